@@ -1,0 +1,33 @@
+# kob_folder_library(folder): every .cpp of the folder (main.cpp excepted) becomes the
+# static library kob_<folder>. Headers are included by their path from the top:
+# #include "platform/files.h".
+function(kob_folder_library folder)
+  file(GLOB _sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
+  if(_sources)
+    add_library(kob_${folder} STATIC ${_sources})
+    target_include_directories(kob_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
+  else()
+    # A folder without code yet still gives a library, so that the group link holds.
+    add_library(kob_${folder} STATIC ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    target_include_directories(kob_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
+  endif()
+endfunction()
+
+# Host libraries the platform layer needs; only platform/ sources use them.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
+pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+set(KOB_PLATFORM_LINK PkgConfig::NCURSESW PkgConfig::PCRE2)
+
+# kob_tool(target OUTPUT_NAME name SOURCES ...): a companion program, built into the
+# directory that holds kob under the host name the DOS PATH will find.
+function(kob_tool target)
+  cmake_parse_arguments(T "" "OUTPUT_NAME" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${target} ${T_SOURCES})
+  target_link_libraries(${target} PRIVATE kob_all ${T_LIBRARIES})
+  if(T_OUTPUT_NAME)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${T_OUTPUT_NAME} SUFFIX "")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KOB_TOOL_TARGETS ${target})
+endfunction()

@@ -1,0 +1,19 @@
+// The DOS console before and after the full screen: standard output as DOS function 02h
+// writes it (code page 437 text converted to the host's UTF-8), and standard input.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// One character of code page 437 to the console; a line feed goes out as the host's
+// line end. Output is buffered and flushed before any wait for input and at exit.
+void ConsoleWriteChar(char c);
+void ConsoleWrite(const std::string& text);
+void ConsoleFlush();
+
+// One line of standard input (without its line end), for /@; nullopt at end of input.
+std::optional<std::string> ConsoleReadLine();
+
+// True when standard output is a terminal (otherwise there is no screen: the program
+// writes its list instead of opening the Browser).
+bool ConsoleIsTerminal();

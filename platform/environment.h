@@ -1,0 +1,20 @@
+// The DOS environment: the host environment with PATH, TMP and TEMP in DOS form (PATH
+// starts with the directory that holds kob) and COMSPEC naming the companion command
+// interpreter when the host sets none. Changes stay in the program and its children.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The variable's DOS value; nullopt when it is not set. Names are case-sensitive as
+// DOS stores them upper case; callers pass upper case.
+std::optional<std::string> DosGetEnv(const char* name);
+// Sets (or with an empty value removes) a variable of the program's environment.
+void DosSetEnv(const char* name, const char* value);
+// Every "NAME=value" of the DOS environment, in order.
+std::vector<std::string> DosEnvironment();
+
+// The DOS directory that holds the running kob executable ("C:\OPT\KOB"), where the
+// companion programs live.
+std::string ProgramDirectory();

@@ -1,0 +1,31 @@
+// Find-first/find-next with a caller-owned find record (DOS 4Eh, 4Fh).
+// The spec's last part is a DOS wildcard with 8.3 semantics ("*" ends its part, "?"
+// matches one character or the end); names are tested before any stat, so only matching
+// entries cost a system call. Entries come in the byte order of their host names.
+// Directories are never offered when they lie on another filesystem than their drive or
+// are symbolic links: a walk stays on its drive.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/dos_types.h"
+
+struct DosFindState;  // the platform's listing and position; opaque above platform/
+
+struct DosFindRecord {
+  uint8_t attributes = 0;
+  uint16_t time = 0;
+  uint16_t date = 0;
+  uint64_t size = 0;
+  std::string name;  // the DOS name, upper case, long names whole
+  std::shared_ptr<DosFindState> state;
+};
+
+// attributes: the DOS selection: normal files always; hidden, system and directories
+// only when their bit is asked for; kAttrVolume alone asks for the volume label.
+// Returns kDosOk, kDosFileNotFound / kDosNoMoreFiles when nothing (more) matches,
+// kDosPathNotFound when the directory does not exist.
+int DosFindFirst(const char* spec, uint8_t attributes, DosFindRecord* record);
+int DosFindNext(DosFindRecord* record);

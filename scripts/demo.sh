@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds kob and runs it on a real search: every C++ source of this checkout, as drive C:
+# mapped onto the checkout. With a terminal the Browser opens; otherwise the list is printed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/packages.sh
+cmake -S . -B build/release -G Ninja -DKOB_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release -j "$(nproc)"
+export KOB_DRIVES="C=$PWD"
+cd "$PWD"
+if [ $# -eq 0 ]; then set -- '*.CPP' 'C:' '/S'; fi
+exec build/release/bin/kob "$@"
