@@ -2,4 +2,6 @@
 
 // The driver's stages arrive with the foundation work; until then the program ends as
 // an early stop does.
-int KobMain(int, char**) { return 1; }
+int KobMain(int, char**) {
+  return 1;
+}

@@ -8,8 +8,8 @@
 
 // Every reader: the archive's full DOS path (upper case), the program's MemberRecord,
 // the SearchSpec and the archive's find record as the walker found it.
-using ArchiveReader = void (*)(const char* archivePath, MemberRecord* member,
-                               const char* spec, const DosFindRecord& archive);
+using ArchiveReader = void (*)(const char* archivePath, MemberRecord* member, const char* spec,
+                               const DosFindRecord& archive);
 
 void ReadZipArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);
 void ReadArcArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);

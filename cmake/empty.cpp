@@ -1,2 +1,4 @@
 // Placeholder translation unit for a folder that has no code yet.
-namespace { [[maybe_unused]] int kob_empty_unit; }
+namespace {
+[[maybe_unused]] int kob_empty_unit;
+}

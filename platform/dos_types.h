@@ -55,9 +55,21 @@ constexpr uint16_t PackDosDate(int year, int month, int day) {
 constexpr uint16_t PackDosTime(int hours, int minutes, int seconds) {
   return static_cast<uint16_t>((hours << 11) | (minutes << 5) | (seconds / 2));
 }
-constexpr int DosDateYear(uint16_t date) { return 1980 + (date >> 9); }
-constexpr int DosDateMonth(uint16_t date) { return (date >> 5) & 0x0F; }
-constexpr int DosDateDay(uint16_t date) { return date & 0x1F; }
-constexpr int DosTimeHours(uint16_t time) { return time >> 11; }
-constexpr int DosTimeMinutes(uint16_t time) { return (time >> 5) & 0x3F; }
-constexpr int DosTimeSeconds(uint16_t time) { return (time & 0x1F) * 2; }
+constexpr int DosDateYear(uint16_t date) {
+  return 1980 + (date >> 9);
+}
+constexpr int DosDateMonth(uint16_t date) {
+  return (date >> 5) & 0x0F;
+}
+constexpr int DosDateDay(uint16_t date) {
+  return date & 0x1F;
+}
+constexpr int DosTimeHours(uint16_t time) {
+  return time >> 11;
+}
+constexpr int DosTimeMinutes(uint16_t time) {
+  return (time >> 5) & 0x3F;
+}
+constexpr int DosTimeSeconds(uint16_t time) {
+  return (time & 0x1F) * 2;
+}

@@ -21,9 +21,9 @@ enum : uint8_t {
 
 struct FileEntry {
   uint8_t flags;
-  uint64_t size;  // bytes; for a member its uncompressed size
-  uint16_t date;  // DOS packed
-  uint16_t time;  // DOS packed
+  uint64_t size;       // bytes; for a member its uncompressed size
+  uint16_t date;       // DOS packed
+  uint16_t time;       // DOS packed
   uint8_t attributes;  // kAttrMember (40h) marks an archive member
 };
 
