@@ -16,7 +16,7 @@ constexpr void PutText(ConfigBlock* block, ConfigTextField field, const char* te
   }
 }
 
-// The built-in defaults; constant so that g_config holds them before any code runs.
+// The built-in defaults; constant so that gConfig holds them before any code runs.
 constexpr ConfigBlock DefaultConfigBlock() {
   ConfigBlock block{};
   PutText(&block, kCfgMagic, kConfigMagic);
@@ -54,7 +54,7 @@ constexpr ConfigBlock kDefaults = DefaultConfigBlock();
 
 }  // namespace
 
-ConfigBlock g_config = kDefaults;
+ConfigBlock gConfig = kDefaults;
 
 void SetConfigDefaults(ConfigBlock* block) {
   *block = kDefaults;

@@ -1,8 +1,8 @@
 // KOB.CFG and the ConfigBlock: the 1200-byte image of the file, filled with the built-in
 // defaults and then, when the driver finds the file, from it. Every part of the program
-// reads its settings from g_config field by field through the named fields below.
+// reads its settings from gConfig field by field through the named fields below.
 //
-// g_config is owned by this file: LoadConfig writes it once at start-up. Afterwards only
+// gConfig is owned by this file: LoadConfig writes it once at start-up. Afterwards only
 // these in-memory changes are made, never written back: the screen lines (options /25,
 // /43, /50 and the hand-over), the list, help and highlight colours (monochrome display),
 // the three list formats and the print line length (Browser), the launcher switch
@@ -78,7 +78,7 @@ constexpr ConfigTextField CfgAssociationCommand(int index) {
   return {static_cast<uint16_t>(561 + 122 * index + 41), 81};
 }
 
-extern ConfigBlock g_config;
+extern ConfigBlock gConfig;
 
 // Fills the block with the built-in defaults (the reserved bytes included).
 void SetConfigDefaults(ConfigBlock* block);
@@ -91,15 +91,15 @@ std::string ConfigText(const ConfigBlock& block, ConfigTextField field);
 // changed) when the text and its NUL do not fit.
 bool SetConfigText(ConfigBlock* block, ConfigTextField field, std::string_view text);
 
-// The same, on the program's g_config.
+// The same, on the program's gConfig.
 inline int ConfigWord(ConfigWordField field) {
-  return ConfigWord(g_config, field);
+  return ConfigWord(gConfig, field);
 }
 inline void SetConfigWord(ConfigWordField field, int value) {
-  SetConfigWord(&g_config, field, value);
+  SetConfigWord(&gConfig, field, value);
 }
 inline std::string ConfigText(ConfigTextField field) {
-  return ConfigText(g_config, field);
+  return ConfigText(gConfig, field);
 }
 
 // True when both magic texts read "KOB-CONFIG".
@@ -109,7 +109,7 @@ bool ConfigMagicValid(const ConfigBlock& block);
 // order; stores the DOS path it found ("KOB.CFG" for the current directory).
 bool FindConfigFile(std::string* path);
 
-// Fills g_config from the file at the DOS path. A file shorter than 1200 bytes replaces
+// Fills gConfig from the file at the DOS path. A file shorter than 1200 bytes replaces
 // the beginning of the defaults and is not checked further. Returns 0, or 1 after the
 // console messages when the file cannot be read or either magic is wrong: the program
 // then ends with exit code 1.

@@ -61,13 +61,13 @@ int LoadConfig(const char* path) {
     ConsolePrint("Unable to open KOB Config file %s\n", path);
     return 1;
   }
-  std::memcpy(g_config.bytes, image.bytes, total);
+  std::memcpy(gConfig.bytes, image.bytes, total);
   if (total < kConfigSize) return 0;  // a short file is taken as it is, unchecked
-  if (ConfigText(g_config, kCfgMagic) != kConfigMagic) {
+  if (ConfigText(gConfig, kCfgMagic) != kConfigMagic) {
     PrintCorrupt(path);
     return 1;
   }
-  if (ConfigText(g_config, kCfgSecondMagic) != kConfigMagic) {
+  if (ConfigText(gConfig, kCfgSecondMagic) != kConfigMagic) {
     PrintCorrupt(path);
     return 1;
   }

@@ -57,7 +57,7 @@ TEST(ConfigBlock, BuiltInDefaultsByteForByte) {
   EXPECT_EQ(ConfigText(block, CfgAssociationCommand(2)), "");
 
   // the program-wide block starts with the same defaults
-  EXPECT_EQ(std::memcmp(g_config.bytes, block.bytes, kConfigSize), 0);
+  EXPECT_EQ(std::memcmp(gConfig.bytes, block.bytes, kConfigSize), 0);
 }
 
 TEST(ConfigBlock, WordsAreSignedAndTextsStayInTheirField) {
