@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "search/filters.h"
 #include "search/match.h"
+#include "search/progress.h"
 #include "search/tables.h"
 #include "search/walker.h"
 
@@ -24,10 +25,10 @@ MemberRecord member;  // the one record every archive reader fills
 struct Progress {
   bool active = false;
   char drive = ' ';
-  long count = 0;
+  int count = 0;
   bool dirty = false;
   char shownDrive = 0;
-  long shownCount = -1;
+  int shownCount = -1;
   uint64_t shownAt = 0;
 };
 Progress progress;
@@ -77,15 +78,10 @@ void ListArchive(const DosFindRecord& found, const std::string& walkPath) {
   reader(archivePath.c_str(), &member, gCurrentPattern.searchSpec.c_str(), found);
 }
 
-void Store(const DosFindRecord& found, bool descriptionMatch) {
-  AddFoundFile(found, descriptionMatch);
-  ShowProgressCount(FilesFound());
-}
-
 }  // namespace
 
 bool SearchMustStop() {
-  return stoppedByUser || FileTableExceeded() || DirectoryTableExceeded();
+  return stoppedByUser || Tables().fileTableExceeded || Tables().directoryTableExceeded;
 }
 
 bool SearchStoppedByUser() {
@@ -97,7 +93,7 @@ std::string TextSearchCommand(const std::string& searcher, const std::string& te
   return searcher + " -e " + QuoteArgument(text) + " " + QuoteArgument(path);
 }
 
-std::string ProgressText(char drive, long filesFound) {
+std::string ProgressText(char drive, int filesFound) {
   std::string line = "SEARCHING DRIVE    FILES FOUND=      ";
   line[16] = drive;
   line[17] = ',';
@@ -111,9 +107,10 @@ void StartSearchProgress() {
   progress = Progress();
   progress.active = true;
   stoppedByUser = false;
+  SetProgressCountRefresh(ShowProgressCount);
 }
 
-void ShowProgressCount(long filesFound) {
+void ShowProgressCount(int filesFound) {
   progress.count = filesFound;
   RefreshProgress(false);
 }
@@ -121,6 +118,7 @@ void ShowProgressCount(long filesFound) {
 void FinishSearchProgress() {
   RefreshProgress(true);
   progress.active = false;
+  SetProgressCountRefresh(nullptr);
 }
 
 void Handler(const DosFindRecord& found, const std::string& walkPath) {
@@ -131,7 +129,7 @@ void Handler(const DosFindRecord& found, const std::string& walkPath) {
     SetSearchDirectory(walkPath.back() == '\\' ? walkPath : walkPath + "\\");
   }
   if (gWalker.descriptionMatch) {
-    Store(found, true);
+    AddFoundFile(found, true);
     return;
   }
   const SearchOptions& o = gSearchOptions;
@@ -141,7 +139,6 @@ void Handler(const DosFindRecord& found, const std::string& walkPath) {
     if (gCurrentPattern.fullNameTest && !MatchName(found.name.c_str(), spec)) return;
   } else {
     ListArchive(found, walkPath);
-    ShowProgressCount(FilesFound());
     if (o.archiveMode == ArchiveMode::kOnly) return;
     if (!MatchName(found.name.c_str(), spec)) return;
   }
@@ -156,5 +153,5 @@ void Handler(const DosFindRecord& found, const std::string& walkPath) {
     if (result == 0) return;
   }
   if (!FilePasses(found)) return;
-  Store(found, false);
+  AddFoundFile(found, false);
 }

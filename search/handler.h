@@ -36,7 +36,7 @@ std::string TextSearchCommand(const std::string& searcher, const std::string& te
 
 // The progress line: "SEARCHING DRIVE C, FILES FOUND= 12      ", the drive at column 16
 // and the count at column 32.
-std::string ProgressText(char drive, long filesFound);
+std::string ProgressText(char drive, int filesFound);
 void StartSearchProgress();
-void ShowProgressCount(long filesFound);
+void ShowProgressCount(int filesFound);
 void FinishSearchProgress();
