@@ -47,3 +47,5 @@ void AddFoundFile(const DosFindRecord& found, bool descriptionMatch);
 // Adds the member of `archive` (the archive's find record as the walker found it);
 // an empty member name adds nothing.
 void AddArchiveMember(const DosFindRecord& archive, const MemberRecord& member);
+// The file table exceeded flag: set when a hit found no room; the readers stop on it.
+bool FileTableExceeded();
