@@ -84,7 +84,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   std::map<std::string, std::string> env;
   for (char** e = environ; *e; ++e) {
     const char* eq = std::strchr(*e, '=');
-    if (eq) env[std::string(*e, eq)] = eq + 1;
+    if (eq) env[std::string(*e, static_cast<size_t>(eq - *e))] = eq + 1;
   }
   env["TZ"] = "UTC";
   env["KOB_TODAY"] = "2026-12-12";

@@ -78,9 +78,10 @@ TEST_F(Walk, DescriptionSearch) {
   EXPECT_NE(bare.err.find("Searching 4DOS descriptions for:\nquarter\n"), std::string::npos);
   // listed although the date filter would reject it, and marked nowhere else
   EXPECT_EQ(Names(bare.out), (std::vector<std::string>{"C:\\REPORT.TXT"}));
-  // with a pattern the usual hits come too
+  // with a pattern the usual hits come too; the described files follow their
+  // DESCRIPT.ION, which comes before OTHER.TXT in the directory
   std::vector<std::string> both = Names(Run({"OTHER.TXT", "/4QUARTER"}).out);
-  EXPECT_EQ(both, (std::vector<std::string>{"C:\\OTHER.TXT", "C:\\REPORT.TXT"}));
+  EXPECT_EQ(both, (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\OTHER.TXT"}));
 }
 
 TEST_F(Walk, ArchiveModes) {
