@@ -33,9 +33,6 @@ uint64_t ReadNumber(const std::string& text, size_t from = 0) {
 bool StartsWith(const std::string& text, const char* prefix) {
   return text.rfind(prefix, 0) == 0;
 }
-bool StartsWithEitherCase(const std::string& text, const char* prefix) {
-  return StartsWith(Upper(text), prefix);
-}
 
 // A drive argument: ":" alone (or first) is the current drive; letters before a final
 // ":" are the drive list. Anything else is not one.
