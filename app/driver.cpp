@@ -1,7 +1,22 @@
 #include "app/driver.h"
 
-// The driver's stages arrive with the foundation work; until then the program ends as
-// an early stop does.
-int KobMain(int, char**) {
-  return 1;
+#include <string>
+#include <vector>
+
+#include "app/config.h"
+#include "app/search_stage.h"
+#include "platform/console.h"
+
+int KobMain(int argc, char** argv) {
+  std::string configPath;
+  if (FindConfigFile(&configPath) && LoadConfig(configPath.c_str()) != 0) {
+    ConsoleFlush();
+    return 1;
+  }
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!RunSearchStage(arguments)) {
+    FinishProgram();
+    return 1;
+  }
+  return HandOver();
 }

@@ -1,0 +1,194 @@
+#include "app/search_stage.h"
+
+#include "app/command_line.h"
+#include "app/config.h"
+#include "app/drive_select.h"
+#include "app/list_output.h"
+#include "app/options.h"
+#include "browser/sort.h"
+#include "ems/expanded_memory.h"
+#include "launch/launcher.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
+#include "platform/process.h"
+#include "screen/console_print.h"
+#include "screen/utilities.h"
+#include "search/calendar.h"
+#include "search/duplicates.h"
+#include "search/handler.h"
+#include "search/tables.h"
+#include "search/walker.h"
+
+DriverState gDriver;
+void (*gWaitForKey)() = nullptr;
+
+namespace {
+
+bool noDuplicatesFound = false;
+
+void WaitForKey() {
+  ConsoleFlush();
+  if (gWaitForKey) gWaitForKey();
+}
+
+// The help viewer, found along PATH and started with "1"; without it a short usage.
+void RunHelpViewer() {
+  std::string viewer = "rorevu.com";
+  DosExitStatus status;
+  if (FindProgram(&viewer) == kProgramDirect &&
+      DosExec(viewer.c_str(), "1", nullptr, &status) == 0) {
+    return;
+  }
+  ConsolePrint("usage: kob [drives:] pattern ... [/options]\n");
+}
+
+char FirstLetter(const std::string& text, char fallback) {
+  return text.empty() ? fallback : text[0];
+}
+
+// Walks one prepared pattern on its own drive, or on every drive of the list.
+void SearchPattern(const PreparedPattern& pattern) {
+  gCurrentPattern = pattern;
+  if (pattern.drive) {
+    const std::string start = std::string(1, pattern.drive) + ":" + pattern.startDirectory;
+    if (Walk(start, pattern.walkSpec, Handler) == kWalkInvalidStart) {
+      ConsolePrint("\nInvalid starting directory [%s]\n", start);
+      ConsolePrint("Press any key to resume execution\n");
+      WaitForKey();
+    }
+    return;
+  }
+  for (char letter : gDriver.driveList) {
+    std::string remembered;
+    const bool known = DosGetCurrentDirectory(letter, &remembered) == kDosOk;
+    Walk(std::string(1, letter) + ":" + pattern.startDirectory, pattern.walkSpec, Handler);
+    if (known) DosChangeDirectory(remembered.c_str());
+    if (SearchStoppedByUser()) return;
+  }
+}
+
+}  // namespace
+
+std::string SearchTimeText(uint64_t hundredths) {
+  std::string text = std::to_string(hundredths);
+  if (text.size() == 1) text.insert(0, "0");
+  text.insert(text.size() - 2, ".");
+  return text;
+}
+
+bool RunSearchStage(const std::vector<std::string>& commandLine) {
+  if (commandLine.empty()) {
+    RunHelpViewer();
+    return false;
+  }
+  if (DosVersion() < 310) {
+    ConsolePrint("Dos version must be 3.1 or greater");
+    return false;
+  }
+  const DosDateTime today = DosGetDateTime();
+  ApplyDisplayLineOptions(commandLine);
+  std::vector<std::string> arguments = commandLine;
+  if (arguments[0].rfind("/@", 0) == 0) ReadArgumentLine(&arguments);
+
+  DosSetEnv("PROMPT", "Type EXIT to return to KOB$_$P$G");
+  gDriver.comspec = DosGetEnv("COMSPEC").value_or("");
+  DosGetCurrentDirectory(0, &gDriver.startupDirectory);
+  gDriver.currentDrive = FirstLetter(gDriver.startupDirectory, DosGetCurrentDrive());
+  const std::optional<std::string> ko = DosGetEnv("KO");
+
+  CommandLineSettings settings;
+  settings.dateOrder = ConfigWord(kCfgDateOrder);
+  settings.searcherPath = ConfigText(kCfgTextSearcher);
+  settings.displayLines = ConfigWord(kCfgScreenLines);
+  settings.networkDrives = ConfigWord(kCfgNetworkDrives) != 0;
+  settings.todaySerial = DaySerial(today.year, today.month, today.day);
+  settings.currentDrive = gDriver.currentDrive;
+  if (!ReadArguments(arguments, settings)) return false;
+
+  DriveSettings drives;
+  drives.currentDriveAlways = ConfigWord(kCfgAlwaysCurrentDrive) != 0;
+  drives.cdromDrives = ConfigWord(kCfgCdromDrives) != 0;
+  drives.excludedDrives = ConfigText(kCfgExcludedDrives);
+  drives.koSet = ko.has_value();
+  drives.koDrives = ko.value_or("");
+  drives.currentDrive = gDriver.currentDrive;
+  gDriver.driveList = BuildDriveList(drives);
+
+  const bool memory = SetUpExpandedMemory();
+  if (!memory || !SetUpTables(ConfigWord(kCfgMaxFiles), ConfigWord(kCfgMaxDirectories))) {
+    if (memory) ReleaseExpandedMemory();
+    ConsolePrint("Insufficient memory to run KOB\n");
+    return false;
+  }
+  gDriver.tablesSetUp = true;
+  gDriver.stopwatchStart = ClockHundredths();
+  RemoveExcluded(&gDriver.driveList, drives.excludedDrives);
+  ConsolePrint("Drives to be searched are:%s\n", gDriver.driveList);
+
+  SearchOptions& o = gSearchOptions;
+  if (!o.patternGiven) {
+    if (!o.descriptionText.empty()) o.patterns.push_back("DESCRIPT.ION");
+    if (o.filterCount > 0) {
+      o.patterns.push_back("*.*");
+      o.patternGiven = true;
+    }
+  }
+  ConsoleFlush();
+  StartSearchProgress();
+  for (const std::string& pattern : o.patterns) {
+    SearchPattern(PrepareSearch(pattern));
+    if (SearchStoppedByUser()) break;
+  }
+  FinishSearchProgress();
+  gDriver.searchHundredths = ClockHundredths() - gDriver.stopwatchStart;
+  return !SearchStoppedByUser();
+}
+
+int HandOver() {
+  const SearchOptions& o = gSearchOptions;
+  gSort.key = o.sortKey ? o.sortKey : FirstLetter(ConfigText(kCfgSortKey), 0);
+  gSort.order = o.sortDirection ? o.sortDirection : FirstLetter(ConfigText(kCfgSortDirection), 0);
+  const FileTable& tables = Tables();
+  if (tables.fileTableExceeded) {
+    ConsolePrint("\nInternal file table exceeded--Press any key to continue\n");
+    WaitForKey();
+  }
+  if (tables.directoryTableExceeded) {
+    ConsolePrint("\nInternal directory table exceeded--Press any key to continue\n");
+    WaitForKey();
+  }
+  ChangeDirectory(gDriver.startupDirectory.c_str());
+  if (tables.filesFound == 0) {
+    gDriver.noFilesFound = true;
+    FinishProgram();
+    return 1;
+  }
+  if (gSort.key) SortEntries();
+  if (o.duplicateMode != 0 && FindDuplicates() == 0) {
+    noDuplicatesFound = true;
+    FinishProgram();
+    return 1;
+  }
+  WriteEntryList(ConfigText(kCfgListFormat));
+  FinishProgram();
+  return 0;
+}
+
+void FinishProgram() {
+  if (gDriver.noFilesFound) {
+    ConsolePrint("\nNo files found.\n");
+    if (gSearchOptions.pauseWhenNothingFound && gWaitForKey) {
+      ConsolePrint("\nPress any key to return to KOD\n");
+      WaitForKey();
+    }
+  }
+  if (noDuplicatesFound) ConsolePrint("\nNo duplicates found.\n");
+  if (gDriver.tablesSetUp) {
+    FreeTables();
+    ReleaseExpandedMemory();
+    gDriver.tablesSetUp = false;
+  }
+  ConsoleFlush();
+}
