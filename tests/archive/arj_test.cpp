@@ -28,8 +28,8 @@ Bytes Framed(const Bytes& basic, const std::vector<std::string>& extended = {}) 
   return b.U16(0);
 }
 
-Bytes Basic(const std::string& name, uint32_t packed, uint8_t host, uint8_t flags,
-            uint32_t stamp, uint8_t type) {
+Bytes Basic(const std::string& name, uint32_t packed, uint8_t host, uint8_t flags, uint32_t stamp,
+            uint8_t type) {
   Bytes b;
   b.U8(30).U8(11).U8(1).U8(host).U8(flags).U8(1).U8(type).U8(0);
   b.U32(stamp).U32(packed).U32(packed * 3).U32(0).U16(0).U16(0).U16(0);
@@ -63,8 +63,7 @@ TEST(ArjReader, ListsRealArchivesKeepingTheCase) {
   EXPECT_EQ(ListNames(ListArjMembers, FixtureBytes("arj_patool_t.arj")),
             std::vector<std::string>{"t.txt"});
   EXPECT_EQ(ListNames(ListArjMembers, FixtureBytes("arj_linux_tree.arj")),
-            (std::vector<std::string>{"readme.txt", "lower.txt",
-                                      "A very long member name.text"}));
+            (std::vector<std::string>{"readme.txt", "lower.txt", "A very long member name.text"}));
   // Names are matched as stored: a lower-case name does not match *.TXT.
   EXPECT_TRUE(ListNames(ListArjMembers, FixtureBytes("arj_linux_tree.arj"), "*.TXT").empty());
 }

@@ -10,7 +10,7 @@ constexpr uint16_t kTime = PackDosTime(18, 0, 0);
 
 Bytes Start() {
   Bytes b;
-  b.Text("Rar!\x1A\x07").U8(0);                          // marker block
+  b.Text("Rar!\x1A\x07").U8(0);                           // marker block
   return b.U16(0x90CF).U8(0x73).U16(0).U16(13).Zeros(6);  // archive header
 }
 
@@ -66,9 +66,9 @@ TEST(RarReader, StepsOverBlocksAndKeepsLongNames) {
   EXPECT_EQ(listed[2].name, "HUGE.DAT");
   EXPECT_EQ(listed[2].size, 0x100000008u);
   // A Unicode name form after a NUL is not part of the name.
-  EXPECT_EQ(ListNames(ListRarMembers,
-                      Start().Append(File(std::string("a.txt\0\x01\x02", 8), 1)).data),
-            std::vector<std::string>{"A.TXT"});
+  EXPECT_EQ(
+      ListNames(ListRarMembers, Start().Append(File(std::string("a.txt\0\x01\x02", 8), 1)).data),
+      std::vector<std::string>{"A.TXT"});
 }
 
 TEST(RarReader, EndsOnDamageKeepingEarlierMembers) {

@@ -55,7 +55,9 @@ TEST(ZooReader, ListsRealArchives) {
   // Made on Linux: the long names (UTF-8) are the members' names, the 8.3 field is not.
   auto cyrillic = ListNames(ListZooMembers, FixtureBytes("zoo_mc3696_cyrillic.zoo"));
   ASSERT_EQ(cyrillic.size(), 18u);
-  EXPECT_EQ(cyrillic[0], "\xD1\x82\xD0\xB5\xD1\x81\xD1\x82" "2.TXT");
+  EXPECT_EQ(cyrillic[0],
+            "\xD1\x82\xD0\xB5\xD1\x81\xD1\x82"
+            "2.TXT");
   // Entries 2 and 17 flagged deleted; a copy cut after four entries.
   EXPECT_EQ(ListNames(ListZooMembers, FixtureBytes("zoo_derived_deleted.zoo")).size(), 16u);
   EXPECT_EQ(ListNames(ListZooMembers, FixtureBytes("dmg_zoo_truncated.zoo")).size(), 4u);
@@ -73,8 +75,8 @@ TEST(ZooReader, FollowsTheChainPassingOverDeletedEntries) {
   EXPECT_EQ(Stamp(listed[0].date, listed[0].time), Stamp(kDate, kTime));
   EXPECT_EQ(listed[1].name, "LONG NAME OF A MEMBER.TXT");
   EXPECT_EQ(listed[2].name, "NONULNAME.TXT");
-  EXPECT_TRUE(ListNames(ListZooMembers, ZooArchive({{"a", true, ""}, {"b", true, ""}}).data)
-                  .empty());
+  EXPECT_TRUE(
+      ListNames(ListZooMembers, ZooArchive({{"a", true, ""}, {"b", true, ""}}).data).empty());
 }
 
 TEST(ZooReader, EndsOnDamageKeepingEarlierMembers) {
