@@ -11,7 +11,7 @@
 //   basic header
 //     0  1 first header size F (where the name starts)
 //     3  1 host OS: 2 is UNIX, whose date-time field holds a Unix time
-//     4  1 flags; bit 10h: the name separates its parts with "/"
+//     4  1 flags; bit 10h: the name separates its parts with "/" (as UNIX hosts do)
 //     8  4 DOS time (low word) and date (high word)
 //    12  4 compressed size   16 4 original size
 //     F    name with its path, NUL-terminated; then a comment, NUL-terminated
@@ -153,7 +153,7 @@ std::string StoredName(const ArjState& state) {
   size_t from = state.header[kFirstHeaderSize];
   if (from >= state.headerSize) return {};
   std::string name = TextOfField(state.header.data() + from, state.headerSize - from);
-  if (state.header[kFlags] & kFlagSlashes) {
+  if ((state.header[kFlags] & kFlagSlashes) || state.header[kHostOs] == kHostUnix) {
     for (char& c : name) {
       if (c == '/') c = '\\';
     }

@@ -42,12 +42,12 @@ struct BlockLayout {
 };
 
 constexpr BlockLayout kBlockLayouts[kLastBlockType + 1] = {
-    {0, 0, 0},                                               // (type 0 is the end)
+    {0, 0, 0},                                              // (type 0 is the end)
     {2, 5, 0}, {0, 1, 1}, {0, 0, 0}, {0, 4, 2}, {0, 9, 9},  // types 1-5
-    {0, 6, 6}, {0, 7, 7},                                    // types 6-7
+    {0, 6, 6}, {0, 7, 7},                                   // types 6-7
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},  // types 8-12
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},  // types 13-17
-    {0, 0, 0},                                               // type 18
+    {0, 0, 0},                                              // type 18
 };
 
 // Steps over a block of type 1 to 18; false when it cannot be read or would not move

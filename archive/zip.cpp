@@ -22,7 +22,7 @@
 
 #include "archive/listers.h"
 #include "archive/readers.h"
-#include "platform/host_paths.h"
+#include "platform/cp437.h"
 
 namespace {
 

@@ -50,8 +50,8 @@ std::string LongName(ByteSource* source) {
   uint8_t variable[kVariableSize];
   if (ReadBytes(source, variable, kVariableSize) != kVariableSize) return {};
   size_t length = variable[kLongNameLength];
-  // The long name lies inside the variable part, after its first two bytes.
-  if (length == 0 || length + 5 > Le16(variable + kVariableLength)) return {};
+  // The variable part counts from the two length bytes on: the long name must lie in it.
+  if (length == 0 || length + 2 > Le16(variable + kVariableLength)) return {};
   std::string name(length, '\0');
   if (ReadBytes(source, name.data(), length) != length) return {};
   return TextOfField(name);

@@ -30,15 +30,16 @@ class ExitHandler : public ::testing::Test {
     gRun.maxFiles = 10;
     gRun.maxDirectories = 10;
     ASSERT_TRUE(SetUpRunMemory());
+    gRun.exitHandlerArmed = true;
   }
   void TearDown() override {
     gRun = RunValues{};
     fs::current_path("/");
     fs::remove_all(root_);
   }
-  std::string Run(int* code) {
+  std::string Run(int exitCode, int* code) {
     ::testing::internal::CaptureStdout();
-    *code = RunExitHandler();
+    *code = RunExitHandler(exitCode);
     ConsoleFlush();
     return ::testing::internal::GetCapturedStdout();
   }
@@ -48,7 +49,7 @@ class ExitHandler : public ::testing::Test {
 TEST_F(ExitHandler, NothingFoundIsReportedAndEverythingGivenBack) {
   gRun.noFilesFound = true;
   int code = 0;
-  EXPECT_EQ(Run(&code), "\nNo files found.\n");
+  EXPECT_EQ(Run(1, &code), "\nNo files found.\n");
   EXPECT_EQ(code, 1);
   EXPECT_EQ(Tables().entries, nullptr);
   EXPECT_EQ(gScreenBuffers.first, nullptr);
@@ -56,11 +57,10 @@ TEST_F(ExitHandler, NothingFoundIsReportedAndEverythingGivenBack) {
 }
 
 TEST_F(ExitHandler, GoLeavesTheUserInTheChosenDirectory) {
-  gRun.exitCode = 0;
   gRun.exitRequest.key = 'G';
   gRun.exitRequest.directory = "D:\\TOOLS\\";
   int code = 1;
-  EXPECT_EQ(Run(&code), "");
+  EXPECT_EQ(Run(0, &code), "");
   EXPECT_EQ(code, 0);
   EXPECT_EQ(DosGetCurrentDrive(), 'D');
   std::string directory;
@@ -69,13 +69,26 @@ TEST_F(ExitHandler, GoLeavesTheUserInTheChosenDirectory) {
 }
 
 TEST_F(ExitHandler, OtherKeysChangeNothing) {
-  gRun.exitCode = 0;
   gRun.exitRequest.key = 0x1B;
   gRun.exitRequest.directory = "D:\\TOOLS\\";
   int code = 1;
-  Run(&code);
+  Run(0, &code);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(DosGetCurrentDrive(), 'C');
+}
+
+TEST_F(ExitHandler, NoDuplicatesEndsAtOnceWithOne) {
+  gRun.noDuplicatesFound = true;
+  gRun.exitRequest.key = 'G';
+  gRun.exitRequest.directory = "D:\\TOOLS\\";
+  int code = 0;
+  EXPECT_EQ(Run(0, &code), "\nNo duplicates found.\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(DosGetCurrentDrive(), 'C');
+  EXPECT_EQ(Tables().entries, nullptr);
+  // once run, it does nothing more
+  EXPECT_EQ(Run(0, &code), "");
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
