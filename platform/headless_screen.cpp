@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "platform/cp437_glyphs.h"
+#include "platform/cp437.h"
 #include "platform/terminal_keys.h"
 
 namespace {
@@ -78,19 +78,6 @@ bool FetchKeys(int timeout_ms) {
     gMachine.front_typed = false;
   }
   return true;
-}
-
-void AppendUtf8(std::string* out, char32_t c) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 const uint8_t* Cell(int row, int column) {

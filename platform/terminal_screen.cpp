@@ -24,7 +24,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/cp437_glyphs.h"
+#include "platform/cp437.h"
 #include "platform/terminal_keys.h"
 #include "platform/video.h"
 
