@@ -14,8 +14,6 @@ struct HeadlessMachine {
   std::deque<std::vector<BiosKeystroke>> batches;
   bool front_typed = false;  // the first batch is typed at once
   std::function<void()> watcher;
-  int opens = 0;
-  int closes = 0;
 };
 HeadlessMachine gMachine;
 
@@ -48,13 +46,9 @@ bool Grow(int rows) {
   return true;
 }
 
-void Open() {
-  ++gMachine.opens;
-}
+void Open() {}
 
-void Close() {
-  ++gMachine.closes;
-}
+void Close() {}
 
 void Present(const uint8_t*, const VideoBiosState&, bool) {}
 
@@ -169,12 +163,4 @@ std::string HeadlessScreenText(bool attributes) {
     text.push_back('\n');
   }
   return text;
-}
-
-int HeadlessOpenCount() {
-  return gMachine.opens;
-}
-
-int HeadlessCloseCount() {
-  return gMachine.closes;
 }

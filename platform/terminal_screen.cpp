@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -279,6 +280,7 @@ void Open() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  typeahead(-1);  // keys are read here, not by curses: never cut an update short for them
   gTerm.mode = KeyMode::kRaw;  // curses holds the terminal in raw mode now
   getmaxyx(stdscr, gTerm.lines, gTerm.cols);
   gTerm.full = true;
@@ -301,7 +303,11 @@ void CloseScreen() {
 }
 
 void Close() {
-  CloseScreen();
+  if (gTerm.full) {
+    CloseScreen();
+  } else if (gTerm.mode == KeyMode::kRaw) {
+    RestoreModes();
+  }
 }
 
 void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
@@ -384,12 +390,22 @@ void Present(const uint8_t* memory, const VideoBiosState& bios, bool full_screen
 
 // ---- Keys ---------------------------------------------------------------------------
 
+// A resized window (SIGWINCH interrupts the wait): the full screen is drawn again at
+// once for the new size; the program learns the new rows when it next asks for them.
+void FollowResize() {
+  if (!gTerm.full) return;
+  int rows = 0, columns = 0;
+  Measure(&rows, &columns);
+  if (gTerm.redraw) VideoPresent();
+}
+
 // Reads what the terminal has sent, waiting up to timeout_ms (-1 forever). False at the
 // end of the input.
 bool ReadInput(int timeout_ms) {
   if (gTerm.input_count == sizeof gTerm.input) return true;
   pollfd wait{gTerm.key_fd, POLLIN, 0};
   int ready = poll(&wait, 1, timeout_ms);
+  if (ready < 0 && errno == EINTR) FollowResize();
   if (ready <= 0) return true;
   ssize_t got =
       read(gTerm.key_fd, gTerm.input + gTerm.input_count, sizeof gTerm.input - gTerm.input_count);
@@ -436,24 +452,23 @@ int DecodeInput() {
 bool FetchKeys(int timeout_ms) {
   Start();
   if (gTerm.key_fd < 0 || gTerm.input_ended) return false;
-  KeyMode before = gTerm.mode;
   if (!gTerm.full) SetRaw();
-  bool alive = true;
   if (timeout_ms == 0) {
-    // A key poll: the terminal stays in raw mode until the next key read or the end,
-    // so that a key pressed during the search is not echoed and needs no Enter.
-    alive = ReadInput(0);
+    // A key poll: the terminal stays in raw mode until the next key read, the closing
+    // of the (not open) full screen or the end, so that a key pressed during the search
+    // is neither echoed nor needs Enter.
+    bool alive = ReadInput(0);
     DecodeInput();
     return alive;
   }
+  bool alive = true;
   int pushed = 0;
   while (pushed == 0 && alive) {
     alive = ReadInput(timeout_ms);
     pushed = DecodeInput();
-    if (timeout_ms >= 0) break;
+    if (timeout_ms > 0) break;
   }
-  if (!gTerm.full && before == KeyMode::kCooked) RestoreModes();
-  if (!gTerm.full && before == KeyMode::kRaw) RestoreModes();  // a read ends the poll mode
+  if (!gTerm.full) RestoreModes();  // before the full screen, raw for the read only
   return alive || pushed > 0;
 }
 

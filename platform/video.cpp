@@ -117,8 +117,7 @@ void VideoOpenFullScreen() {
 }
 
 void VideoCloseFullScreen() {
-  if (!gFullScreen) return;
-  VideoPresent();
+  if (gFullScreen) VideoPresent();
   BackEnd()->close();
   gFullScreen = false;
 }

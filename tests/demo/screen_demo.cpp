@@ -1,7 +1,8 @@
 // A small program that shows the screen layer on the terminal back end, for the
 // end-to-end tests (not shipped). Each mode draws one thing and answers keys:
 //   keys     shows the KeyCode of every key; Ctrl+X ends
-//   glyphs   a window, the tag mark, the shade and every code page 437 character
+//   glyphs   a window, the tag mark, the shade and every code page 437 character;
+//            b switches bit 7 from blinking to bright background
 //   menu     the Browser's menu bar; shows the chosen item's key
 //   edit     the line editor on "HELLO"; shows the text and the ending key
 //   bar      50 lines of list with a bar moved by Up and Down; Esc ends
@@ -52,7 +53,7 @@ int ShowGlyphs() {
   PutText(6, 4, 0x70, "BLACK ON GREY");
   PutText(6, 20, 0xCE, "BLINK OR BRIGHT");
   for (int code = 0; code < 256; ++code) PutChar(12 + code / 64, code % 64, 0x07, code);
-  ReadKey();
+  while (ReadKey() == 'b') SetBlink(0);  // b: bit 7 brightens the background instead
   return 0;
 }
 

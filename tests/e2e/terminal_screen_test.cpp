@@ -110,6 +110,9 @@ TEST(TerminalScreen, GlyphsColoursAndTheUsersScreenBack) {
   }
   EXPECT_EQ(term.Cell(12 + 'A' / 64, 'A' % 64).ch, U'A');
   EXPECT_FALSE(term.CursorVisible());
+  term.Send("b");  // bit 7 now brightens the background
+  EXPECT_TRUE(term.WaitFor([&] { return !term.Cell(6, 20).blink; }));
+  EXPECT_EQ(term.PcAttribute(6, 20), 0xCE);
   term.Send("x");
   EXPECT_EQ(term.WaitExit(), 0);
   EXPECT_FALSE(term.AlternateScreen());
@@ -134,6 +137,21 @@ TEST(TerminalScreen, MonochromeTerminalShowsAttributesAsOnAMonochromeDisplay) {
   TermCell normal = term.Cell(13, 1);  // 07h
   EXPECT_FALSE(normal.bold || normal.reverse || normal.underline);
   EXPECT_EQ(term.Cell(2, 2).ch, U'╒');
+  term.Send("x");
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+TEST(TerminalScreen, EightColourTerminalShowsBrightTextAsBold) {
+  PtyTerminal term;
+  PtyOptions options;
+  options.term = "xterm";
+  ASSERT_TRUE(term.Start({KOB_SCREEN_DEMO, "glyphs"}, options));
+  ASSERT_TRUE(term.WaitForText("BLACK ON GREY"));
+  term.Settle();
+  EXPECT_TRUE(term.Cell(4, 8).bold);
+  EXPECT_EQ(term.Cell(4, 8).fg, 7);
+  EXPECT_EQ(term.PcAttribute(4, 8), 0x1F);
+  EXPECT_EQ(term.PcAttribute(6, 4), 0x70);
   term.Send("x");
   EXPECT_EQ(term.WaitExit(), 0);
 }
