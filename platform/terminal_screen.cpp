@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -22,6 +23,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/console.h"
@@ -57,7 +59,6 @@ struct Terminal {
   int cursor_visibility = -1;
   int cursor_style = -1;  // DECSCUSR: 2 block, 4 underline
   int lines = 0, cols = 0;
-  int color_pairs = 0;
   bool sixteen = false;        // the terminal has 16 colours and enough pairs for all
   std::string leave_sequence;  // what a fatal signal writes to give the screen back
 
@@ -107,13 +108,21 @@ void AtExit() {
   RestoreModes();
 }
 
-void OnFatalSignal(int signal_number) {
+// The signals that end the program, with the handlers that were there before ours.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+struct sigaction gPreviousActions[std::size(kEndingSignals)];
+
+// A program ended by a signal still gives the user's screen and modes back; then the
+// signal goes on to whatever handled it before (the default: the end of the program).
+void OnEndingSignal(int signal_number) {
   if (!gTerm.leave_sequence.empty() && gTerm.full) {
     WriteAll(STDOUT_FILENO, gTerm.leave_sequence.data(), gTerm.leave_sequence.size());
   }
   if (gTerm.have_saved && gTerm.key_fd >= 0) tcsetattr(gTerm.key_fd, TCSANOW, &gTerm.saved);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+  for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    if (kEndingSignals[i] == signal_number) sigaction(signal_number, &gPreviousActions[i], nullptr);
+  }
+  raise(signal_number);
 }
 
 void Start() {
@@ -126,8 +135,12 @@ void Start() {
   }
   if (gTerm.key_fd >= 0 && tcgetattr(gTerm.key_fd, &gTerm.saved) == 0) gTerm.have_saved = true;
   std::atexit(AtExit);
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) {
-    std::signal(signal_number, OnFatalSignal);
+  for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(kEndingSignals[i], &action, &gPreviousActions[i]);
   }
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -136,6 +149,8 @@ void Start() {
 int Colors() {
   if (gTerm.colors >= 0) return gTerm.colors;
   Start();
+  const char* no_color = std::getenv("NO_COLOR");  // the user's wish for no colours
+  if (no_color != nullptr && *no_color != 0) return gTerm.colors = 0;
   int error = 0;
   TERMINAL* saved = cur_term;
   if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
@@ -264,9 +279,9 @@ void Open() {
     }
     if (gTerm.screen == nullptr) return;
     set_term(gTerm.screen);
-    if (has_colors() && Colors() >= 8) {
+    if (!has_colors()) gTerm.colors = 0;
+    if (Colors() >= 8) {
       start_color();
-      gTerm.color_pairs = COLOR_PAIRS;
       gTerm.sixteen = COLORS >= 16 && COLOR_PAIRS > 256;
     }
     gTerm.leave_sequence =
@@ -282,8 +297,10 @@ void Open() {
   intrflush(stdscr, FALSE);
   typeahead(-1);  // keys are read here, not by curses: never cut an update short for them
   gTerm.mode = KeyMode::kRaw;  // curses holds the terminal in raw mode now
-  getmaxyx(stdscr, gTerm.lines, gTerm.cols);
   gTerm.full = true;
+  getmaxyx(stdscr, gTerm.lines, gTerm.cols);
+  int rows = 0, columns = 0;
+  Measure(&rows, &columns);  // the window may have changed while it was closed
   gTerm.redraw = true;
   gTerm.cursor_visibility = -1;
   gTerm.cursor_style = -1;

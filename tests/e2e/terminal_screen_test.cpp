@@ -2,6 +2,7 @@
 // and the screen is read back through libvterm.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -139,6 +140,18 @@ TEST(TerminalScreen, MonochromeTerminalShowsAttributesAsOnAMonochromeDisplay) {
   EXPECT_EQ(term.Cell(2, 2).ch, U'╒');
   term.Send("x");
   EXPECT_EQ(term.WaitExit(), 0);
+}
+
+TEST(TerminalScreen, EndedBySignalTheUsersScreenIsBack) {
+  PtyTerminal term;
+  term.ShowBeforeStart("user@host:~$ kob\r\n");
+  ASSERT_TRUE(term.Start({KOB_SCREEN_DEMO, "glyphs"}));
+  ASSERT_TRUE(term.WaitForText("BLACK ON GREY"));
+  term.Signal(SIGTERM);
+  EXPECT_EQ(term.WaitExit(), -1);
+  EXPECT_FALSE(term.AlternateScreen());
+  EXPECT_TRUE(term.Contains("user@host:~$ kob"));
+  EXPECT_TRUE(term.CursorVisible());
 }
 
 TEST(TerminalScreen, EightColourTerminalShowsBrightTextAsBold) {

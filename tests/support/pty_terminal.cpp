@@ -305,6 +305,10 @@ int PtyTerminal::WaitExit(int timeout_ms) {
   }
 }
 
+void PtyTerminal::Signal(int signal_number) {
+  if (state_->child > 0 && !state_->exited) kill(state_->child, signal_number);
+}
+
 std::string PtyTerminal::Row(int row) const {
   std::string text;
   for (int column = 0; column < state_->columns; ++column) {

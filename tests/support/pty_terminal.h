@@ -97,6 +97,8 @@ class PtyTerminal {
   void Settle(int quiet_ms = 150, int timeout_ms = 3000);
   // Waits for the program to end; its exit code, or -1 on timeout or a signal.
   int WaitExit(int timeout_ms = 3000);
+  // Sends a signal to the program (SIGTERM, SIGHUP, ...).
+  void Signal(int signal_number);
 
   // The screen: a row as UTF-8 (trailing blanks kept), one cell, the whole screen.
   std::string Row(int row) const;
