@@ -8,6 +8,9 @@
 #include "platform/console.h"
 
 int KobMain(int argc, char** argv) {
+  // Without a terminal on standard output the program writes its list there, and its
+  // messages go to standard error.
+  if (!ConsoleIsTerminal()) ConsoleUseHandle(2);
   std::string configPath;
   if (FindConfigFile(&configPath) && LoadConfig(configPath.c_str()) != 0) {
     ConsoleFlush();

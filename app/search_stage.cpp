@@ -1,5 +1,7 @@
 #include "app/search_stage.h"
 
+#include <algorithm>
+
 #include "app/command_line.h"
 #include "app/config.h"
 #include "app/drive_select.h"
@@ -27,6 +29,23 @@ void (*gWaitForKey)() = nullptr;
 namespace {
 
 bool noDuplicatesFound = false;
+size_t progressLength = 0;  // of the progress text on the open console line; 0: none
+
+// The progress line is drawn where the console's cursor stands, each text written over
+// the last one; only on a terminal.
+void ShowProgressLine(const std::string& line) {
+  std::string text = "\r" + line;
+  if (line.size() < progressLength) text.append(progressLength - line.size(), ' ');
+  ConsoleWrite(text);
+  ConsoleFlush();
+  progressLength = std::max(progressLength, line.size());
+}
+
+void EndProgressLine() {
+  if (progressLength == 0) return;
+  ConsoleWrite("\n");
+  progressLength = 0;
+}
 
 void WaitForKey() {
   ConsoleFlush();
@@ -129,19 +148,25 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
 
   SearchOptions& o = gSearchOptions;
   if (!o.patternGiven) {
-    if (!o.descriptionText.empty()) o.patterns.push_back("DESCRIPT.ION");
-    if (o.filterCount > 0) {
+    // A bare description search lists the described files only, whatever the filters
+    // say; otherwise a filter alone searches every file.
+    if (!o.descriptionText.empty()) {
+      o.patterns.push_back("DESCRIPT.ION");
+    } else if (o.filterCount > 0) {
       o.patterns.push_back("*.*");
       o.patternGiven = true;
     }
   }
   ConsoleFlush();
+  const bool listMode = !ConsoleIsTerminal();
+  gProgressOutput = ConsoleHandleIsTerminal(listMode ? 2 : 1) ? ShowProgressLine : nullptr;
   StartSearchProgress();
   for (const std::string& pattern : o.patterns) {
     SearchPattern(PrepareSearch(pattern));
     if (SearchStoppedByUser()) break;
   }
   FinishSearchProgress();
+  EndProgressLine();
   gDriver.searchHundredths = ClockHundredths() - gDriver.stopwatchStart;
   return !SearchStoppedByUser();
 }
@@ -166,7 +191,9 @@ int HandOver() {
     return 1;
   }
   if (gSort.key) SortEntries();
-  if (o.duplicateMode != 0 && FindDuplicates() == 0) {
+  const int duplicates = o.duplicateMode != 0 ? FindDuplicates() : -1;
+  EndProgressLine();
+  if (duplicates == 0) {
     noDuplicatesFound = true;
     FinishProgram();
     return 1;
