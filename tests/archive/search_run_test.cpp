@@ -29,11 +29,12 @@ class ArchiveSearch : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   // Runs kob on drive C: (the temporary directory) with its list on standard output;
-  // returns the last field of each list line, sorted.
-  std::vector<std::string> Run(const std::string& arguments) {
+  // returns the name field of each list line (after size, date, time and attributes),
+  // sorted.
+  std::vector<std::string> Run(const std::string& pattern, const std::string& option) {
     std::string command = "cd '" + base_ + "' && KOB_DRIVES='C=" + base_ +
-                          "' TZ=UTC KOB_TODAY=2026-12-12 '" KOB_BIN_DIR "/kob' " + arguments +
-                          " < /dev/null 2> /dev/null";
+                          "' TZ=UTC KOB_TODAY=2026-12-12 '" KOB_BIN_DIR "/kob' '" + pattern + "' " +
+                          option + " < /dev/null 2> /dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -42,7 +43,11 @@ class ArchiveSearch : public ::testing::Test {
     std::vector<std::string> names;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
-      names.push_back(line.substr(line.rfind(' ') + 1));
+      std::istringstream fields(line);
+      std::string size, date, time, attributes, name;
+      fields >> size >> date >> time >> attributes;
+      std::getline(fields >> std::ws, name);
+      names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -68,26 +73,26 @@ TEST_F(ArchiveSearch, ListsMembersAloneOrWithFilesAndSurvivesDamage) {
   loop[0x73 + 6] = 0x2A;  // the second entry names the first as the next
   Write("loop.zoo", loop);
 
-  EXPECT_EQ(Run("*.TXT /A"),
+  EXPECT_EQ(Run("*.TXT", "/A"),
             (std::vector<std::string>{"C:\\DL\\CUT.RAR(FILE2.TXT)", "C:\\DL\\CUT.RAR(LONG FN.TXT)",
                                       "C:\\DL\\NEXT.LZH(TEST1.TXT)", "C:\\DL\\NEXT.LZH(TEST2.TXT)",
-                                      "C:\\DL\\TOOLS.ZIP(CAF\xC3\xA9.TXT)",
+                                      "C:\\DL\\TOOLS.ZIP(CAF\u251C\u2310.TXT)",
                                       "C:\\DL\\TOOLS.ZIP(README.TXT)", "C:\\LOOP.ZOO(T.TXT)",
                                       "C:\\LOOP.ZOO(T2.TXT)"}));
   EXPECT_EQ(status_, 0);
+  // The UTF-8 name stored without the UTF-8 flag is shown byte for byte, as code page 437.
   // ARJ names keep their case: test1.xml matches only a pattern that matches it as stored.
-  EXPECT_EQ(Run("*.* /A"), (std::vector<std::string>{
-                               "C:\\DL\\BROKEN.ARJ(test1.xml)", "C:\\DL\\CUT.RAR(FILE2.TXT)",
-                               "C:\\DL\\CUT.RAR(LONG FN.TXT)", "C:\\DL\\NEXT.LZH(TEST1.TXT)",
-                               "C:\\DL\\NEXT.LZH(TEST2.TXT)",
-                               "C:\\DL\\TOOLS.ZIP(A VERY LONG MEMBER NAME.TEXT)",
-                               "C:\\DL\\TOOLS.ZIP(CAF\xC3\xA9.TXT)",
-                               "C:\\DL\\TOOLS.ZIP(README.TXT)", "C:\\LOOP.ZOO(T.TXT)",
-                               "C:\\LOOP.ZOO(T2.TXT)"}));
+  EXPECT_EQ(Run("*.*", "/A"),
+            (std::vector<std::string>{
+                "C:\\DL\\BROKEN.ARJ(test1.xml)", "C:\\DL\\CUT.RAR(FILE2.TXT)",
+                "C:\\DL\\CUT.RAR(LONG FN.TXT)", "C:\\DL\\NEXT.LZH(TEST1.TXT)",
+                "C:\\DL\\NEXT.LZH(TEST2.TXT)", "C:\\DL\\TOOLS.ZIP(A VERY LONG MEMBER NAME.TEXT)",
+                "C:\\DL\\TOOLS.ZIP(CAF\u251C\u2310.TXT)", "C:\\DL\\TOOLS.ZIP(README.TXT)",
+                "C:\\LOOP.ZOO(T.TXT)", "C:\\LOOP.ZOO(T2.TXT)"}));
   // /I: the archives and other files that match are listed beside the members.
-  std::vector<std::string> include = Run("*.ZIP /I");
+  std::vector<std::string> include = Run("*.ZIP", "/I");
   EXPECT_EQ(include, (std::vector<std::string>{"C:\\DL\\TOOLS.ZIP", "C:\\README.ZIP"}));
-  std::vector<std::string> both = Run("*.TXT /I");
+  std::vector<std::string> both = Run("*.TXT", "/I");
   EXPECT_NE(std::find(both.begin(), both.end(), "C:\\DL\\BAR.TXT"), both.end());
   EXPECT_NE(std::find(both.begin(), both.end(), "C:\\LOOP.ZOO(T2.TXT)"), both.end());
   EXPECT_EQ(both.size(), 9u);
