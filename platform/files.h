@@ -1,7 +1,10 @@
 // Files by DOS path and handle: the interrupt 21h file services answered on the host.
 // Every path is a DOS path ("C:\UTIL\KOB.CFG", "..\X.TXT", "NUL"); handles are small
 // integers owned by the caller until DosClose. Text conversion is the caller's business:
-// these services move bytes exactly.
+// these services move bytes exactly, except the devices CON (the console, code page 437
+// shown as UTF-8) and PRN/LPT1-LPT9 (printed through KOB_PRINTER or lpr, as UTF-8).
+// Handles 0-4 are open from the start: standard input, output and error, AUX (discards)
+// and PRN. NUL, CON, PRN and LPTn are devices in every directory, with any extension.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +24,23 @@ int DosOpen(const char* path, DosOpenMode mode, DosHandle* handle);
 int DosCreate(const char* path, uint8_t attributes, DosHandle* handle);
 // Creates only when the file does not exist yet (DOS 5Bh): kDosFileExists otherwise.
 int DosCreateNew(const char* path, uint8_t attributes, DosHandle* handle);
+// DosCreate for a copy: when the new name is the DOS name of `source`, a file that does
+// not exist yet is created under the source's host spelling ("Makefile", not "MAKEFILE").
+int DosCreateKeepingName(const char* path, const char* source, uint8_t attributes,
+                         DosHandle* handle);
+// Creates a file under a new unique name in a directory (DOS 5Ah); `fullPath` receives
+// its qualified DOS path.
+int DosCreateUnique(const char* directory, uint8_t attributes, DosHandle* handle,
+                    std::string* fullPath);
+// A new file is created in the case the program writes its name; an existing one is
+// found whatever its case and keeps its host name. Read-only files cannot be created
+// over (kDosAccessDenied), as in DOS.
 int DosRead(DosHandle handle, void* buffer, size_t count, size_t* done);
+// A write of 0 bytes cuts the file at the current position, as in DOS. kDosDiskFull
+// when the host reports no space, with `done` what was written.
 int DosWrite(DosHandle handle, const void* buffer, size_t count, size_t* done);
 int DosSeek(DosHandle handle, int64_t offset, DosSeekOrigin origin, int64_t* position);
+// Closing a printer's last handle waits for its command: kDosWriteFault when it failed.
 int DosClose(DosHandle handle);
 // Duplicates a handle (DOS 45h) and forces one handle onto another (DOS 46h).
 int DosDuplicateHandle(DosHandle handle, DosHandle* copy);
@@ -31,10 +48,15 @@ int DosForceDuplicate(DosHandle handle, DosHandle target);
 // True when the handle is a character device (the console, NUL, a printer).
 bool DosIsDevice(DosHandle handle);
 
-// Rename or move within one drive (DOS 56h): kDosNotSameDevice across drives.
+// Rename or move within one drive (DOS 56h): kDosNotSameDevice across drives (or across
+// host filesystems), kDosAccessDenied when the new name exists. A new name equal to the
+// old DOS name keeps the host spelling.
 int DosRename(const char* from, const char* to);
+// Deletes exactly the file the DOS name maps to; read-only files and directories are
+// refused (kDosAccessDenied).
 int DosDelete(const char* path);
 int DosMakeDirectory(const char* path);
+// kDosCurrentDirectory for a drive's current directory (or one above it).
 int DosRemoveDirectory(const char* path);
 
 // Attributes (DOS 43h): read-only from the write permission, hidden for dot names,
@@ -48,6 +70,9 @@ int DosSetFileTime(DosHandle handle, uint16_t date, uint16_t time);
 
 // Size in bytes of an open file, 64-bit.
 int DosGetFileSize(DosHandle handle, uint64_t* size);
+// Reserves the disk space of the file's first `bytes` bytes, so that a full disk is found
+// now rather than halfway through writing (kDosDiskFull).
+int DosReserveSpace(DosHandle handle, uint64_t bytes);
 
 // "Does this file exist": a file, not a directory.
 bool DosFileExists(const char* path);

@@ -27,5 +27,14 @@ struct DosFindRecord {
 // only when their bit is asked for; kAttrVolume alone asks for the volume label.
 // Returns kDosOk, kDosFileNotFound / kDosNoMoreFiles when nothing (more) matches,
 // kDosPathNotFound when the directory does not exist.
+// "." and ".." come first in a directory other than a root when directories are asked
+// for. Symbolic links to files are offered as the files; pipes, sockets and host devices
+// never. Drives carry no volume label.
 int DosFindFirst(const char* spec, uint8_t attributes, DosFindRecord* record);
 int DosFindNext(DosFindRecord* record);
+
+// The find-first name test on its own: `spec` is one DOS wildcard (either case), `name` an
+// upper-case DOS name. Both split at their last dot into name and extension; in each part
+// "*" matches the rest, "?" one character or the end. "*.*" matches every name, "*" only
+// names without an extension, "*.GZ" matches DATA.TAR.GZ.
+bool MatchesFindSpec(const std::string& spec, const std::string& name);

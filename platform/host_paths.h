@@ -3,16 +3,26 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/cp437.h"
 
 // The host path of a DOS path, resolved exactly through the directory name maps: a DOS
 // name always names one host file. For a path whose last part does not exist yet, the
 // last part is the host name to create (upper-case letters as the program wrote them).
+// NUL gives /dev/null and CON /dev/tty; a printer has no host path.
 // Returns false when the drive is not mapped or a directory on the way does not exist.
 bool HostPathOf(const std::string& dosPath, std::string* hostPath);
 
 // The DOS path of a host path; false when it lies outside every drive.
 bool DosPathOf(const std::string& hostPath, std::string* dosPath);
 
-// Code page 437 <-> UTF-8 for text crossing the boundary (names, console, list files).
-std::string Cp437ToUtf8(const std::string& text);
-std::string Utf8ToCp437(const std::string& text);  // unmappable characters become '_'
+// The host descriptor behind a DOS handle, for the launcher (a child inherits handles 0
+// to 4 as host descriptors 0 to 4); -1 for a closed handle or a printer not yet started.
+// Every descriptor the file services open carries FD_CLOEXEC.
+int HostDescriptorOf(int handle);
+
+// The host environment a child gets: the DOS environment with PATH, TMP, TEMP and COMSPEC
+// back in host form, host PATH entries that lie outside every drive kept, and variables
+// the program never changed passed exactly as the host gave them.
+std::vector<std::string> HostEnvironment();

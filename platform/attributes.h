@@ -1,0 +1,15 @@
+// DOS attributes of host files. Only platform/ includes this header.
+// Read-only when the owner may not write, hidden for a name that begins with a dot,
+// archive for every regular file, system never; user.DOSATTRIB ("0xNN", as Samba writes
+// it) wins where a file carries it.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+
+uint8_t HostAttributes(const std::string& hostPath, const std::string& hostName,
+                       const struct stat& status);
+// Sets user.DOSATTRIB on a host file; false when the filesystem refuses it.
+bool WriteDosAttributeXattr(const std::string& hostPath, uint8_t attributes);

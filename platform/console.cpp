@@ -1,0 +1,77 @@
+#include "platform/console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+
+namespace {
+
+// Owned here: code page 437 text waiting for standard output.
+struct ConsoleBuffer {
+  std::string pending;
+  bool exitHook = false;
+};
+ConsoleBuffer& Buffer() {
+  static ConsoleBuffer buffer;
+  return buffer;
+}
+
+constexpr size_t kFlushAt = 4096;
+
+}  // namespace
+
+void ConsoleWriteChar(char c) {
+  ConsoleBuffer& buffer = Buffer();
+  if (!buffer.exitHook) {
+    buffer.exitHook = true;
+    std::atexit(ConsoleFlush);
+  }
+  buffer.pending.push_back(c);
+  // A terminal sees whole lines at once; a file or a pipe gets large pieces.
+  if (buffer.pending.size() >= kFlushAt || (c == '\n' && ConsoleIsTerminal())) ConsoleFlush();
+}
+
+void ConsoleWrite(const std::string& text) {
+  for (char c : text) ConsoleWriteChar(c);
+}
+
+void ConsoleFlush() {
+  ConsoleBuffer& buffer = Buffer();
+  if (buffer.pending.empty()) return;
+  const std::string text = Cp437ToUtf8(buffer.pending);
+  buffer.pending.clear();
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = write(1, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // output closed: nothing the console can do about it
+    done += static_cast<size_t>(written);
+  }
+}
+
+std::optional<std::string> ConsoleReadLine() {
+  ConsoleFlush();
+  std::string line;
+  bool any = false;
+  char c;
+  while (true) {
+    const ssize_t got = read(0, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    any = true;
+    if (c == '\n') break;
+    line.push_back(c);
+  }
+  if (!any) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return Utf8ToCp437(line);
+}
+
+bool ConsoleIsTerminal() {
+  static const bool terminal = isatty(1) == 1;
+  return terminal;
+}

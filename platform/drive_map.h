@@ -1,0 +1,48 @@
+// How the drive map is built, and the drives' host side. Only platform/ includes this
+// header (tests of the map too).
+// The map comes from KOB_DRIVES ("C=/;D=/srv/data;E=/mnt/iso:cdrom") or else from the
+// mount table; InitDrives then gives the working directory and the kob directory letters
+// of their own when they lie outside every drive.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/drives.h"
+
+struct DriveMapEntry {
+  char letter;       // 'A'-'Z'
+  std::string root;  // absolute host directory, no trailing slash except "/"
+  DriveClass driveClass;
+};
+
+// What the mount table's reading asks of the host: whether the block device major:minor
+// has removable media, and whether a mount point is a directory (mounts of single files
+// are never drives).
+struct MountProbe {
+  std::function<bool(unsigned major, unsigned minor)> removable;
+  std::function<bool(const std::string& mountPoint)> isDirectory;
+};
+MountProbe HostMountProbe();
+// The drives of a mount table in /proc/self/mountinfo form: "/" is C:, then every real
+// filesystem in the order of its mount point path, up to Z:.
+std::vector<DriveMapEntry> DrivesFromMountInfo(const std::string& mountInfo,
+                                               const MountProbe& probe);
+// The drives of a KOB_DRIVES setting. classOf gives the class of a root that names none.
+std::vector<DriveMapEntry> DrivesFromSetting(
+    const std::string& setting, const std::function<DriveClass(const std::string&)>& classOf);
+// The class the mount table gives the filesystem that holds a host directory.
+DriveClass DriveClassOfDirectory(const std::string& hostDirectory);
+
+// The host root of a mapped drive ('A'-'Z' either case); nullptr when not mapped.
+const std::string* DriveRoot(char letter);
+// The current directory of a mapped drive in DOS form without the drive: "\" or "\A\B".
+const std::string& DriveCurrentDirectory(char letter);
+// The drive (upper case) whose root is the longest prefix of an absolute, lexically clean
+// host path, and the rest of the path after the root ("" or "a/b"); 0 when none.
+char DriveOfHostPath(const std::string& hostPath, std::string* rest);
+// Absolute and lexically clean ("." "..", "//" removed; ".." above "/" stays at "/").
+std::string CleanHostPath(const std::string& path);
+// The kob executable's host directory (KOB_HOME when set).
+std::string ProgramHostDirectory();

@@ -1,0 +1,409 @@
+#include "platform/drives.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/drive_map.h"
+#include "platform/host_paths.h"
+#include "platform/name_map.h"
+#include "platform/resolve.h"
+
+namespace {
+
+struct DriveState {
+  bool mapped = false;
+  std::string root;
+  DriveClass driveClass = DriveClass::kNone;
+  std::string directory = "\\";  // DOS form without the drive
+};
+
+// Owned here; written only by InitDrives, DosSetCurrentDrive and DosChangeDirectory.
+struct DriveTable {
+  bool initialized = false;
+  std::array<DriveState, 26> drives;
+  char current = 'C';
+};
+DriveTable& Table() {
+  static DriveTable table;
+  return table;
+}
+
+int Index(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - ('a' - 'A'));
+  return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
+}
+
+const std::set<std::string>& PseudoFilesystems() {
+  static const std::set<std::string> names = {
+      "proc",       "sysfs",         "devtmpfs",   "devpts", "cgroup",          "cgroup2",
+      "securityfs", "debugfs",       "tracefs",    "bpf",    "mqueue",          "hugetlbfs",
+      "configfs",   "fusectl",       "pstore",     "autofs", "binfmt_misc",     "nsfs",
+      "efivarfs",   "selinuxfs",     "rpc_pipefs", "nfsd",   "fuse.gvfsd-fuse", "fuse.portal",
+      "fuse.lxcfs", "overlay.lower", "rootfs"};
+  return names;
+}
+
+const std::set<std::string>& NetworkFilesystems() {
+  static const std::set<std::string> names = {
+      "nfs",   "nfs4",        "cifs",        "smb3",           "smbfs",    "9p",    "ceph",
+      "afs",   "fuse.sshfs",  "glusterfs",   "fuse.glusterfs", "lustre",   "ncpfs", "coda",
+      "davfs", "fuse.davfs2", "fuse.rclone", "virtiofs",       "fuse.s3fs"};
+  return names;
+}
+
+DriveClass ClassOfFilesystem(const std::string& type, bool removable) {
+  if (type == "iso9660" || type == "udf") return DriveClass::kCdrom;
+  if (NetworkFilesystems().count(type)) return DriveClass::kNetwork;
+  if (type == "tmpfs" || type == "ramfs") return DriveClass::kRam;
+  if (removable) return DriveClass::kRemovable;
+  return DriveClass::kLocal;
+}
+
+// "\040" and the other octal escapes of mountinfo paths.
+std::string Unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() &&
+        std::all_of(text.begin() + i + 1, text.begin() + i + 4,
+                    [](char c) { return c >= '0' && c <= '7'; })) {
+      out.push_back(static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 +
+                                      (text[i + 3] - '0')));
+      i += 3;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+struct Mount {
+  std::string point, type;
+  unsigned major = 0, minor = 0;
+};
+
+std::vector<Mount> ParseMountInfo(const std::string& mountInfo) {
+  std::vector<Mount> mounts;
+  std::istringstream lines(mountInfo);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> parts;
+    for (std::string field; fields >> field;) parts.push_back(field);
+    const auto dash = std::find(parts.begin(), parts.end(), "-");
+    if (parts.size() < 7 || dash == parts.end() || dash + 1 == parts.end()) continue;
+    Mount mount;
+    if (std::sscanf(parts[2].c_str(), "%u:%u", &mount.major, &mount.minor) != 2) continue;
+    mount.point = Unescape(parts[4]);
+    mount.type = *(dash + 1);
+    // A later mount on the same point covers the earlier one.
+    std::erase_if(mounts, [&](const Mount& m) { return m.point == mount.point; });
+    mounts.push_back(mount);
+  }
+  return mounts;
+}
+
+bool Below(const std::string& path, const std::string& top) {
+  return path == top || path.compare(0, top.size() + 1, top + "/") == 0;
+}
+
+bool ReadFile(const std::string& path, std::string* text) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  *text = all.str();
+  return true;
+}
+
+// The DOS form "\A\B" of the part of a host path below a drive's root.
+std::string DosDirectoryOf(char letter, const std::string& rest) {
+  std::string dos;
+  if (!DosPathOf(*DriveRoot(letter) + (rest.empty() ? "" : "/" + rest), &dos)) return "\\";
+  return dos.substr(2);
+}
+
+void FollowCurrentDirectory() {
+  DriveTable& table = Table();
+  DriveState& drive = table.drives[Index(table.current)];
+  ResolvedPath resolved;
+  if (ResolveDosPath(std::string(1, table.current) + ":" + drive.directory, &resolved) == kDosOk &&
+      chdir(resolved.hostPath.c_str()) == 0)
+    return;
+  // The directory went away behind the program's back: the drive starts over at its root.
+  drive.directory = "\\";
+  if (chdir(drive.root.c_str()) != 0) {
+    // Nothing better to do: the host keeps its own directory.
+  }
+}
+
+}  // namespace
+
+MountProbe HostMountProbe() {
+  MountProbe probe;
+  probe.removable = [](unsigned major, unsigned minor) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/sys/dev/block/%u:%u", major, minor);
+    char real[PATH_MAX];
+    if (!realpath(link, real)) return false;
+    std::string device = real, text;
+    if (access((device + "/partition").c_str(), F_OK) == 0)
+      device = device.substr(0, device.rfind('/'));
+    return ReadFile(device + "/removable", &text) && text.compare(0, 1, "1") == 0;
+  };
+  probe.isDirectory = [](const std::string& point) {
+    struct stat status;
+    return stat(point.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  };
+  return probe;
+}
+
+std::vector<DriveMapEntry> DrivesFromMountInfo(const std::string& mountInfo,
+                                               const MountProbe& probe) {
+  std::vector<Mount> mounts = ParseMountInfo(mountInfo);
+  std::erase_if(mounts, [&](const Mount& m) {
+    return PseudoFilesystems().count(m.type) || m.point.empty() || m.point[0] != '/' ||
+           Below(m.point, "/proc") || Below(m.point, "/sys") || Below(m.point, "/dev") ||
+           (probe.isDirectory && !probe.isDirectory(m.point));
+  });
+  std::stable_sort(mounts.begin(), mounts.end(), [](const Mount& a, const Mount& b) {
+    if ((a.point == "/") != (b.point == "/")) return a.point == "/";
+    return a.point < b.point;
+  });
+  std::vector<DriveMapEntry> drives;
+  std::set<std::pair<unsigned, unsigned>> devicesShown;
+  char letter = 'C';
+  for (const Mount& m : mounts) {
+    if (letter > 'Z') break;
+    DriveClass driveClass;
+    if (!devicesShown.insert({m.major, m.minor}).second) {
+      driveClass = DriveClass::kSubst;
+    } else {
+      const bool removable = m.major != 0 && probe.removable && probe.removable(m.major, m.minor);
+      driveClass = ClassOfFilesystem(m.type, removable);
+    }
+    drives.push_back({letter++, m.point, driveClass});
+  }
+  return drives;
+}
+
+std::vector<DriveMapEntry> DrivesFromSetting(
+    const std::string& setting, const std::function<DriveClass(const std::string&)>& classOf) {
+  static const std::map<std::string, DriveClass> kClasses = {
+      {"cdrom", DriveClass::kCdrom}, {"net", DriveClass::kNetwork},
+      {"ram", DriveClass::kRam},     {"removable", DriveClass::kRemovable},
+      {"subst", DriveClass::kSubst}, {"local", DriveClass::kLocal}};
+  std::vector<DriveMapEntry> drives;
+  std::istringstream items(setting);
+  for (std::string item; std::getline(items, item, ';');) {
+    if (item.size() < 3 || item[1] != '=' || Index(item[0]) < 0) continue;
+    DriveMapEntry entry{static_cast<char>('A' + Index(item[0])), item.substr(2), DriveClass::kNone};
+    const size_t colon = entry.root.rfind(':');
+    if (colon != std::string::npos) {
+      std::string word = entry.root.substr(colon + 1);
+      for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const auto known = kClasses.find(word);
+      if (known != kClasses.end()) {
+        entry.driveClass = known->second;
+        entry.root.erase(colon);
+      }
+    }
+    if (entry.root.empty()) continue;
+    entry.root = CleanHostPath(entry.root);
+    if (entry.driveClass == DriveClass::kNone)
+      entry.driveClass = classOf ? classOf(entry.root) : DriveClass::kLocal;
+    std::erase_if(drives, [&](const DriveMapEntry& d) { return d.letter == entry.letter; });
+    drives.push_back(entry);
+  }
+  std::sort(drives.begin(), drives.end(),
+            [](const DriveMapEntry& a, const DriveMapEntry& b) { return a.letter < b.letter; });
+  return drives;
+}
+
+DriveClass DriveClassOfDirectory(const std::string& hostDirectory) {
+  std::string text;
+  if (!ReadFile("/proc/self/mountinfo", &text)) return DriveClass::kLocal;
+  const MountProbe probe = HostMountProbe();
+  const Mount* best = nullptr;
+  const std::vector<Mount> mounts = ParseMountInfo(text);
+  for (const Mount& m : mounts)
+    if ((m.point == "/" || Below(hostDirectory, m.point)) &&
+        (!best || m.point.size() > best->point.size()))
+      best = &m;
+  if (!best || PseudoFilesystems().count(best->type)) return DriveClass::kLocal;
+  return ClassOfFilesystem(best->type,
+                           best->major != 0 && probe.removable(best->major, best->minor));
+}
+
+std::string CleanHostPath(const std::string& path) {
+  std::string full = path;
+  if (full.empty() || full[0] != '/') {
+    char buffer[PATH_MAX];
+    const std::string cwd = getcwd(buffer, sizeof buffer) ? buffer : "/";
+    full = cwd + "/" + full;
+  }
+  std::vector<std::string> parts;
+  std::istringstream split(full);
+  for (std::string part; std::getline(split, part, '/');) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else {
+      parts.push_back(part);
+    }
+  }
+  std::string clean;
+  for (const std::string& part : parts) clean += "/" + part;
+  return clean.empty() ? "/" : clean;
+}
+
+std::string ProgramHostDirectory() {
+  if (const char* home = getenv("KOB_HOME"); home && *home) return CleanHostPath(home);
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return "/";
+  const std::string exe(buffer, static_cast<size_t>(length));
+  const size_t slash = exe.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : exe.substr(0, slash);
+}
+
+void InitDrives(bool reload) {
+  DriveTable& table = Table();
+  if (table.initialized && !reload) return;
+  table = DriveTable();
+  table.initialized = true;
+  ForgetAllDirectories();
+
+  std::vector<DriveMapEntry> entries;
+  const char* setting = getenv("KOB_DRIVES");
+  if (setting && *setting) {
+    entries = DrivesFromSetting(setting, DriveClassOfDirectory);
+  } else {
+    std::string text;
+    if (ReadFile("/proc/self/mountinfo", &text))
+      entries = DrivesFromMountInfo(text, HostMountProbe());
+    if (entries.empty()) entries.push_back({'C', "/", DriveClass::kLocal});
+  }
+  for (const DriveMapEntry& entry : entries) {
+    char real[PATH_MAX];
+    struct stat status;
+    // A root that is missing or not a directory is no drive.
+    if (!realpath(entry.root.c_str(), real) || stat(real, &status) != 0 || !S_ISDIR(status.st_mode))
+      continue;
+    DriveState& drive = table.drives[Index(entry.letter)];
+    drive.mapped = true;
+    drive.root = real;
+    drive.driveClass = entry.driveClass;
+  }
+
+  // The working directory and the kob directory, when outside every drive, get the first
+  // free letters after B: as substituted drives, so that no survey searches them unasked.
+  char buffer[PATH_MAX];
+  const std::string cwd = CleanHostPath(getcwd(buffer, sizeof buffer) ? buffer : "/");
+  for (const std::string& place : {cwd, ProgramHostDirectory()}) {
+    std::string rest;
+    if (DriveOfHostPath(place, &rest)) continue;
+    for (int i = 2; i < 26; ++i) {
+      if (table.drives[i].mapped) continue;
+      table.drives[i] = {true, place, DriveClass::kSubst, "\\"};
+      break;
+    }
+  }
+
+  std::string rest;
+  const char letter = DriveOfHostPath(cwd, &rest);
+  if (letter) {
+    table.current = letter;
+    table.drives[Index(letter)].directory = DosDirectoryOf(letter, rest);
+  } else {
+    for (int i = 0; i < 26; ++i)
+      if (table.drives[i].mapped) {
+        table.current = static_cast<char>('A' + i);
+        break;
+      }
+  }
+}
+
+const std::string* DriveRoot(char letter) {
+  InitDrives();
+  const int i = Index(letter);
+  if (i < 0 || !Table().drives[i].mapped) return nullptr;
+  return &Table().drives[i].root;
+}
+
+const std::string& DriveCurrentDirectory(char letter) {
+  InitDrives();
+  static const std::string root = "\\";
+  const int i = Index(letter);
+  return i < 0 ? root : Table().drives[i].directory;
+}
+
+char DriveOfHostPath(const std::string& hostPath, std::string* rest) {
+  const DriveTable& table = Table();
+  int best = -1;
+  for (int i = 0; i < 26; ++i) {
+    const DriveState& drive = table.drives[i];
+    if (!drive.mapped) continue;
+    const bool inside = drive.root == "/" || Below(hostPath, drive.root);
+    if (inside && (best < 0 || drive.root.size() > table.drives[best].root.size())) best = i;
+  }
+  if (best < 0) return 0;
+  const std::string& root = table.drives[best].root;
+  const size_t skip = root == "/" ? 1 : root.size() + 1;
+  *rest = hostPath.size() > skip ? hostPath.substr(skip) : "";
+  return static_cast<char>('A' + best);
+}
+
+DriveClass GetDriveClass(char letter) {
+  InitDrives();
+  const int i = Index(letter);
+  return i < 0 || !Table().drives[i].mapped ? DriveClass::kNone : Table().drives[i].driveClass;
+}
+
+bool DriveExists(char letter) {
+  return GetDriveClass(letter) != DriveClass::kNone;
+}
+
+char DosGetCurrentDrive() {
+  InitDrives();
+  return Table().current;
+}
+
+int DosSetCurrentDrive(char letter) {
+  if (!DriveExists(letter)) return kDosInvalidDrive;
+  Table().current = static_cast<char>('A' + Index(letter));
+  FollowCurrentDirectory();
+  return kDosOk;
+}
+
+int DosGetCurrentDirectory(char drive, std::string* directory) {
+  InitDrives();
+  if (drive == 0) drive = Table().current;
+  if (!DriveExists(drive)) return kDosInvalidDrive;
+  const char letter = static_cast<char>('A' + Index(drive));
+  *directory = std::string(1, letter) + ":" + Table().drives[Index(letter)].directory;
+  return kDosOk;
+}
+
+int DosChangeDirectory(const char* path) {
+  InitDrives();
+  ResolvedPath resolved;
+  const int error = ResolveDosPath(path, &resolved);
+  if (error != kDosOk) return error;
+  if (resolved.device != DeviceKind::kNone || !resolved.exists || !IsHostDirectory(resolved))
+    return kDosPathNotFound;
+  DriveTable& table = Table();
+  table.drives[Index(resolved.drive)].directory = resolved.dosPath.substr(2);
+  if (resolved.drive == table.current && chdir(resolved.hostPath.c_str()) != 0)
+    return kDosPathNotFound;
+  return kDosOk;
+}

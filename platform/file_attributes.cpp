@@ -1,0 +1,117 @@
+// Attributes by DOS path (DOS 43h), with user.DOSATTRIB where the file carries one.
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/attributes.h"
+#include "platform/files.h"
+#include "platform/resolve.h"
+
+namespace {
+
+constexpr char kXattrName[] = "user.DOSATTRIB";
+constexpr uint8_t kSettable = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+
+// The value of user.DOSATTRIB: "0x" and hex digits at its start (Samba's newer binary
+// form begins with the same text); -1 when absent or unreadable.
+int ReadDosAttributeXattr(const std::string& hostPath) {
+  char value[64];
+  const ssize_t length = getxattr(hostPath.c_str(), kXattrName, value, sizeof value - 1);
+  if (length < 3) return -1;
+  value[length] = 0;
+  if (value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return -1;
+  unsigned parsed = 0;
+  int digits = 0;
+  for (const char* p = value + 2; *p; ++p, ++digits) {
+    const char c = *p;
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      break;
+    }
+    parsed = (parsed << 4) | static_cast<unsigned>(digit);
+    if (parsed > 0xFFFF) return -1;
+  }
+  return digits ? static_cast<int>(parsed & 0xFF) : -1;
+}
+
+uint8_t DerivedAttributes(const std::string& hostName, const struct stat& status) {
+  uint8_t attributes = 0;
+  if (!(status.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
+  if (!hostName.empty() && hostName[0] == '.') attributes |= kAttrHidden;
+  if (S_ISDIR(status.st_mode)) {
+    attributes |= kAttrDirectory;
+  } else {
+    attributes |= kAttrArchive;
+  }
+  return attributes;
+}
+
+}  // namespace
+
+uint8_t HostAttributes(const std::string& hostPath, const std::string& hostName,
+                       const struct stat& status) {
+  const int stored = ReadDosAttributeXattr(hostPath);
+  if (stored < 0) return DerivedAttributes(hostName, status);
+  const uint8_t directory = S_ISDIR(status.st_mode) ? kAttrDirectory : 0;
+  return static_cast<uint8_t>((stored & kSettable) | directory);
+}
+
+bool WriteDosAttributeXattr(const std::string& hostPath, uint8_t attributes) {
+  char value[8];
+  std::snprintf(value, sizeof value, "0x%x", attributes);
+  return setxattr(hostPath.c_str(), kXattrName, value, std::strlen(value), 0) == 0;
+}
+
+int DosGetAttributes(const char* path, uint8_t* attributes) {
+  ResolvedPath resolved;
+  const int error = ResolveDosPath(path, &resolved);
+  if (error != kDosOk) return error;
+  if (resolved.device != DeviceKind::kNone || !resolved.exists) return kDosFileNotFound;
+  struct stat status;
+  if (stat(resolved.hostPath.c_str(), &status) != 0) return kDosFileNotFound;
+  *attributes = HostAttributes(resolved.hostPath, resolved.hostName, status);
+  return kDosOk;
+}
+
+int DosSetAttributes(const char* path, uint8_t attributes) {
+  ResolvedPath resolved;
+  const int error = ResolveDosPath(path, &resolved);
+  if (error != kDosOk) return error;
+  if (resolved.device != DeviceKind::kNone || !resolved.exists) return kDosFileNotFound;
+  // The directory and volume bits are not the caller's to set.
+  if (attributes & ~kSettable) return kDosAccessDenied;
+  struct stat status;
+  if (stat(resolved.hostPath.c_str(), &status) != 0) return kDosFileNotFound;
+  const bool directory = S_ISDIR(status.st_mode);
+
+  // Hidden, system and archive live in user.DOSATTRIB, needed only where they differ
+  // from what the host name and type already say. It is written first, so that a
+  // filesystem that refuses it leaves the file as it was.
+  // A directory's read-only bit lives in user.DOSATTRIB only: as in DOS, it does not stop
+  // files being created in it.
+  mode_t mode = status.st_mode & 07777;
+  if (!directory && (attributes & kAttrReadOnly)) {
+    mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+  } else if (!directory && !(mode & S_IWUSR)) {
+    mode |= S_IWUSR;
+  }
+  struct stat future = status;
+  future.st_mode = (status.st_mode & ~static_cast<mode_t>(07777)) | mode;
+  const uint8_t wanted = static_cast<uint8_t>(attributes | (directory ? kAttrDirectory : 0));
+  const bool carries = ReadDosAttributeXattr(resolved.hostPath) >= 0;
+  if (carries || DerivedAttributes(resolved.hostName, future) != wanted) {
+    if (!WriteDosAttributeXattr(resolved.hostPath, attributes)) return kDosAccessDenied;
+  }
+  if (mode != (status.st_mode & 07777) && chmod(resolved.hostPath.c_str(), mode) != 0)
+    return kDosAccessDenied;
+  return kDosOk;
+}

@@ -1,0 +1,409 @@
+// Handles: open, create, read, write, seek, close and duplication (DOS 3Ch-46h, 5Bh).
+// DOS handles 0, 1 and 2 are host descriptors 0, 1 and 2, so that children inherit what
+// the program redirected; every other handle holds a descriptor with FD_CLOEXEC.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/attributes.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/devices.h"
+#include "platform/files.h"
+#include "platform/host_paths.h"
+#include "platform/name_map.h"
+#include "platform/resolve.h"
+
+namespace {
+
+constexpr int kMaxHandles = 255;
+
+struct OpenFile {
+  bool used = false;
+  int fd = -1;  // -1 for NUL, for a printer (its job holds the pipe) and for AUX
+  DeviceKind device = DeviceKind::kNone;
+  std::string printerName;              // "PRN", "LPT1", ...: started on first write
+  std::shared_ptr<PrinterJob> printer;  // shared by the duplicates of one open
+};
+
+// Owned here; every handle service reads and writes it.
+std::vector<OpenFile>& Handles() {
+  static std::vector<OpenFile> handles = [] {
+    // A host started with a standard descriptor closed would hand that number to the
+    // next open: keep all three taken.
+    for (int fd = 0; fd < 3; ++fd) {
+      if (fcntl(fd, F_GETFD) < 0) {
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+          dup2(null, fd);
+          close(null);
+        }
+      }
+    }
+    std::vector<OpenFile> table(kMaxHandles);
+    for (int fd = 0; fd < 3; ++fd) table[fd] = {true, fd, DeviceKind::kNone, "", nullptr};
+    table[3] = {true, -1, DeviceKind::kNul, "", nullptr};         // AUX: no serial port here
+    table[4] = {true, -1, DeviceKind::kPrinter, "PRN", nullptr};  // started when written
+    return table;
+  }();
+  return handles;
+}
+
+OpenFile* Find(DosHandle handle) {
+  auto& handles = Handles();
+  if (handle < 0 || handle >= kMaxHandles || !handles[handle].used) return nullptr;
+  return &handles[handle];
+}
+
+// Gives `file` the lowest free handle; a handle below 3 moves its descriptor onto the
+// host's standard descriptor of that number.
+int Install(OpenFile file, DosHandle* handle) {
+  auto& handles = Handles();
+  for (int i = 0; i < kMaxHandles; ++i) {
+    if (handles[i].used) continue;
+    if (i < 3 && file.fd >= 0) {
+      if (dup2(file.fd, i) < 0) {
+        close(file.fd);
+        return DosErrorOf(errno);
+      }
+      close(file.fd);
+      file.fd = i;
+    }
+    file.used = true;
+    handles[i] = std::move(file);
+    *handle = i;
+    return kDosOk;
+  }
+  if (file.fd >= 0) close(file.fd);
+  return kDosTooManyOpenFiles;
+}
+
+// Releases a handle's descriptor. The standard descriptors stay taken (by /dev/null).
+void Release(DosHandle handle, OpenFile* file) {
+  if (file->fd >= 0) {
+    if (handle < 3) {
+      const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+      if (null >= 0) {
+        dup2(null, handle);
+        close(null);
+      }
+    } else {
+      close(file->fd);
+    }
+  }
+  *file = OpenFile();
+}
+
+int OpenDevice(const ResolvedPath& resolved, DosHandle* handle) {
+  OpenFile file;
+  file.device = resolved.device;
+  if (resolved.device == DeviceKind::kPrinter) {
+    const std::string name = resolved.dosPath.substr(resolved.dosPath.rfind('\\') + 1);
+    file.printerName = name.substr(0, name.find('.'));
+    file.printer = StartPrinterJob(file.printerName);
+    if (!file.printer) return kDosNotReady;
+  }
+  return Install(std::move(file), handle);
+}
+
+// Opens an existing regular file; pipes and host devices are refused, so that no open
+// can wait forever.
+int OpenRegular(const std::string& hostPath, int flags, DosHandle* handle) {
+  const int fd = open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return DosErrorOf(errno);
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return kDosAccessDenied;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  OpenFile file;
+  file.fd = fd;
+  return Install(std::move(file), handle);
+}
+
+enum class CreateKind { kTruncate, kNew };
+
+int CreateFile(const char* path, uint8_t attributes, CreateKind kind, const char* spellingOf,
+               DosHandle* handle) {
+  if (attributes & (kAttrVolume | kAttrDirectory)) return kDosAccessDenied;
+  // Another process may create the same name between the look-up and the create: the
+  // look-up is then made again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ResolvedPath resolved;
+    int error = ResolveDosPath(path, &resolved);
+    if (error != kDosOk) return error;
+    if (resolved.device != DeviceKind::kNone) return OpenDevice(resolved, handle);
+    if (resolved.exists) {
+      if (kind == CreateKind::kNew) return kDosFileExists;
+      struct stat status;
+      if (stat(resolved.hostPath.c_str(), &status) != 0) return DosErrorOf(errno);
+      if (!S_ISREG(status.st_mode)) return kDosAccessDenied;
+      if (HostAttributes(resolved.hostPath, resolved.hostName, status) & kAttrReadOnly)
+        return kDosAccessDenied;
+      return OpenRegular(resolved.hostPath, O_RDWR | O_TRUNC, handle);
+    }
+    std::string hostPath = resolved.hostPath;
+    if (spellingOf) {
+      ResolvedPath source;
+      const std::string upper = UpperDos(resolved.dosPath.substr(resolved.dosPath.rfind('\\') + 1));
+      if (ResolveDosPath(spellingOf, &source) == kDosOk && source.exists &&
+          UpperDos(source.dosPath.substr(source.dosPath.rfind('\\') + 1)) == upper)
+        hostPath = resolved.hostParent + (resolved.hostParent == "/" ? "" : "/") + source.hostName;
+    }
+    const mode_t mode = (attributes & kAttrReadOnly) ? 0444 : 0666;
+    const int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    ForgetDirectory(resolved.hostParent);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return DosErrorOf(errno);
+    const uint8_t extra = attributes & (kAttrHidden | kAttrSystem);
+    const std::string name = hostPath.substr(hostPath.rfind('/') + 1);
+    const bool hiddenByName = name[0] == '.';
+    if ((extra & ~(hiddenByName ? kAttrHidden : 0)) &&
+        !WriteDosAttributeXattr(hostPath, static_cast<uint8_t>(attributes | kAttrArchive))) {
+      close(fd);
+      unlink(hostPath.c_str());
+      return kDosAccessDenied;
+    }
+    OpenFile file;
+    file.fd = fd;
+    error = Install(std::move(file), handle);
+    if (error != kDosOk) unlink(hostPath.c_str());
+    return error;
+  }
+  return kDosAccessDenied;
+}
+
+}  // namespace
+
+int DosOpen(const char* path, DosOpenMode mode, DosHandle* handle) {
+  static const int kFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+  if (mode < kOpenRead || mode > kOpenReadWrite) return kDosInvalidAccess;
+  ResolvedPath resolved;
+  const int error = ResolveDosPath(path, &resolved);
+  if (error != kDosOk) return error;
+  if (resolved.device != DeviceKind::kNone) return OpenDevice(resolved, handle);
+  if (!resolved.exists) return kDosFileNotFound;
+  if (IsHostDirectory(resolved)) return kDosAccessDenied;
+  return OpenRegular(resolved.hostPath, kFlags[mode], handle);
+}
+
+int DosCreate(const char* path, uint8_t attributes, DosHandle* handle) {
+  return CreateFile(path, attributes, CreateKind::kTruncate, nullptr, handle);
+}
+
+int DosCreateNew(const char* path, uint8_t attributes, DosHandle* handle) {
+  return CreateFile(path, attributes, CreateKind::kNew, nullptr, handle);
+}
+
+int DosCreateKeepingName(const char* path, const char* source, uint8_t attributes,
+                         DosHandle* handle) {
+  return CreateFile(path, attributes, CreateKind::kTruncate, source, handle);
+}
+
+int DosCreateUnique(const char* directory, uint8_t attributes, DosHandle* handle,
+                    std::string* fullPath) {
+  std::string base = directory;
+  if (!base.empty() && base.back() != '\\' && base.back() != '/' && base.back() != ':')
+    base += '\\';
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[16];
+    const unsigned value = static_cast<unsigned>(ClockHundredths()) * 2654435761u +
+                           static_cast<unsigned>(getpid()) + ++counter;
+    snprintf(name, sizeof name, "%08X", value);
+    const std::string candidate = base + name;
+    const int error = DosCreateNew(candidate.c_str(), attributes, handle);
+    if (error == kDosFileExists) continue;
+    if (error == kDosOk) DosQualifyPath(candidate.c_str(), fullPath);
+    return error;
+  }
+  return kDosAccessDenied;
+}
+
+int DosRead(DosHandle handle, void* buffer, size_t count, size_t* done) {
+  *done = 0;
+  OpenFile* file = Find(handle);
+  if (!file) return kDosInvalidHandle;
+  if (file->device == DeviceKind::kNul) return kDosOk;
+  if (file->device == DeviceKind::kPrinter) return kDosAccessDenied;
+  if (handle == 0 || file->device == DeviceKind::kCon) ConsoleFlush();
+  const int fd = file->device == DeviceKind::kCon ? 0 : file->fd;
+  char* out = static_cast<char*>(buffer);
+  while (*done < count) {
+    const ssize_t got = read(fd, out + *done, count - *done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return *done ? kDosOk : DosErrorOf(errno == EBADF ? EACCES : errno);
+    if (got == 0) break;
+    *done += static_cast<size_t>(got);
+    // A terminal or a pipe gives what it has: one read, as DOS reads a device.
+    struct stat status;
+    if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) break;
+  }
+  if (file->device == DeviceKind::kCon) {
+    const std::string text = Utf8ToCp437(std::string(out, *done));
+    std::memcpy(out, text.data(), text.size());
+    *done = text.size();
+  }
+  return kDosOk;
+}
+
+int DosWrite(DosHandle handle, const void* buffer, size_t count, size_t* done) {
+  *done = 0;
+  OpenFile* file = Find(handle);
+  if (!file) return kDosInvalidHandle;
+  switch (file->device) {
+    case DeviceKind::kNul:
+      *done = count;
+      return kDosOk;
+    case DeviceKind::kCon:
+      ConsoleWrite(std::string(static_cast<const char*>(buffer), count));
+      ConsoleFlush();
+      *done = count;
+      return kDosOk;
+    case DeviceKind::kPrinter:
+      if (!file->printer) file->printer = StartPrinterJob(file->printerName);
+      if (!file->printer) return kDosNotReady;
+      if (!WritePrinterJob(file->printer.get(), buffer, count)) return kDosWriteFault;
+      *done = count;
+      return kDosOk;
+    case DeviceKind::kNone:
+      break;
+  }
+  if (handle == 1 || handle == 2) ConsoleFlush();  // console text written earlier goes first
+  if (count == 0) {
+    // DOS: a write of nothing cuts the file at the current position.
+    const off_t position = lseek(file->fd, 0, SEEK_CUR);
+    if (position >= 0 && ftruncate(file->fd, position) != 0) return DosErrorOf(errno);
+    return kDosOk;
+  }
+  const char* data = static_cast<const char*>(buffer);
+  while (*done < count) {
+    const ssize_t written = write(file->fd, data + *done, count - *done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return DosErrorOf(errno == EBADF ? EACCES : errno);
+    *done += static_cast<size_t>(written);
+  }
+  return kDosOk;
+}
+
+int DosSeek(DosHandle handle, int64_t offset, DosSeekOrigin origin, int64_t* position) {
+  OpenFile* file = Find(handle);
+  if (!file) return kDosInvalidHandle;
+  if (origin < kSeekStart || origin > kSeekEnd) return kDosInvalidFunction;
+  if (file->device != DeviceKind::kNone) {
+    *position = 0;
+    return kDosOk;
+  }
+  static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  const off_t result = lseek(file->fd, static_cast<off_t>(offset), kWhence[origin]);
+  if (result < 0) return errno == ESPIPE ? (*position = 0, kDosOk) : DosErrorOf(errno);
+  *position = result;
+  return kDosOk;
+}
+
+int DosClose(DosHandle handle) {
+  OpenFile* file = Find(handle);
+  if (!file) return kDosInvalidHandle;
+  if (handle == 1 || handle == 2) ConsoleFlush();
+  bool printed = true;
+  if (file->printer && file->printer.use_count() == 1)
+    printed = FinishPrinterJob(file->printer.get());
+  Release(handle, file);
+  return printed ? kDosOk : kDosWriteFault;
+}
+
+int DosDuplicateHandle(DosHandle handle, DosHandle* copy) {
+  OpenFile* file = Find(handle);
+  if (!file) return kDosInvalidHandle;
+  OpenFile duplicate = *file;
+  if (file->fd >= 0) {
+    duplicate.fd = fcntl(file->fd, F_DUPFD_CLOEXEC, 3);
+    if (duplicate.fd < 0) return DosErrorOf(errno);
+  }
+  return Install(std::move(duplicate), copy);
+}
+
+int DosForceDuplicate(DosHandle handle, DosHandle target) {
+  OpenFile* file = Find(handle);
+  if (!file || target < 0 || target >= kMaxHandles) return kDosInvalidHandle;
+  if (handle == target) return kDosOk;
+  OpenFile duplicate = *file;
+  if (file->fd >= 0) {
+    duplicate.fd = fcntl(file->fd, F_DUPFD_CLOEXEC, 3);
+    if (duplicate.fd < 0) return DosErrorOf(errno);
+  }
+  if (Find(target)) DosClose(target);
+  auto& handles = Handles();
+  if (target < 3 && duplicate.fd >= 0) {
+    if (dup2(duplicate.fd, target) < 0) {
+      const int error = errno;
+      close(duplicate.fd);
+      return DosErrorOf(error);
+    }
+    close(duplicate.fd);
+    duplicate.fd = target;
+  }
+  duplicate.used = true;
+  handles[target] = std::move(duplicate);
+  return kDosOk;
+}
+
+bool DosIsDevice(DosHandle handle) {
+  OpenFile* file = Find(handle);
+  if (!file) return false;
+  if (file->device != DeviceKind::kNone) return true;
+  struct stat status;
+  return fstat(file->fd, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+int DosGetFileTime(DosHandle handle, uint16_t* date, uint16_t* time) {
+  OpenFile* file = Find(handle);
+  if (!file) return kDosInvalidHandle;
+  struct stat status;
+  if (file->fd < 0 || fstat(file->fd, &status) != 0) return kDosInvalidFunction;
+  UnixTimeToDos(status.st_mtim.tv_sec, date, time);
+  return kDosOk;
+}
+
+int DosSetFileTime(DosHandle handle, uint16_t date, uint16_t time) {
+  OpenFile* file = Find(handle);
+  if (!file) return kDosInvalidHandle;
+  if (file->fd < 0) return kDosInvalidFunction;
+  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(DosToUnixTime(date, time)), 0}};
+  if (futimens(file->fd, times) != 0) return DosErrorOf(errno);
+  return kDosOk;
+}
+
+int DosGetFileSize(DosHandle handle, uint64_t* size) {
+  OpenFile* file = Find(handle);
+  if (!file) return kDosInvalidHandle;
+  struct stat status;
+  if (file->fd < 0 || fstat(file->fd, &status) != 0) {
+    *size = 0;
+    return kDosOk;
+  }
+  *size = S_ISREG(status.st_mode) ? static_cast<uint64_t>(status.st_size) : 0;
+  return kDosOk;
+}
+
+int DosReserveSpace(DosHandle handle, uint64_t bytes) {
+  OpenFile* file = Find(handle);
+  if (!file) return kDosInvalidHandle;
+  if (file->fd < 0) return kDosInvalidFunction;
+  const int error = posix_fallocate(file->fd, 0, static_cast<off_t>(bytes));
+  return error ? DosErrorOf(error) : kDosOk;
+}
+
+int HostDescriptorOf(int handle) {
+  OpenFile* file = Find(handle);
+  if (!file) return -1;
+  if (file->printer) return file->printer->fd;
+  return file->fd;
+}

@@ -1,0 +1,52 @@
+// The name map: the DOS names of one host directory's entries, built from its listing and
+// kept in a small cache. Only platform/ includes this header.
+// A DOS name always names exactly one host entry: the host name with a-z upper-cased and
+// turned into code page 437; when two entries would give the same DOS name, the first in
+// byte order keeps it and the others get the lowest free "~N" tail before the extension.
+// Names whose base is a DOS device (NUL, CON, PRN, LPT1-LPT9) always get a tail, so that
+// the file stays reachable. The map is rebuilt when the program changes the directory
+// itself (ForgetDirectory) and when the directory's modification time moves.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct NameMapEntry {
+  std::string hostName;
+  std::string dosName;  // code page 437, upper case
+  uint8_t type;         // DT_REG, DT_DIR, DT_LNK, ... as the listing gave it; DT_UNKNOWN
+};
+
+struct DirectoryMap {
+  std::vector<NameMapEntry> entries;  // in the byte order of host names
+  std::unordered_map<std::string, uint32_t> byDosName;
+  dev_t device = 0;  // the directory's own filesystem
+  // Cache bookkeeping: the directory's mtime when listed and when the listing was taken.
+  int64_t modifiedNanoseconds = 0;
+  int64_t listedNanoseconds = 0;
+
+  const NameMapEntry* FindDos(const std::string& dosName) const;
+  const NameMapEntry* FindHost(const std::string& hostName) const;
+};
+
+// The map of a host directory (an absolute path without trailing slash, "/" for the
+// root); nullptr with errno set when it cannot be listed. The snapshot stays valid for
+// its holder even after the cache drops it.
+std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirectory);
+// Called by every service that changes a directory's entries.
+void ForgetDirectory(const std::string& hostDirectory);
+void ForgetAllDirectories();
+
+// The DOS name a host name gets when nothing collides with it.
+std::string NaturalDosName(const std::string& hostName);
+// The host name a DOS name written by the program creates (case as written).
+std::string HostNameOfDosName(const std::string& dosName);
+// True when the part of an upper-case DOS name before its last dot is a device name.
+bool IsDeviceName(const std::string& dosName);
+// a-z upper-cased, nothing else.
+std::string UpperDos(const std::string& text);

@@ -1,0 +1,181 @@
+#include "platform/resolve.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "platform/dos_types.h"
+#include "platform/drive_map.h"
+#include "platform/drives.h"
+#include "platform/host_paths.h"
+#include "platform/name_map.h"
+
+namespace {
+
+DeviceKind DeviceOf(const std::string& dosName) {
+  if (!IsDeviceName(dosName)) return DeviceKind::kNone;
+  if (dosName.compare(0, 3, "NUL") == 0) return DeviceKind::kNul;
+  if (dosName.compare(0, 3, "CON") == 0) return DeviceKind::kCon;
+  return DeviceKind::kPrinter;
+}
+
+bool IsDirectoryEntry(const std::string& hostPath, unsigned char type) {
+  if (type == DT_DIR) return true;
+  if (type != DT_LNK && type != DT_UNKNOWN) return false;
+  struct stat status;
+  return stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+int ParseDosPath(const std::string& path, DosPathParts* out) {
+  InitDrives();
+  *out = DosPathParts();
+  if (path.empty()) return kDosPathNotFound;
+  std::string rest = path;
+  out->drive = DosGetCurrentDrive();
+  if (path.size() >= 2 && path[1] == ':') {
+    if (!DriveExists(path[0])) return kDosInvalidDrive;
+    out->drive = UpperDos(path.substr(0, 1))[0];
+    rest = path.substr(2);
+  }
+  std::vector<std::string> pieces;
+  auto split = [&pieces](const std::string& text) {
+    std::string piece;
+    for (char c : text) {
+      if (c == '\\' || c == '/') {
+        pieces.push_back(piece);
+        piece.clear();
+      } else {
+        piece.push_back(c);
+      }
+    }
+    pieces.push_back(piece);
+  };
+  if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) split(DriveCurrentDirectory(out->drive));
+  split(rest);
+  for (const std::string& piece : pieces) {
+    if (piece.empty() || piece == ".") continue;
+    if (piece == "..") {
+      if (out->parts.empty()) return kDosPathNotFound;
+      out->parts.pop_back();
+    } else {
+      out->parts.push_back(piece);
+    }
+  }
+  return kDosOk;
+}
+
+std::string DosPathText(char drive, const std::vector<std::string>& parts) {
+  std::string text(1, drive);
+  text += ":";
+  if (parts.empty()) return text + "\\";
+  for (const std::string& part : parts) text += "\\" + UpperDos(part);
+  return text;
+}
+
+int ResolveDosPath(const std::string& path, ResolvedPath* out) {
+  *out = ResolvedPath();
+  DosPathParts parsed;
+  const int error = ParseDosPath(path, &parsed);
+  if (error != kDosOk) return error;
+  out->drive = parsed.drive;
+  std::string host = *DriveRoot(parsed.drive);
+  std::vector<std::string> dosParts;
+  const auto join = [](const std::string& directory, const std::string& name) {
+    return directory == "/" ? "/" + name : directory + "/" + name;
+  };
+  if (parsed.parts.empty()) {
+    out->dosPath = DosPathText(parsed.drive, {});
+    out->hostPath = out->hostParent = host;
+    out->isRoot = out->exists = true;
+    out->type = DT_DIR;
+    return kDosOk;
+  }
+  for (size_t i = 0; i + 1 < parsed.parts.size(); ++i) {
+    const auto map = ListDirectory(host);
+    const NameMapEntry* entry = map ? map->FindDos(UpperDos(parsed.parts[i])) : nullptr;
+    if (!entry || !IsDirectoryEntry(join(host, entry->hostName), entry->type))
+      return kDosPathNotFound;
+    host = join(host, entry->hostName);
+    dosParts.push_back(entry->dosName);
+  }
+  const std::string& last = parsed.parts.back();
+  const std::string upper = UpperDos(last);
+  out->hostParent = host;
+  const auto map = ListDirectory(host);
+  if (!map) return kDosPathNotFound;
+  out->device = DeviceOf(upper);
+  if (out->device != DeviceKind::kNone) {
+    dosParts.push_back(upper);
+    out->dosPath = DosPathText(parsed.drive, dosParts);
+    return kDosOk;
+  }
+  if (const NameMapEntry* entry = map->FindDos(upper)) {
+    out->hostName = entry->hostName;
+    out->exists = true;
+    out->type = entry->type;
+    dosParts.push_back(entry->dosName);
+  } else {
+    out->hostName = HostNameOfDosName(last);
+    dosParts.push_back(upper);
+  }
+  out->hostPath = join(host, out->hostName);
+  out->dosPath = DosPathText(parsed.drive, dosParts);
+  return kDosOk;
+}
+
+bool IsHostDirectory(const ResolvedPath& resolved) {
+  return resolved.exists && (resolved.isRoot || IsDirectoryEntry(resolved.hostPath, resolved.type));
+}
+
+bool HostPathOf(const std::string& dosPath, std::string* hostPath) {
+  ResolvedPath resolved;
+  if (ResolveDosPath(dosPath, &resolved) != kDosOk) return false;
+  switch (resolved.device) {
+    case DeviceKind::kNul:
+      *hostPath = "/dev/null";
+      return true;
+    case DeviceKind::kCon:
+      *hostPath = "/dev/tty";
+      return true;
+    case DeviceKind::kPrinter:
+      return false;
+    case DeviceKind::kNone:
+      break;
+  }
+  *hostPath = resolved.hostPath;
+  return true;
+}
+
+bool DosPathOf(const std::string& hostPath, std::string* dosPath) {
+  InitDrives();
+  std::string clean = CleanHostPath(hostPath), rest;
+  char letter = DriveOfHostPath(clean, &rest);
+  if (!letter) {
+    // The path may reach a drive through a symbolic link of its directory.
+    const size_t slash = clean.rfind('/');
+    char real[PATH_MAX];
+    const std::string parent = slash == 0 ? "/" : clean.substr(0, slash);
+    if (slash == std::string::npos || !realpath(parent.c_str(), real)) return false;
+    clean = CleanHostPath(std::string(real) + "/" + clean.substr(slash + 1));
+    letter = DriveOfHostPath(clean, &rest);
+    if (!letter) return false;
+  }
+  std::string directory = *DriveRoot(letter);
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start < rest.size()) {
+    size_t end = rest.find('/', start);
+    if (end == std::string::npos) end = rest.size();
+    const std::string name = rest.substr(start, end - start);
+    const auto map = ListDirectory(directory);
+    const NameMapEntry* entry = map ? map->FindHost(name) : nullptr;
+    parts.push_back(entry ? entry->dosName : NaturalDosName(name));
+    directory = directory == "/" ? "/" + name : directory + "/" + name;
+    start = end + 1;
+  }
+  *dosPath = DosPathText(letter, parts);
+  return true;
+}
