@@ -288,6 +288,20 @@ bool DosProgramFile(const char* program, std::string* hostPath) {
 }
 
 bool DosIsProgramAlias(const char* program) {
+  // A host program named like an internal command of the interpreter (dir, echo, mkdir)
+  // does not answer as NAME.EXE: the interpreter's own command comes first, as in DOS.
+  static const char* const kInternal[] = {
+      "BREAK", "CALL",  "CD",    "CHDIR", "CLS",    "COPY", "CTTY",   "DATE", "DEL",
+      "DIR",   "ECHO",  "ERASE", "EXIT",  "FOR",    "GOTO", "IF",     "LH",   "LOADHIGH",
+      "MD",    "MKDIR", "PATH",  "PAUSE", "PROMPT", "RD",   "REM",    "REN",  "RENAME",
+      "RMDIR", "SET",   "SHIFT", "TIME",  "TYPE",   "VER",  "VERIFY", "VOL"};
+  std::string name = program;
+  size_t start = name.find_last_of("\\:");
+  name = name.substr(start == std::string::npos ? 0 : start + 1);
+  for (char& c : name) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  for (const char* internal : kInternal) {
+    if (name == std::string(internal) + ".EXE") return false;
+  }
   std::string host;
   if (HostPathOf(program, &host) && access(host.c_str(), F_OK) == 0) return false;
   return DosProgramFile(program, &host);

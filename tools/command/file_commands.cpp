@@ -374,7 +374,7 @@ std::string WithThousands(uint64_t value) {
 std::string DirectoryLine(const DosFindRecord& record) {
   std::string base = record.name, extension;
   size_t dot = record.name.rfind('.');
-  if (dot != std::string::npos && dot > 0) {
+  if (dot != std::string::npos && dot > 0 && record.name != "..") {
     base = record.name.substr(0, dot);
     extension = record.name.substr(dot + 1);
   }

@@ -55,7 +55,13 @@ int main(int argc, char** argv) {
     at = end;
   }
   if (run) {
-    ExecuteLine(line.substr(at));
+    std::string command = line.substr(at);
+    // A line handed over as one quoted argument ("/c \"DIR /W\"") is that line.
+    if (command.size() >= 2 && command.front() == '"' && command.back() == '"' &&
+        command.find('"', 1) == command.size() - 1) {
+      command = command.substr(1, command.size() - 2);
+    }
+    ExecuteLine(command);
     ConsoleFlush();
     return Interpreter().errorLevel;
   }
