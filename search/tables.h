@@ -100,3 +100,8 @@ const char* DirectoryString(int index);
 // The duplicate finder keeps `count` entries at the front of the OrderIndex: the stored
 // count becomes count and bytes found the sum of their sizes.
 void ShortenTable(int count);
+
+// The file table exceeded flag: set when a hit found no room; the readers stop on it.
+inline bool FileTableExceeded() {
+  return Tables().fileTableExceeded;
+}
