@@ -82,12 +82,20 @@ std::string HostDirectoryOf(const std::string& hostPath) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
-// True when the host program lies in the directory that holds kob: a companion program,
-// which speaks DOS paths itself.
+// True for a companion program, which speaks DOS paths itself: a host file named with
+// .COM or .EXE (host programs have no extension; they only answer as NAME.EXE), or a
+// program in the directory that holds kob.
 bool IsCompanion(const std::string& hostProgram) {
+  size_t slash = hostProgram.rfind('/');
+  std::string name = hostProgram.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (EndsWithExe(name)) return true;
+  if (name.size() > 4) {
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    if (extension == ".COM") return true;
+  }
   std::string home;
   if (!HostPathOf(ProgramDirectory(), &home)) return false;
-  while (home.size() > 1 && home.back() == '/') home.pop_back();
   char resolvedHome[PATH_MAX], resolvedProgram[PATH_MAX];
   std::string directory = HostDirectoryOf(hostProgram);
   if (!realpath(home.c_str(), resolvedHome) || !realpath(directory.c_str(), resolvedProgram)) {
