@@ -46,3 +46,5 @@ char DriveOfHostPath(const std::string& hostPath, std::string* rest);
 std::string CleanHostPath(const std::string& path);
 // The kob executable's host directory (KOB_HOME when set).
 std::string ProgramHostDirectory();
+// Counts the readings of the drive map: what was built on an older map is built again.
+unsigned DriveMapGeneration();

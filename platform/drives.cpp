@@ -30,6 +30,7 @@ struct DriveState {
 // Owned here; written only by InitDrives, DosSetCurrentDrive and DosChangeDirectory.
 struct DriveTable {
   bool initialized = false;
+  unsigned generation = 0;
   std::array<DriveState, 26> drives;
   char current = 'C';
 };
@@ -279,8 +280,10 @@ std::string ProgramHostDirectory() {
 void InitDrives(bool reload) {
   DriveTable& table = Table();
   if (table.initialized && !reload) return;
+  const unsigned generation = table.generation + 1;
   table = DriveTable();
   table.initialized = true;
+  table.generation = generation;
   ForgetAllDirectories();
 
   std::vector<DriveMapEntry> entries;
@@ -331,6 +334,11 @@ void InitDrives(bool reload) {
         break;
       }
   }
+}
+
+unsigned DriveMapGeneration() {
+  InitDrives();
+  return Table().generation;
 }
 
 const std::string* DriveRoot(char letter) {

@@ -1,6 +1,8 @@
 // The DOS environment: the host environment with PATH, TMP and TEMP in DOS form (PATH
-// starts with the directory that holds kob) and COMSPEC naming the companion command
-// interpreter when the host sets none. Changes stay in the program and its children.
+// starts with the directory that holds kob; entries, TMP and TEMP outside every drive
+// are dropped) and COMSPEC naming the companion command interpreter (COMMAND.COM in the
+// kob directory) when the host sets none. Text is code page 437. Changes stay in the
+// program and its children: the launcher hands a child HostEnvironment() (host_paths.h).
 #pragma once
 
 #include <optional>
@@ -16,5 +18,7 @@ void DosSetEnv(const char* name, const char* value);
 std::vector<std::string> DosEnvironment();
 
 // The DOS directory that holds the running kob executable ("C:\OPT\KOB"), where the
-// companion programs live.
+// companion programs live. KOB_HOME (a host directory) names it instead, for programs
+// that run from elsewhere (tests). It always lies on a drive: the drive map gives it a
+// letter of its own when no drive shows it.
 std::string ProgramDirectory();

@@ -24,7 +24,7 @@ class TwoDrives : public ::testing::Test {
     d_ = base_ + "/d";
     mkdir(c_.c_str(), 0755);
     mkdir(d_.c_str(), 0755);
-    setenv("KOB_DRIVES", ("C=" + c_ + ";D=" + d_ + ":net").c_str(), 1);
+    setenv("KOB_DRIVES", ("C=" + c_ + ":local;D=" + d_ + ":net").c_str(), 1);
     InitDrives(true);
   }
   void TearDown() override {

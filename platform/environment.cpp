@@ -1,0 +1,149 @@
+#include "platform/environment.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/cp437.h"
+#include "platform/drive_map.h"
+#include "platform/host_paths.h"
+
+extern char** environ;
+
+namespace {
+
+// Owned here; DosSetEnv is its only writer after start-up.
+struct EnvironmentTable {
+  unsigned generation = 0;  // of the drive map it was converted with
+  std::vector<std::pair<std::string, std::string>> variables;  // DOS names and values
+  std::map<std::string, std::string> host;                     // the host's own variables at start
+  std::set<std::string> changed;               // DOS names the program set or removed
+  std::vector<std::string> pathOutsideDrives;  // host PATH entries no drive shows
+};
+
+bool IsPathVariable(const std::string& name) {
+  return name == "TMP" || name == "TEMP" || name == "COMSPEC";
+}
+
+std::string JoinDos(const std::string& directory, const std::string& name) {
+  return directory.back() == '\\' ? directory + name : directory + "\\" + name;
+}
+
+void Convert(EnvironmentTable* table) {
+  *table = EnvironmentTable();
+  table->generation = DriveMapGeneration();
+  const std::string programDirectory = ProgramDirectory();
+  bool sawPath = false, sawComspec = false;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text = *entry;
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) continue;
+    const std::string hostName = text.substr(0, equals), hostValue = text.substr(equals + 1);
+    table->host[hostName] = hostValue;
+    const std::string name = Utf8ToCp437(hostName);
+    std::string value;
+    if (name == "PATH") {
+      sawPath = true;
+      std::vector<std::string> entries = {programDirectory};
+      std::istringstream split(hostValue);
+      for (std::string directory; std::getline(split, directory, ':');) {
+        std::string dos;
+        if (directory.empty()) continue;
+        if (directory[0] == '/' && DosPathOf(directory, &dos)) {
+          if (std::find(entries.begin(), entries.end(), dos) == entries.end())
+            entries.push_back(dos);
+        } else {
+          table->pathOutsideDrives.push_back(directory);
+        }
+      }
+      for (const std::string& dos : entries) value += (value.empty() ? "" : ";") + dos;
+    } else if (IsPathVariable(name) && !hostValue.empty() && hostValue[0] == '/') {
+      sawComspec |= name == "COMSPEC";
+      if (!DosPathOf(hostValue, &value)) continue;  // a place no drive shows
+    } else {
+      sawComspec |= name == "COMSPEC";
+      value = Utf8ToCp437(hostValue);
+    }
+    table->variables.emplace_back(name, value);
+  }
+  if (!sawPath) table->variables.emplace_back("PATH", programDirectory);
+  if (!sawComspec)
+    table->variables.emplace_back("COMSPEC", JoinDos(programDirectory, "COMMAND.COM"));
+}
+
+EnvironmentTable& Table() {
+  static EnvironmentTable table;
+  if (table.generation != DriveMapGeneration()) Convert(&table);
+  return table;
+}
+
+}  // namespace
+
+std::optional<std::string> DosGetEnv(const char* name) {
+  for (const auto& [key, value] : Table().variables)
+    if (key == name) return value;
+  return std::nullopt;
+}
+
+void DosSetEnv(const char* name, const char* value) {
+  EnvironmentTable& table = Table();
+  table.changed.insert(name);
+  auto found = std::find_if(table.variables.begin(), table.variables.end(),
+                            [&](const auto& variable) { return variable.first == name; });
+  if (!*value) {
+    if (found != table.variables.end()) table.variables.erase(found);
+  } else if (found != table.variables.end()) {
+    found->second = value;
+  } else {
+    table.variables.emplace_back(name, value);
+  }
+}
+
+std::vector<std::string> DosEnvironment() {
+  std::vector<std::string> all;
+  for (const auto& [name, value] : Table().variables) all.push_back(name + "=" + value);
+  return all;
+}
+
+std::string ProgramDirectory() {
+  std::string dos;
+  if (!DosPathOf(ProgramHostDirectory(), &dos)) return "C:\\";
+  return dos;
+}
+
+std::vector<std::string> HostEnvironment() {
+  EnvironmentTable& table = Table();
+  std::vector<std::string> all;
+  std::set<std::string> given;
+  for (const auto& [name, value] : table.variables) {
+    const std::string hostName = Cp437ToUtf8(name);
+    given.insert(hostName);
+    const auto original = table.host.find(hostName);
+    if (!table.changed.count(name) && original != table.host.end()) {
+      all.push_back(hostName + "=" + original->second);
+      continue;
+    }
+    std::string hostValue;
+    if (name == "PATH") {
+      std::istringstream split(value);
+      for (std::string directory; std::getline(split, directory, ';');) {
+        std::string host;
+        if (!directory.empty() && HostPathOf(directory, &host))
+          hostValue += (hostValue.empty() ? "" : ":") + host;
+      }
+      for (const std::string& outside : table.pathOutsideDrives)
+        hostValue += (hostValue.empty() ? "" : ":") + outside;
+    } else if (!IsPathVariable(name) || value.size() < 2 || value[1] != ':' ||
+               !HostPathOf(value, &hostValue)) {
+      hostValue = Cp437ToUtf8(value);
+    }
+    all.push_back(hostName + "=" + hostValue);
+  }
+  // Variables no drive could show (TMP=/tmp outside every drive) reach children unchanged,
+  // unless the program removed them.
+  for (const auto& [name, value] : table.host)
+    if (!given.count(name) && !table.changed.count(Utf8ToCp437(name)))
+      all.push_back(name + "=" + value);
+  return all;
+}

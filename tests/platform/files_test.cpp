@@ -1,0 +1,240 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "platform/clock.h"
+#include "platform/host_paths.h"
+#include "platform_fixture.h"
+
+namespace {
+
+using Files = TwoDrives;
+
+int WriteText(const char* path, const std::string& text) {
+  DosHandle handle;
+  if (int error = DosCreate(path, 0, &handle)) return error;
+  size_t done;
+  const int error = DosWrite(handle, text.data(), text.size(), &done);
+  const int closed = DosClose(handle);
+  return error ? error : closed;
+}
+
+std::string ReadText(const char* path) {
+  DosHandle handle;
+  if (DosOpen(path, kOpenRead, &handle) != kDosOk) return "<cannot open>";
+  std::string text(4096, '\0');
+  size_t done = 0;
+  DosRead(handle, text.data(), text.size(), &done);
+  DosClose(handle);
+  return text.substr(0, done);
+}
+
+TEST_F(Files, CreateWriteSeekReadAndTheCaseOfNewNames) {
+  ASSERT_EQ(WriteText("C:\\kob.lst", "hello world"), kDosOk);
+  EXPECT_EQ(Read("c/kob.lst"), "hello world");           // created as the program wrote it
+  ASSERT_EQ(WriteText("C:\\KOB.LST", "again"), kDosOk);  // the same file, whatever the case
+  EXPECT_EQ(ReadText("c:\\KOB.lst"), "again");
+  EXPECT_FALSE(HostExists("c/KOB.LST"));
+
+  DosHandle handle;
+  ASSERT_EQ(DosOpen("c:\\Kob.Lst", kOpenReadWrite, &handle), kDosOk);
+  EXPECT_GE(handle, 5);
+  int64_t position;
+  ASSERT_EQ(DosSeek(handle, -2, kSeekEnd, &position), kDosOk);
+  EXPECT_EQ(position, 3);
+  size_t done;
+  ASSERT_EQ(DosWrite(handle, "!!", 2, &done), kDosOk);
+  ASSERT_EQ(DosSeek(handle, 1, kSeekStart, &position), kDosOk);
+  ASSERT_EQ(DosWrite(handle, "", 0, &done), kDosOk);  // a write of nothing cuts the file
+  uint64_t size;
+  ASSERT_EQ(DosGetFileSize(handle, &size), kDosOk);
+  EXPECT_EQ(size, 1u);
+  ASSERT_EQ(DosClose(handle), kDosOk);
+  EXPECT_EQ(DosClose(handle), kDosInvalidHandle);
+
+  EXPECT_EQ(DosCreateNew("C:\\KOB.LST", 0, &handle), kDosFileExists);
+  EXPECT_EQ(DosOpen("C:\\NONE.TXT", kOpenRead, &handle), kDosFileNotFound);
+  EXPECT_EQ(DosOpen("C:\\NODIR\\NONE.TXT", kOpenRead, &handle), kDosPathNotFound);
+  EXPECT_EQ(DosOpen("C:\\", kOpenRead, &handle), kDosAccessDenied);
+  EXPECT_EQ(DosOpen("Q:\\X", kOpenRead, &handle), kDosInvalidDrive);
+  ASSERT_EQ(DosOpen("C:\\KOB.LST", kOpenRead, &handle), kDosOk);
+  EXPECT_EQ(DosWrite(handle, "x", 1, &done), kDosAccessDenied);
+  DosClose(handle);
+}
+
+TEST_F(Files, DeleteAndRenameHitExactlyTheFileTheNameMapsTo) {
+  Write("c/Makefile", "upper");
+  Write("c/makefile", "lower");
+  ASSERT_EQ(DosDelete("C:\\MAKEFILE~1"), kDosOk);
+  EXPECT_TRUE(HostExists("c/Makefile"));
+  EXPECT_FALSE(HostExists("c/makefile"));
+
+  Directory("c/sub");
+  ASSERT_EQ(DosRename("C:\\MAKEFILE", "C:\\SUB\\MAKEFILE"), kDosOk);  // keeps its spelling
+  EXPECT_EQ(Read("c/sub/Makefile"), "upper");
+  ASSERT_EQ(DosRename("C:\\SUB\\MAKEFILE", "C:\\SUB\\Rules.mk"), kDosOk);
+  EXPECT_TRUE(HostExists("c/sub/Rules.mk"));
+  Write("c/other");
+  EXPECT_EQ(DosRename("C:\\OTHER", "C:\\SUB\\RULES.MK"), kDosAccessDenied);  // never replaces
+  EXPECT_EQ(DosRename("C:\\OTHER", "D:\\OTHER"), kDosNotSameDevice);
+  EXPECT_EQ(DosRename("C:\\NONE", "C:\\X"), kDosFileNotFound);
+  EXPECT_EQ(DosDelete("C:\\SUB"), kDosAccessDenied);
+  EXPECT_EQ(DosDelete("C:\\NONE"), kDosFileNotFound);
+
+  ASSERT_EQ(DosSetAttributes("C:\\OTHER", kAttrReadOnly), kDosOk);
+  EXPECT_EQ(DosDelete("C:\\OTHER"), kDosAccessDenied);
+  DosHandle handle;
+  EXPECT_EQ(DosCreate("C:\\OTHER", 0, &handle), kDosAccessDenied);
+  ASSERT_EQ(DosSetAttributes("C:\\OTHER", kAttrArchive), kDosOk);
+  EXPECT_EQ(DosDelete("C:\\OTHER"), kDosOk);
+}
+
+TEST_F(Files, CopiesKeepTheSourceSpellingAndUniqueNamesAreNew) {
+  Write("c/ReadMe.md", "text");
+  DosHandle handle;
+  ASSERT_EQ(DosCreateKeepingName("D:\\README.MD", "C:\\README.MD", 0, &handle), kDosOk);
+  DosClose(handle);
+  EXPECT_TRUE(HostExists("d/ReadMe.md"));
+  std::string first, second;
+  ASSERT_EQ(DosCreateUnique("D:\\", 0, &handle, &first), kDosOk);
+  DosClose(handle);
+  ASSERT_EQ(DosCreateUnique("D:", 0, &handle, &second), kDosOk);
+  DosClose(handle);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(DosFileExists(first.c_str()));
+  EXPECT_EQ(first.compare(0, 3, "D:\\"), 0);
+}
+
+TEST_F(Files, DirectoriesExistenceAndQualifiedPaths) {
+  ASSERT_EQ(DosMakeDirectory("C:\\New Dir"), kDosOk);
+  EXPECT_TRUE(HostExists("c/New Dir"));
+  EXPECT_EQ(DosMakeDirectory("C:\\NEW DIR"), kDosAccessDenied);
+  EXPECT_TRUE(DosDirectoryExists("C:\\NEW DIR"));
+  EXPECT_FALSE(DosFileExists("C:\\NEW DIR"));
+  ASSERT_EQ(DosChangeDirectory("C:\\NEW DIR"), kDosOk);
+  EXPECT_EQ(DosRemoveDirectory("C:\\NEW DIR"), kDosCurrentDirectory);
+  ASSERT_EQ(DosChangeDirectory("C:\\"), kDosOk);
+  Write("c/New Dir/x");
+  EXPECT_EQ(DosRemoveDirectory("C:\\NEW DIR"), kDosAccessDenied);  // not empty
+  ASSERT_EQ(DosDelete("C:\\NEW DIR\\X"), kDosOk);
+  EXPECT_EQ(DosRemoveDirectory("C:\\NEW DIR"), kDosOk);
+  EXPECT_FALSE(HostExists("c/New Dir"));
+
+  std::string full;
+  ASSERT_EQ(DosSetCurrentDrive('C'), kDosOk);
+  ASSERT_EQ(DosQualifyPath("x.txt", &full), kDosOk);
+  EXPECT_EQ(full, "C:\\X.TXT");
+  ASSERT_EQ(DosQualifyPath("D:a/./b\\..\\c\\", &full), kDosOk);
+  EXPECT_EQ(full, "D:\\A\\C");
+  EXPECT_EQ(DosQualifyPath("C:\\..", &full), kDosPathNotFound);
+  EXPECT_EQ(DosQualifyPath("Q:X", &full), kDosInvalidDrive);
+  uint64_t free = 0;
+  ASSERT_EQ(DosGetFreeSpace('D', &free), kDosOk);
+  EXPECT_GT(free, 0u);
+}
+
+TEST_F(Files, DevicesAnswerInEveryDirectory) {
+  DosHandle handle;
+  size_t done;
+  ASSERT_EQ(DosCreate("C:\\ANY\\..\\nul.txt", 0, &handle), kDosOk);
+  EXPECT_TRUE(DosIsDevice(handle));
+  ASSERT_EQ(DosWrite(handle, "gone", 4, &done), kDosOk);
+  EXPECT_EQ(done, 4u);
+  DosClose(handle);
+  EXPECT_FALSE(HostExists("c/nul.txt"));
+
+  // Printing goes to the printer command, as UTF-8.
+  setenv("KOB_PRINTER", ("cat > '" + base_ + "/printed'").c_str(), 1);
+  ASSERT_EQ(DosOpen("LPT2", kOpenWrite, &handle), kDosOk);
+  ASSERT_EQ(DosWrite(handle, "caf\x82\r\n", 6, &done), kDosOk);
+  ASSERT_EQ(DosClose(handle), kDosOk);
+  EXPECT_EQ(Read("printed"), "caf\xC3\xA9\r\n");
+  setenv("KOB_PRINTER", "exit 3", 1);
+  ASSERT_EQ(DosOpen("PRN", kOpenWrite, &handle), kDosOk);
+  EXPECT_EQ(DosClose(handle), kDosWriteFault);  // a failed print is reported
+  // Without a printer command and without lpr, opening a printer fails.
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("KOB_PRINTER", "", 1);
+  setenv("PATH", "/nonexistent", 1);
+  EXPECT_NE(DosOpen("PRN", kOpenWrite, &handle), kDosOk);
+  setenv("PATH", path.c_str(), 1);
+  unsetenv("KOB_PRINTER");
+}
+
+TEST_F(Files, HandlesDuplicateAndRedirectTheStandardOnes) {
+  Write("c/in.txt", "input");
+  DosHandle file, saved;
+  ASSERT_EQ(DosOpen("C:\\IN.TXT", kOpenRead, &file), kDosOk);
+  ASSERT_EQ(DosDuplicateHandle(0, &saved), kDosOk);
+  ASSERT_EQ(DosForceDuplicate(file, 0), kDosOk);  // standard input now reads the file
+  DosClose(file);
+  char buffer[16];
+  EXPECT_EQ(read(0, buffer, sizeof buffer), 5);  // the host descriptor 0 follows
+  ASSERT_EQ(DosForceDuplicate(saved, 0), kDosOk);
+  DosClose(saved);
+  EXPECT_EQ(HostDescriptorOf(0), 0);
+  EXPECT_EQ(HostDescriptorOf(99), -1);
+}
+
+TEST_F(Files, AttributesComeFromTheHostUnlessUserDosattribSaysOtherwise) {
+  Write("c/plain.txt");
+  Write("c/.dot");
+  Directory("c/dir");
+  uint8_t attributes;
+  ASSERT_EQ(DosGetAttributes("C:\\PLAIN.TXT", &attributes), kDosOk);
+  EXPECT_EQ(attributes, kAttrArchive);
+  ASSERT_EQ(DosGetAttributes("C:\\.DOT", &attributes), kDosOk);
+  EXPECT_EQ(attributes, kAttrArchive | kAttrHidden);
+  ASSERT_EQ(DosGetAttributes("C:\\DIR", &attributes), kDosOk);
+  EXPECT_EQ(attributes, kAttrDirectory);
+  chmod((c_ + "/plain.txt").c_str(), 0444);
+  ASSERT_EQ(DosGetAttributes("C:\\PLAIN.TXT", &attributes), kDosOk);
+  EXPECT_EQ(attributes, kAttrArchive | kAttrReadOnly);
+  ASSERT_EQ(DosSetAttributes("C:\\PLAIN.TXT", kAttrArchive), kDosOk);  // needs no xattr
+  EXPECT_EQ(Read("c/plain.txt"), "");
+  EXPECT_EQ(DosSetAttributes("C:\\PLAIN.TXT", kAttrDirectory), kDosAccessDenied);
+
+  const std::string path = c_ + "/plain.txt";
+  if (setxattr(path.c_str(), "user.test", "1", 1, 0) != 0) {
+    // A filesystem without user xattrs: setting hidden must fail and change nothing.
+    EXPECT_EQ(DosSetAttributes("C:\\PLAIN.TXT", kAttrHidden | kAttrReadOnly), kDosAccessDenied);
+    ASSERT_EQ(DosGetAttributes("C:\\PLAIN.TXT", &attributes), kDosOk);
+    EXPECT_EQ(attributes, kAttrArchive);
+    GTEST_SKIP() << "the temporary filesystem refuses user xattrs";
+  }
+  ASSERT_EQ(DosSetAttributes("C:\\PLAIN.TXT", kAttrHidden | kAttrSystem | kAttrReadOnly), kDosOk);
+  char value[16] = {};
+  ASSERT_GT(getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1), 0);
+  EXPECT_STREQ(value, "0x7");
+  ASSERT_EQ(DosGetAttributes("C:\\PLAIN.TXT", &attributes), kDosOk);
+  EXPECT_EQ(attributes, kAttrHidden | kAttrSystem | kAttrReadOnly);
+  // Samba's own form wins too, with its binary tail.
+  ASSERT_EQ(setxattr(path.c_str(), "user.DOSATTRIB", "0x22\0\3\0", 7, 0), 0);
+  ASSERT_EQ(DosGetAttributes("C:\\PLAIN.TXT", &attributes), kDosOk);
+  EXPECT_EQ(attributes, kAttrHidden | kAttrArchive);
+  ASSERT_EQ(DosSetAttributes("C:\\DIR", kAttrHidden), kDosOk);
+  ASSERT_EQ(DosGetAttributes("C:\\DIR", &attributes), kDosOk);
+  EXPECT_EQ(attributes, kAttrDirectory | kAttrHidden);
+}
+
+TEST_F(Files, TimeStampsArePackedInLocalTime) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  DosHandle handle;
+  ASSERT_EQ(DosCreate("C:\\T.TXT", 0, &handle), kDosOk);
+  ASSERT_EQ(DosSetFileTime(handle, PackDosDate(1999, 12, 31), PackDosTime(23, 59, 58)), kDosOk);
+  uint16_t date, time;
+  ASSERT_EQ(DosGetFileTime(handle, &date, &time), kDosOk);
+  EXPECT_EQ(date, PackDosDate(1999, 12, 31));
+  EXPECT_EQ(time, PackDosTime(23, 59, 58));
+  DosClose(handle);
+  struct stat status;
+  ASSERT_EQ(stat((c_ + "/T.TXT").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mtime, 946684798);
+  unsetenv("TZ");
+  tzset();
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "platform/find.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/files.h"
+#include "platform_fixture.h"
+
+namespace {
+
+TEST(FindSpec, WildcardsFollowDosSemanticsOnLongNames) {
+  struct Case {
+    const char* spec;
+    const char* name;
+    bool matches;
+  } cases[] = {
+      {"*.*", "README", true},
+      {"*.*", "DATA.TAR.GZ", true},
+      {"*.*", ".HIDDEN", true},
+      {"*", "README", true},
+      {"*", "README.TXT", false},  // "*" names no extension
+      {"*.GZ", "DATA.TAR.GZ", true},
+      {"*.TAR", "DATA.TAR.GZ", false},
+      {"DATA.*", "DATA.TAR.GZ", false},  // the name part is DATA.TAR
+      {"DATA.TAR.*", "DATA.TAR.GZ", true},
+      {"A*B.TXT", "AXYZ.TXT", true},  // "*" ends its part: the B is never looked at
+      {"A?", "A", true},              // "?" matches the end ...
+      {"A?", "AB", true},             // ... or one character ...
+      {"A?", "ABC", false},           // ... never two
+      {"??.C", "X.C", true},
+      {"?.C", "XY.C", false},
+      {"*.?", "X.", true},
+      {"*.?", "X.C", true},
+      {"*.?", "X.CC", false},
+      {"readme.txt", "README.TXT", true},  // the spec is upper-cased
+      {"README.TXT", "README.TX", false},
+      {"README", "README.", true},
+      {"*.*", ".", true},
+      {"*.*", "..", true},
+      {"LONG NAME WITH BLANKS.*", "LONG NAME WITH BLANKS.DOC", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchesFindSpec(c.spec, c.name), c.matches) << c.spec << " / " << c.name;
+}
+
+class Find : public TwoDrives {
+ protected:
+  std::vector<std::string> All(const std::string& spec, uint8_t attributes) {
+    std::vector<std::string> names;
+    DosFindRecord record;
+    for (int result = DosFindFirst(spec.c_str(), attributes, &record); result == kDosOk;
+         result = DosFindNext(&record))
+      names.push_back(record.name);
+    return names;
+  }
+};
+
+TEST_F(Find, OffersEntriesInHostByteOrderWithTheAskedAttributes) {
+  for (const char* name : {"c/b.txt", "c/B.txt", "c/a.doc", "c/.profile", "c/sub/x.txt"}) {
+    if (std::string(name) == "c/sub/x.txt") Directory("c/sub");
+    Write(name, "12345");
+  }
+  ASSERT_EQ(symlink("sub", (c_ + "/linkdir").c_str()), 0);
+  ASSERT_EQ(symlink("a.doc", (c_ + "/linkfile.doc").c_str()), 0);
+  ASSERT_EQ(symlink("gone", (c_ + "/dangling").c_str()), 0);
+  ASSERT_EQ(mkfifo((c_ + "/pipe").c_str(), 0644), 0);
+
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(All("C:\\*.*", 0x27 & ~kAttrHidden),
+            (Names{"B.TXT", "A.DOC", "B~1.TXT", "LINKFILE.DOC"}));
+  EXPECT_EQ(All("C:\\*.*", 0x27), (Names{".PROFILE", "B.TXT", "A.DOC", "B~1.TXT", "LINKFILE.DOC"}));
+  // Directories only when asked for; a linked directory never.
+  EXPECT_EQ(All("C:\\*.*", kAttrDirectory),
+            (Names{"B.TXT", "A.DOC", "B~1.TXT", "LINKFILE.DOC", "SUB"}));
+  EXPECT_EQ(All("C:\\SUB\\*.*", kAttrDirectory), (Names{".", "..", "X.TXT"}));
+  EXPECT_EQ(All("C:\\*.TXT", 0), (Names{"B.TXT", "B~1.TXT"}));
+
+  DosFindRecord record;
+  ASSERT_EQ(DosFindFirst("c:\\a.doc", 0, &record), kDosOk);
+  EXPECT_EQ(record.size, 5u);
+  EXPECT_EQ(record.attributes, kAttrArchive);
+  EXPECT_GE(record.date, PackDosDate(2020, 1, 1));
+  EXPECT_EQ(DosFindFirst("C:\\*.XYZ", 0x27, &record), kDosFileNotFound);
+  EXPECT_EQ(DosFindFirst("C:\\NOWHERE\\*.*", 0x27, &record), kDosPathNotFound);
+  EXPECT_EQ(DosFindFirst("C:\\*.*", kAttrVolume, &record), kDosFileNotFound);
+}
+
+TEST_F(Find, EachRecordKeepsItsOwnPosition) {
+  Directory("c/one");
+  Directory("c/two");
+  Write("c/one/a");
+  Write("c/one/b");
+  Write("c/two/c");
+  DosFindRecord outer, inner;
+  ASSERT_EQ(DosFindFirst("C:\\ONE\\*", 0, &outer), kDosOk);
+  EXPECT_EQ(outer.name, "A");
+  ASSERT_EQ(DosFindFirst("C:\\TWO\\*", 0, &inner), kDosOk);
+  EXPECT_EQ(inner.name, "C");
+  EXPECT_EQ(DosFindNext(&inner), kDosNoMoreFiles);
+  ASSERT_EQ(DosFindNext(&outer), kDosOk);
+  EXPECT_EQ(outer.name, "B");
+  EXPECT_EQ(DosFindNext(&outer), kDosNoMoreFiles);
+}
+
+}  // namespace
