@@ -71,12 +71,13 @@ int RunCommandLine(const char* command) {
   if (ConfigWord(kCfgLauncher) != 0) {
     std::string program, tail;
     SplitCommand(line, &program, &tail);
-    std::vector<std::string> environment = DosEnvironment();
+    // The child gets the program's own environment (with the prompt text set at
+    // start-up), in the host form the host layer keeps for children.
     uint16_t options = gCommandRunner.swapOptions;
-    result = RunProgram(program.c_str(), tail.c_str(), options, 65535, &environment);
+    result = RunProgram(program.c_str(), tail.c_str(), options, 65535, nullptr);
     if (result == kRunNotFound) {
       std::string again = "/c " + line;
-      result = RunProgram(nullptr, again.c_str(), options, 65535, &environment);
+      result = RunProgram(nullptr, again.c_str(), options, 65535, nullptr);
     }
   } else {
     result = SystemCall(line);

@@ -170,9 +170,21 @@ std::string DriveMapSetting() {
   return map;
 }
 
+// What a companion gets beyond the environment: its exact command tail and the drive
+// map kob uses, so that both see the same drives.
+void AddCompanionSettings(std::vector<std::string>* host, const std::string& commandTail) {
+  std::erase_if(*host, [](const std::string& entry) {
+    return entry.rfind(std::string(kCommandLineVariable) + "=", 0) == 0 ||
+           entry.rfind("KOB_DRIVES=", 0) == 0;
+  });
+  host->push_back(std::string(kCommandLineVariable) + "=" + Cp437ToUtf8(commandTail));
+  std::string drives = DriveMapSetting();
+  if (!drives.empty()) host->push_back("KOB_DRIVES=" + drives);
+}
+
 // The host environment of a child from DOS "NAME=value" strings.
-std::vector<std::string> HostEnvironment(const std::vector<std::string>& dos, bool companion,
-                                         const std::string& commandTail) {
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& dos, bool companion,
+                                          const std::string& commandTail) {
   std::vector<std::string> host;
   for (const std::string& entry : dos) {
     size_t equals = entry.find('=');
@@ -192,11 +204,7 @@ std::vector<std::string> HostEnvironment(const std::vector<std::string>& dos, bo
     }
     host.push_back(name + "=" + value);
   }
-  if (companion) {
-    host.push_back(std::string(kCommandLineVariable) + "=" + Cp437ToUtf8(commandTail));
-    std::string drives = DriveMapSetting();
-    if (!drives.empty()) host.push_back("KOB_DRIVES=" + drives);
-  }
+  if (companion) AddCompanionSettings(&host, commandTail);
   return host;
 }
 
@@ -226,9 +234,13 @@ int Prepare(const char* program, const std::string& commandTail,
   for (const std::string& argument : DosSplitCommandTail(commandTail)) {
     prepared->argv.push_back(companion ? Cp437ToUtf8(argument) : HostArgument(argument));
   }
-  std::vector<std::string> own;
-  if (!environment) own = DosEnvironment();
-  prepared->environment = HostEnvironment(environment ? *environment : own, companion, commandTail);
+  if (environment) {
+    prepared->environment = ChildEnvironment(*environment, companion, commandTail);
+  } else {
+    // The program's own environment, as the host layer hands it to children.
+    prepared->environment = HostEnvironment();
+    if (companion) AddCompanionSettings(&prepared->environment, commandTail);
+  }
   return kDosOk;
 }
 
@@ -457,7 +469,7 @@ int DosRunHostShell(const std::string& reminder, DosExitStatus* status) {
   for (const std::string& entry : DosEnvironment()) {
     if (entry.rfind("PS1=", 0) != 0) environment.push_back(entry);
   }
-  prepared.environment = HostEnvironment(environment, false, "");
+  prepared.environment = ChildEnvironment(environment, false, "");
   prepared.environment.push_back("PS1=" + Cp437ToUtf8(reminder) + "\n$ ");
   ConsoleWrite(reminder + "\n");
   return RunPrepared(prepared, status);
