@@ -3,6 +3,7 @@
 #include "drive_fixture.h"
 #include "launch/spawner.h"
 #include "platform/environment.h"
+#include "platform/process.h"
 #include "platform/xms_manager.h"
 
 namespace {
@@ -98,7 +99,9 @@ TEST_F(LauncherTest, ProgramKindsAndTheSearchAlongPath) {
   for (const Case& c : cases) {
     std::string path = c.name;
     EXPECT_EQ(FindProgram(&path), c.kind) << c.name;
-    if (c.path) EXPECT_EQ(path, c.path) << c.name;
+    if (c.path) {
+      EXPECT_EQ(path, c.path) << c.name;
+    }
   }
 }
 
@@ -160,6 +163,25 @@ TEST_F(LauncherTest, NoSwapTargetRunsNothing) {
   EXPECT_EQ(RunProgram("TOUCH", "C:\\RAN.TXT", kSwapExpanded | kSwapExtended, 65535, nullptr),
             kRunNoSwapTarget);
   EXPECT_FALSE(Exists('C', "RAN.TXT"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LauncherTest, HelpViewerShowsBothPagesWithoutAScreen) {
+  // Output to a file: no screen, so the viewer writes its page as text.
+  for (const char* topic : {"1", "2 31"}) {
+    std::string names[3] = {"", "C:\\HELP.TXT", ""};
+    DosSavedHandles saved;
+    ASSERT_EQ(DosRedirectStandardHandles(names, &saved), 0);
+    DosExitStatus status;
+    int error = DosExec("K:\\ROREVU.COM", topic, nullptr, &status);
+    DosRestoreStandardHandles(&saved);
+    ASSERT_EQ(error, 0);
+    std::string page = ReadFile('C', "HELP.TXT");
+    EXPECT_NE(page.find(topic[0] == '1' ? "/Ttext" : "Ctrl+Enter"), std::string::npos) << page;
+  }
 }
 
 }  // namespace
