@@ -474,3 +474,19 @@ int DosRunHostShell(const std::string& reminder, DosExitStatus* status) {
   ConsoleWrite(reminder + "\n");
   return RunPrepared(prepared, status);
 }
+
+int DosLeaveInDirectory(const char* directory) {
+  const char* file = getenv("KOB_CD_FILE");
+  if (!file || !*file) return kDosOk;
+  std::string host;
+  if (!HostPathOf(directory, &host)) return kDosPathNotFound;
+  struct stat info;
+  if (stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kDosPathNotFound;
+  // Only a file the user's shell made for this run: never follow a link or create one.
+  int descriptor = open(file, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return DosErrorOf(errno);
+  std::string line = host + "\n";
+  bool written = write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  close(descriptor);
+  return written ? kDosOk : kDosWriteFault;
+}
