@@ -14,6 +14,7 @@ namespace {
 struct ConsoleBuffer {
   std::string pending;
   bool exitHook = false;
+  int handle = 1;
 };
 ConsoleBuffer& Buffer() {
   static ConsoleBuffer buffer;
@@ -32,7 +33,9 @@ void ConsoleWriteChar(char c) {
   }
   buffer.pending.push_back(c);
   // A terminal sees whole lines at once; a file or a pipe gets large pieces.
-  if (buffer.pending.size() >= kFlushAt || (c == '\n' && ConsoleIsTerminal())) ConsoleFlush();
+  if (buffer.pending.size() >= kFlushAt || (c == '\n' && ConsoleHandleIsTerminal(buffer.handle))) {
+    ConsoleFlush();
+  }
 }
 
 void ConsoleWrite(const std::string& text) {
@@ -46,7 +49,7 @@ void ConsoleFlush() {
   buffer.pending.clear();
   size_t done = 0;
   while (done < text.size()) {
-    const ssize_t written = write(1, text.data() + done, text.size() - done);
+    const ssize_t written = write(buffer.handle, text.data() + done, text.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;  // output closed: nothing the console can do about it
     done += static_cast<size_t>(written);
@@ -72,6 +75,16 @@ std::optional<std::string> ConsoleReadLine() {
 }
 
 bool ConsoleIsTerminal() {
-  static const bool terminal = isatty(1) == 1;
-  return terminal;
+  return ConsoleHandleIsTerminal(1);
+}
+
+void ConsoleUseHandle(int handle) {
+  ConsoleFlush();
+  Buffer().handle = handle == 2 ? 2 : 1;
+}
+
+bool ConsoleHandleIsTerminal(int handle) {
+  static const bool output = isatty(1) == 1;
+  static const bool error = isatty(2) == 1;
+  return handle == 2 ? error : output;
 }

@@ -17,3 +17,10 @@ std::optional<std::string> ConsoleReadLine();
 // True when standard output is a terminal (otherwise there is no screen: the program
 // writes its list instead of opening the Browser).
 bool ConsoleIsTerminal();
+
+// The handle the console writes to: 1 (standard output, the default) or 2. The list
+// mode sends its messages to standard error, so that the list alone reaches standard
+// output. Pending text goes to the old handle first.
+void ConsoleUseHandle(int handle);
+// True when the handle (1 or 2) is a terminal.
+bool ConsoleHandleIsTerminal(int handle);
