@@ -184,4 +184,16 @@ TEST_F(LauncherTest, HelpViewerShowsBothPagesWithoutAScreen) {
   }
 }
 
+TEST_F(LauncherTest, KobWithoutArgumentsShowsTheHelpAndEndsWithOne) {
+  std::string names[3] = {"", "C:\\HELP.TXT", ""};
+  DosSavedHandles saved;
+  ASSERT_EQ(DosRedirectStandardHandles(names, &saved), 0);
+  DosExitStatus status;
+  int error = DosExec("K:\\KOB.EXE", "", nullptr, &status);
+  DosRestoreStandardHandles(&saved);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(status.code, 1);
+  EXPECT_NE(ReadFile('C', "HELP.TXT").find("PATTERNS"), std::string::npos);
+}
+
 }  // namespace
