@@ -9,12 +9,11 @@
 #include "app/options.h"
 #include "browser/sort.h"
 #include "ems/expanded_memory.h"
-#include "launch/launcher.h"
+#include "launch/help_viewer.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
-#include "platform/process.h"
 #include "screen/console_print.h"
 #include "screen/utilities.h"
 #include "search/calendar.h"
@@ -48,17 +47,6 @@ void EndProgressLine() {
 void WaitForKey() {
   ConsoleFlush();
   if (gWaitForKey) gWaitForKey();
-}
-
-// The help viewer, found along PATH and started with "1"; without it a short usage.
-void RunHelpViewer() {
-  std::string viewer = "rorevu.com";
-  DosExitStatus status;
-  if (FindProgram(&viewer) == kProgramDirect &&
-      DosExec(viewer.c_str(), "1", nullptr, &status) == 0) {
-    return;
-  }
-  ConsolePrint("usage: kob [drives:] pattern ... [/options]\n");
 }
 
 char FirstLetter(const std::string& text, char fallback) {
@@ -97,8 +85,9 @@ std::string SearchTimeText(uint64_t hundredths) {
 
 bool RunSearchStage(const std::vector<std::string>& commandLine) {
   TakeStageSettings();  // step 1
+  // Step 2: without arguments the help viewer shows the command line, and the run ends.
   if (commandLine.empty()) {
-    RunHelpViewer();
+    ShowCommandLineHelp();
     return false;
   }
   if (!CheckDosVersion()) return false;
