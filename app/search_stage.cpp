@@ -16,6 +16,7 @@
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "screen/console_print.h"
+#include "screen/keys.h"
 #include "screen/utilities.h"
 #include "search/calendar.h"
 #include "search/duplicates.h"
@@ -39,6 +40,17 @@ void ShowProgressLine(const std::string& line) {
   ConsoleWrite(text);
   ConsoleFlush();
   progressLength = std::max(progressLength, line.size());
+}
+
+// A key pressed during the search stops the descent; the key is swallowed.
+bool PollBreakKey() {
+  if (!KeyWaiting()) return false;
+  ReadKey();
+  return true;
+}
+
+void ReadOneKey() {
+  ReadKey();
 }
 
 void EndProgressLine() {
@@ -159,6 +171,11 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   }
   ConsoleFlush();
   const bool listMode = !ConsoleIsTerminal();
+  // the list mode runs in scripts: it neither waits for keys nor watches for them
+  if (!listMode) {
+    gBreakKeyPoll = PollBreakKey;
+    gWaitForKey = ReadOneKey;
+  }
   gProgressOutput = ConsoleHandleIsTerminal(listMode ? 2 : 1) ? ShowProgressLine : nullptr;
   StartSearchProgress();
   for (const std::string& pattern : o.patterns) {
@@ -207,6 +224,7 @@ void FinishProgram() {
   if (gDriver.noFilesFound) {
     ConsolePrint("\nNo files found.\n");
     if (gSearchOptions.pauseWhenNothingFound && gWaitForKey) {
+      FlushKeys();
       ConsolePrint("\nPress any key to return to KOD\n");
       WaitForKey();
     }
