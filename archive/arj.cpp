@@ -21,7 +21,6 @@
 #include <string>
 
 #include "archive/listers.h"
-#include "archive/readers.h"
 
 namespace {
 
@@ -185,9 +184,4 @@ void ListArjMembers(ArchiveWalk& walk) {
     if (!OfferMember(walk, NameCase::kAsStored) || state.error) return;
     if (!SkipForward(state.source, Le32(header + kCompressedSize))) return;
   }
-}
-
-void ReadArjArchive(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(archivePath, member, spec, archive, ListArjMembers);
 }

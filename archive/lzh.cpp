@@ -20,7 +20,6 @@
 #include <string>
 
 #include "archive/listers.h"
-#include "archive/readers.h"
 
 namespace {
 
@@ -153,9 +152,4 @@ void ListLzhMembers(ArchiveWalk& walk) {
     if (!OfferMember(walk, NameCase::kUpper)) return;
     if (!SkipForward(source, dataSize)) return;
   }
-}
-
-void ReadLzhArchive(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(archivePath, member, spec, archive, ListLzhMembers);
 }

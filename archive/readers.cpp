@@ -1,5 +1,6 @@
 #include "archive/readers.h"
 
+#include "archive/listers.h"
 #include "search/match.h"
 
 namespace {
@@ -25,4 +26,34 @@ ArchiveReader FindArchiveReader(const char* foundName) {
     if (MatchWildcardName(foundName, type.pattern)) return type.reader;
   }
   return nullptr;
+}
+
+// The entry points: each runs its format's lister on the archive file, into the tables.
+void ReadZipArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListZipMembers);
+}
+void ReadArcArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListArcMembers);
+}
+void ReadLzhArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListLzhMembers);
+}
+void ReadZooArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListZooMembers);
+}
+void ReadArjArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListArjMembers);
+}
+void ReadSqzArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListSqzMembers);
+}
+void ReadRarArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListRarMembers);
 }

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "archive/listers.h"
-#include "archive/readers.h"
 
 namespace {
 
@@ -93,9 +92,4 @@ void ListSqzMembers(ArchiveWalk& walk) {
     if (!OfferMember(walk, NameCase::kAsStored)) return;
     if (!SkipForward(source, Le32(fixed + kCompressedSize))) return;
   }
-}
-
-void ReadSqzArchive(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(archivePath, member, spec, archive, ListSqzMembers);
 }

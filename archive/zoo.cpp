@@ -17,7 +17,6 @@
 #include <string>
 
 #include "archive/listers.h"
-#include "archive/readers.h"
 
 namespace {
 
@@ -88,9 +87,4 @@ void ListZooMembers(ArchiveWalk& walk) {
     member.size = Le32(entry + kOriginalSize);
     if (!OfferMember(walk, NameCase::kUpper) || !chainGoesOn) return;
   }
-}
-
-void ReadZooArchive(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(archivePath, member, spec, archive, ListZooMembers);
 }

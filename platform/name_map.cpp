@@ -149,7 +149,9 @@ std::string NaturalDosName(const std::string& hostName) {
   size_t at = 0;
   while (at < hostName.size()) {
     const int32_t c = DecodeUtf8(hostName, &at);
-    int byte = c < 0x20 || c == 0x7F || c == '\\' ? -1 : UnicodeToCp437(static_cast<char32_t>(c));
+    int byte = c < 0x20 || c == 0x7F || c == '\\' || c == '/'
+                   ? -1
+                   : UnicodeToCp437(static_cast<char32_t>(c));
     if (byte >= 'a' && byte <= 'z') byte -= 'a' - 'A';
     out.push_back(byte < 0 ? '_' : static_cast<char>(byte));
   }
