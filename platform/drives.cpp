@@ -392,9 +392,11 @@ int DosChangeDirectory(const char* path) {
   if (error != kDosOk) return error;
   if (resolved.device != DeviceKind::kNone || !resolved.exists || !IsHostDirectory(resolved))
     return kDosPathNotFound;
+  // A directory the host will not let the process enter is no current directory.
   DriveTable& table = Table();
-  table.drives[Index(resolved.drive)].directory = resolved.dosPath.substr(2);
-  if (resolved.drive == table.current && chdir(resolved.hostPath.c_str()) != 0)
+  if (resolved.drive == table.current ? chdir(resolved.hostPath.c_str()) != 0
+                                      : access(resolved.hostPath.c_str(), X_OK) != 0)
     return kDosPathNotFound;
+  table.drives[Index(resolved.drive)].directory = resolved.dosPath.substr(2);
   return kDosOk;
 }
