@@ -7,6 +7,7 @@
 #include "app/drive_select.h"
 #include "app/list_output.h"
 #include "app/options.h"
+#include "browser/run_command.h"
 #include "browser/sort.h"
 #include "ems/expanded_memory.h"
 #include "launch/help_viewer.h"
@@ -48,6 +49,13 @@ bool PollBreakKey() {
 
 void ReadOneKey() {
   ReadKey();
+}
+
+// The outside text searcher runs while the console still shows the progress line: the
+// full screen is not open yet, so there is no screen to hand over.
+int RunTextSearcher(const std::string& command) {
+  ConsoleFlush();
+  return RunCommandLine(command.c_str());
 }
 
 void EndProgressLine() {
@@ -153,6 +161,7 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
     gBreakKeyPoll = PollBreakKey;
     gWaitForKey = ReadOneKey;
   }
+  gTextSearchRunner = RunTextSearcher;
   gProgressOutput = ConsoleHandleIsTerminal(listMode ? 2 : 1) ? ShowProgressLine : nullptr;
   StartSearchProgress();
   for (const std::string& pattern : o.patterns) {

@@ -46,10 +46,10 @@ void RefreshProgress(bool force) {
   progress.shownAt = now;
 }
 
-// True when the text can stand in double quotes on a command line without ending the
-// quotes or being read as a redirection or a pipe.
+// True when the text can stand in double quotes on a command line: inside them blanks,
+// "<", ">" and "|" are plain characters, but a double quote would end them.
 bool Quotable(const std::string& text) {
-  return text.find_first_of("\"<>|") == std::string::npos;
+  return text.find('"') == std::string::npos;
 }
 
 std::string PathIn(const std::string& walkPath, const std::string& name) {
