@@ -1,7 +1,10 @@
 // Listing speed of the archive readers on files of a temporary drive:
-//  - a ZIP of 100,000 members listed by the ZIP reader, beside `unzip -Z1` on the same
-//    file (the ratio is printed after the runs);
-//  - 10,000 small archives of every format in one tree, each listed by its reader.
+//  - a ZIP of 100,000 members listed by the ZIP reader and by `kob FILE00*.TXT /A` (all
+//    members read, 10,000 stored), beside `unzip -Z1` on the same file;
+//  - 10,000 small archives of every format in a tree of 100 directories, listed
+//    directory by directory as a search walks them, and by `kob *.* /A` (every member
+//    stored; the table limits raised through vavari).
+// The figures and ratios are printed after the Google Benchmark runs.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -107,8 +110,8 @@ std::vector<std::string> WriteSmallArchives() {
     std::string sample = samples[kind];
     std::string ext = sample.substr(sample.size() - 3);
     for (char& c : ext) c = static_cast<char>(c - 'a' + 'A');
-    std::string relative =
-        "TREE/D" + std::to_string(i % kTreeDirectories) + "/A" + std::to_string(i) + "." + ext;
+    std::string relative = "TREE/D" + std::to_string(i / (kSmallArchives / kTreeDirectories)) +
+                           "/A" + std::to_string(i) + "." + ext;
     std::ofstream(gBase + "/" + relative, std::ios::binary) << contents[kind];
     std::string dos = "C:\\" + relative;
     for (char& c : dos) {
@@ -173,6 +176,15 @@ void BM_TenThousandSmallArchives(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandSmallArchives)->Unit(benchmark::kMillisecond);
 
+// The number of lines a command writes.
+size_t LineCount(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  size_t lines = 0;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) lines += c == '\n';
+  pclose(pipe);
+  return lines;
+}
+
 // Median wall time of `runs` calls, in milliseconds.
 template <typename Run>
 double MedianMs(int runs, Run run) {
@@ -204,8 +216,27 @@ int main(int argc, char** argv) {
   double reader = MedianMs(5, [] { ListFile("C:\\BIG.ZIP", ListZipMembers); });
   std::string command = "unzip -Z1 '" + gBase + "/BIG.ZIP' > /dev/null";
   double unzip = MedianMs(5, [&] { return std::system(command.c_str()); });
-  std::printf("ZIP of %d members: reader %.1f ms, unzip -Z1 %.1f ms, ratio reader/unzip %.2f\n",
-              kZipMembers, reader, unzip, reader / unzip);
+  // kob in list mode, from the drive's root, with KOB.CFG there raising the table limits.
+  std::string kob = "cd '" + gBase + "' && KOB_DRIVES='C=" + gBase + "' '" KOB_BIN_DIR "/kob' ";
+  std::system(("cd '" + gBase + "' && KOB_DRIVES='C=" + gBase +
+               "' '" KOB_BIN_DIR
+               "/vavari' set KOB.CFG max_files=32767 max_directories=20000 > /dev/null")
+                  .c_str());
+  double kobZip =
+      MedianMs(5, [&] { return std::system((kob + "'FILE00*.TXT' /A > /dev/null 2>&1").c_str()); });
+  double kobTree =
+      MedianMs(3, [&] { return std::system((kob + "'TREE\\*.*' /A > /dev/null 2>&1").c_str()); });
+  double readers = MedianMs(3, [] {
+    for (const std::string& path : gSmall) ListFile(path.c_str(), ListerFor(path));
+  });
+  size_t zipLines = LineCount(kob + "'FILE00*.TXT' /A 2> /dev/null");
+  size_t treeLines = LineCount(kob + "'TREE\\*.*' /A 2> /dev/null");
+  std::printf("ZIP of %d members: reader %.1f ms, unzip -Z1 %.1f ms, ratio %.2f\n", kZipMembers,
+              reader, unzip, reader / unzip);
+  std::printf("  kob FILE00*.TXT /A %.1f ms (%zu listed), ratio to unzip %.2f\n", kobZip, zipLines,
+              kobZip / unzip);
+  std::printf("%d small archives: readers %.1f ms; kob /A %.1f ms (a whole run, %zu listed)\n",
+              kSmallArchives, readers, kobTree, treeLines);
   benchmark::Shutdown();
   std::system(("rm -rf '" + gBase + "'").c_str());
   return 0;
