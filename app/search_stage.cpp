@@ -9,12 +9,11 @@
 #include "app/options.h"
 #include "browser/sort.h"
 #include "ems/expanded_memory.h"
-#include "launch/launcher.h"
+#include "launch/help_viewer.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
-#include "platform/process.h"
 #include "screen/console_print.h"
 #include "screen/utilities.h"
 #include "search/calendar.h"
@@ -23,12 +22,10 @@
 #include "search/tables.h"
 #include "search/walker.h"
 
-DriverState gDriver;
 void (*gWaitForKey)() = nullptr;
 
 namespace {
 
-bool noDuplicatesFound = false;
 size_t progressLength = 0;  // of the progress text on the open console line; 0: none
 
 // The progress line is drawn where the console's cursor stands, each text written over
@@ -52,17 +49,6 @@ void WaitForKey() {
   if (gWaitForKey) gWaitForKey();
 }
 
-// The help viewer, found along PATH and started with "1"; without it a short usage.
-void RunHelpViewer() {
-  std::string viewer = "rorevu.com";
-  DosExitStatus status;
-  if (FindProgram(&viewer) == kProgramDirect &&
-      DosExec(viewer.c_str(), "1", nullptr, &status) == 0) {
-    return;
-  }
-  ConsolePrint("usage: kob [drives:] pattern ... [/options]\n");
-}
-
 char FirstLetter(const std::string& text, char fallback) {
   return text.empty() ? fallback : text[0];
 }
@@ -79,7 +65,7 @@ void SearchPattern(const PreparedPattern& pattern) {
     }
     return;
   }
-  for (char letter : gDriver.driveList) {
+  for (char letter : gRun.driveList) {
     std::string remembered;
     const bool known = DosGetCurrentDirectory(letter, &remembered) == kDosOk;
     Walk(std::string(1, letter) + ":" + pattern.startDirectory, pattern.walkSpec, Handler);
@@ -98,53 +84,44 @@ std::string SearchTimeText(uint64_t hundredths) {
 }
 
 bool RunSearchStage(const std::vector<std::string>& commandLine) {
+  TakeStageSettings();  // step 1
+  // Step 2: without arguments the help viewer shows the command line, and the run ends.
   if (commandLine.empty()) {
-    RunHelpViewer();
+    ShowCommandLineHelp();
     return false;
   }
-  if (DosVersion() < 310) {
-    ConsolePrint("Dos version must be 3.1 or greater");
-    return false;
-  }
-  const DosDateTime today = DosGetDateTime();
+  if (!CheckDosVersion()) return false;
   ApplyDisplayLineOptions(commandLine);
   std::vector<std::string> arguments = commandLine;
   if (arguments[0].rfind("/@", 0) == 0) ReadArgumentLine(&arguments);
-
-  DosSetEnv("PROMPT", "Type EXIT to return to KOB$_$P$G");
-  gDriver.comspec = DosGetEnv("COMSPEC").value_or("");
-  DosGetCurrentDirectory(0, &gDriver.startupDirectory);
-  gDriver.currentDrive = FirstLetter(gDriver.startupDirectory, DosGetCurrentDrive());
-  const std::optional<std::string> ko = DosGetEnv("KO");
+  TakeStartupEnvironment();  // step 6
 
   CommandLineSettings settings;
   settings.dateOrder = ConfigWord(kCfgDateOrder);
   settings.searcherPath = ConfigText(kCfgTextSearcher);
   settings.displayLines = ConfigWord(kCfgScreenLines);
   settings.networkDrives = ConfigWord(kCfgNetworkDrives) != 0;
-  settings.todaySerial = DaySerial(today.year, today.month, today.day);
-  settings.currentDrive = gDriver.currentDrive;
+  settings.todaySerial = gRun.todaySerial;
+  settings.currentDrive = gRun.currentDrive;
   if (!ReadArguments(arguments, settings)) return false;
 
   DriveSettings drives;
   drives.currentDriveAlways = ConfigWord(kCfgAlwaysCurrentDrive) != 0;
   drives.cdromDrives = ConfigWord(kCfgCdromDrives) != 0;
   drives.excludedDrives = ConfigText(kCfgExcludedDrives);
-  drives.koSet = ko.has_value();
-  drives.koDrives = ko.value_or("");
-  drives.currentDrive = gDriver.currentDrive;
-  gDriver.driveList = BuildDriveList(drives);
+  drives.koSet = gRun.koSet;
+  drives.koDrives = gRun.koDrives;
+  drives.currentDrive = gRun.currentDrive;
+  gRun.driveList = BuildDriveList(drives);
 
-  const bool memory = SetUpExpandedMemory();
-  if (!memory || !SetUpTables(ConfigWord(kCfgMaxFiles), ConfigWord(kCfgMaxDirectories))) {
-    if (memory) ReleaseExpandedMemory();
-    ConsolePrint("Insufficient memory to run KOB\n");
+  if (!SetUpRunMemory()) {
+    EndForLackOfMemory();
     return false;
   }
-  gDriver.tablesSetUp = true;
-  gDriver.stopwatchStart = ClockHundredths();
-  RemoveExcluded(&gDriver.driveList, drives.excludedDrives);
-  ConsolePrint("Drives to be searched are:%s\n", gDriver.driveList);
+  gRun.exitHandlerArmed = true;
+  gRun.stopwatchStart = ClockHundredths();
+  RemoveExcluded(&gRun.driveList, drives.excludedDrives);
+  ConsolePrint("Drives to be searched are:%s\n", gRun.driveList);
 
   SearchOptions& o = gSearchOptions;
   if (!o.patternGiven) {
@@ -167,7 +144,7 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   }
   FinishSearchProgress();
   EndProgressLine();
-  gDriver.searchHundredths = ClockHundredths() - gDriver.stopwatchStart;
+  gRun.searchHundredths = ClockHundredths() - gRun.stopwatchStart;
   return !SearchStoppedByUser();
 }
 
@@ -184,38 +161,18 @@ int HandOver() {
     ConsolePrint("\nInternal directory table exceeded--Press any key to continue\n");
     WaitForKey();
   }
-  ChangeDirectory(gDriver.startupDirectory.c_str());
+  ChangeDirectory(gRun.startupDirectory.c_str());
   if (tables.filesFound == 0) {
-    gDriver.noFilesFound = true;
-    FinishProgram();
-    return 1;
+    gRun.noFilesFound = true;
+    return RunExitHandler(1);
   }
   if (gSort.key) SortEntries();
   const int duplicates = o.duplicateMode != 0 ? FindDuplicates() : -1;
   EndProgressLine();
   if (duplicates == 0) {
-    noDuplicatesFound = true;
-    FinishProgram();
-    return 1;
+    gRun.noDuplicatesFound = true;
+    return RunExitHandler(1);
   }
   WriteEntryList(ConfigText(kCfgListFormat));
-  FinishProgram();
-  return 0;
-}
-
-void FinishProgram() {
-  if (gDriver.noFilesFound) {
-    ConsolePrint("\nNo files found.\n");
-    if (gSearchOptions.pauseWhenNothingFound && gWaitForKey) {
-      ConsolePrint("\nPress any key to return to KOD\n");
-      WaitForKey();
-    }
-  }
-  if (noDuplicatesFound) ConsolePrint("\nNo duplicates found.\n");
-  if (gDriver.tablesSetUp) {
-    FreeTables();
-    ReleaseExpandedMemory();
-    gDriver.tablesSetUp = false;
-  }
-  ConsoleFlush();
+  return RunExitHandler(0);
 }

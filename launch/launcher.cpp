@@ -33,6 +33,16 @@ int KindWithExtension(int analysis, const PathParts& parts) {
   return (analysis & kPathFileExists) ? kind : kProgramNotFound;
 }
 
+// The first "<" or ">" outside double quotes: a quoted file name never redirects.
+size_t FirstRedirection(const std::string& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (!quoted && (line[i] == '<' || line[i] == '>')) return i;
+  }
+  return std::string::npos;
+}
+
 }  // namespace
 
 const std::string& InterpreterPath() {
@@ -198,7 +208,7 @@ uint16_t RunProgram(const char* program, const char* parameters, uint16_t swapOp
   }
 
   std::string redirections[3];
-  size_t redirection = commandLine.find_first_of("<>");
+  size_t redirection = FirstRedirection(commandLine);
   if (redirection != std::string::npos &&
       !ParseRedirections(&commandLine, redirection, redirections)) {
     return kRunBadRedirection;

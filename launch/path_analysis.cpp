@@ -83,7 +83,9 @@ int Analyze(const std::string& text, int mode, PathParts* parts) {
     rest.clear();
   }
 
-  // Name and extension: the extension follows the last dot; nothing is cut.
+  // Name and extension: the extension follows the last dot; nothing is cut. Names are
+  // handled in upper case.
+  for (char& c : rest) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   size_t dot = rest.rfind('.');
   parts->name = rest.substr(0, dot);
   parts->extension = dot == std::string::npos ? "" : rest.substr(dot);

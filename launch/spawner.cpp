@@ -230,6 +230,10 @@ SwapDescriptor DecodeSwapDescriptor(const uint8_t bytes[kSwapDescriptorSize]) {
   return descriptor;
 }
 
+void ReleasePreparedSwap() {
+  ReleaseTarget();
+}
+
 SwapMethod PreparedSwapMethod() {
   return target.method;
 }

@@ -23,6 +23,9 @@ enum class SwapMethod { kNone, kExtended, kExpanded, kDisk };
 // is available.
 int PrepareSwap(uint16_t swapOptions, const std::string& swapDirectory);
 
+// Gives back a target PrepareSwap reserved and SpawnSwapped did not use.
+void ReleasePreparedSwap();
+
 // The target PrepareSwap chose (kNone when none is reserved), and the image size.
 SwapMethod PreparedSwapMethod();
 uint64_t PreparedSwapBytes();

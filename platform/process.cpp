@@ -82,12 +82,20 @@ std::string HostDirectoryOf(const std::string& hostPath) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
-// True when the host program lies in the directory that holds kob: a companion program,
-// which speaks DOS paths itself.
+// True for a companion program, which speaks DOS paths itself: a host file named with
+// .COM or .EXE (host programs have no extension; they only answer as NAME.EXE), or a
+// program in the directory that holds kob.
 bool IsCompanion(const std::string& hostProgram) {
+  size_t slash = hostProgram.rfind('/');
+  std::string name = hostProgram.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (EndsWithExe(name)) return true;
+  if (name.size() > 4) {
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    if (extension == ".COM") return true;
+  }
   std::string home;
   if (!HostPathOf(ProgramDirectory(), &home)) return false;
-  while (home.size() > 1 && home.back() == '/') home.pop_back();
   char resolvedHome[PATH_MAX], resolvedProgram[PATH_MAX];
   std::string directory = HostDirectoryOf(hostProgram);
   if (!realpath(home.c_str(), resolvedHome) || !realpath(directory.c_str(), resolvedProgram)) {
@@ -162,9 +170,21 @@ std::string DriveMapSetting() {
   return map;
 }
 
+// What a companion gets beyond the environment: its exact command tail and the drive
+// map kob uses, so that both see the same drives.
+void AddCompanionSettings(std::vector<std::string>* host, const std::string& commandTail) {
+  std::erase_if(*host, [](const std::string& entry) {
+    return entry.rfind(std::string(kCommandLineVariable) + "=", 0) == 0 ||
+           entry.rfind("KOB_DRIVES=", 0) == 0;
+  });
+  host->push_back(std::string(kCommandLineVariable) + "=" + Cp437ToUtf8(commandTail));
+  std::string drives = DriveMapSetting();
+  if (!drives.empty()) host->push_back("KOB_DRIVES=" + drives);
+}
+
 // The host environment of a child from DOS "NAME=value" strings.
-std::vector<std::string> HostEnvironment(const std::vector<std::string>& dos, bool companion,
-                                         const std::string& commandTail) {
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& dos, bool companion,
+                                          const std::string& commandTail) {
   std::vector<std::string> host;
   for (const std::string& entry : dos) {
     size_t equals = entry.find('=');
@@ -184,11 +204,7 @@ std::vector<std::string> HostEnvironment(const std::vector<std::string>& dos, bo
     }
     host.push_back(name + "=" + value);
   }
-  if (companion) {
-    host.push_back(std::string(kCommandLineVariable) + "=" + Cp437ToUtf8(commandTail));
-    std::string drives = DriveMapSetting();
-    if (!drives.empty()) host.push_back("KOB_DRIVES=" + drives);
-  }
+  if (companion) AddCompanionSettings(&host, commandTail);
   return host;
 }
 
@@ -218,9 +234,13 @@ int Prepare(const char* program, const std::string& commandTail,
   for (const std::string& argument : DosSplitCommandTail(commandTail)) {
     prepared->argv.push_back(companion ? Cp437ToUtf8(argument) : HostArgument(argument));
   }
-  std::vector<std::string> own;
-  if (!environment) own = DosEnvironment();
-  prepared->environment = HostEnvironment(environment ? *environment : own, companion, commandTail);
+  if (environment) {
+    prepared->environment = ChildEnvironment(*environment, companion, commandTail);
+  } else {
+    // The program's own environment, as the host layer hands it to children.
+    prepared->environment = HostEnvironment();
+    if (companion) AddCompanionSettings(&prepared->environment, commandTail);
+  }
   return kDosOk;
 }
 
@@ -288,6 +308,20 @@ bool DosProgramFile(const char* program, std::string* hostPath) {
 }
 
 bool DosIsProgramAlias(const char* program) {
+  // A host program named like an internal command of the interpreter (dir, echo, mkdir)
+  // does not answer as NAME.EXE: the interpreter's own command comes first, as in DOS.
+  static const char* const kInternal[] = {
+      "BREAK", "CALL",  "CD",    "CHDIR", "CLS",    "COPY", "CTTY",   "DATE", "DEL",
+      "DIR",   "ECHO",  "ERASE", "EXIT",  "FOR",    "GOTO", "IF",     "LH",   "LOADHIGH",
+      "MD",    "MKDIR", "PATH",  "PAUSE", "PROMPT", "RD",   "REM",    "REN",  "RENAME",
+      "RMDIR", "SET",   "SHIFT", "TIME",  "TYPE",   "VER",  "VERIFY", "VOL"};
+  std::string name = program;
+  size_t start = name.find_last_of("\\:");
+  name = name.substr(start == std::string::npos ? 0 : start + 1);
+  for (char& c : name) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  for (const char* internal : kInternal) {
+    if (name == std::string(internal) + ".EXE") return false;
+  }
   std::string host;
   if (HostPathOf(program, &host) && access(host.c_str(), F_OK) == 0) return false;
   return DosProgramFile(program, &host);
@@ -435,8 +469,24 @@ int DosRunHostShell(const std::string& reminder, DosExitStatus* status) {
   for (const std::string& entry : DosEnvironment()) {
     if (entry.rfind("PS1=", 0) != 0) environment.push_back(entry);
   }
-  prepared.environment = HostEnvironment(environment, false, "");
+  prepared.environment = ChildEnvironment(environment, false, "");
   prepared.environment.push_back("PS1=" + Cp437ToUtf8(reminder) + "\n$ ");
   ConsoleWrite(reminder + "\n");
   return RunPrepared(prepared, status);
+}
+
+int DosLeaveInDirectory(const char* directory) {
+  const char* file = getenv("KOB_CD_FILE");
+  if (!file || !*file) return kDosOk;
+  std::string host;
+  if (!HostPathOf(directory, &host)) return kDosPathNotFound;
+  struct stat info;
+  if (stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kDosPathNotFound;
+  // Only a file the user's shell made for this run: never follow a link or create one.
+  int descriptor = open(file, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return DosErrorOf(errno);
+  std::string line = host + "\n";
+  bool written = write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  close(descriptor);
+  return written ? kDosOk : kDosWriteFault;
 }

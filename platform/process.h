@@ -68,6 +68,12 @@ std::string DosCommandLine(int argc, char** argv);
 // failure, with the DOS error.
 int DosReplaceProcess(const char* program, const std::string& commandTail);
 
+// Leaving the user in a directory: a child cannot change its shell's directory, so the
+// directory (a DOS path) is written, as a host path and a line feed, to the file that
+// KOB_CD_FILE names; the shell function shipped with kob (tools/shell) changes there
+// when kob has ended. Without KOB_CD_FILE nothing is written. Returns a DOS error.
+int DosLeaveInDirectory(const char* directory);
+
 // Starts the user's own host shell ($SHELL, else /bin/sh) in the current directory,
 // interactive, with `reminder` shown before it and put in its prompt, and waits for it.
 int DosRunHostShell(const std::string& reminder, DosExitStatus* status);

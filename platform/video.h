@@ -32,9 +32,10 @@ uint8_t* VideoMemory();
 void VideoPresent();
 
 // The full screen: the back end takes the terminal (alternate screen, keys in raw mode)
-// and shows the whole of video memory; closing gives the user's screen back. Both are
-// idempotent. The program opens it when the Browser starts, closes it around every child
-// program and at exit (an exit handler closes it too, so a crash leaves a sane terminal).
+// and shows the whole of video memory; closing gives the user's screen back, and also
+// the terminal's normal modes after key polls of the console stage. Both are idempotent.
+// The program opens it when the Browser starts and closes it before every child program
+// and at exit (an exit handler closes it too, so that no end leaves the terminal raw).
 void VideoOpenFullScreen();
 void VideoCloseFullScreen();
 bool VideoFullScreenIsOpen();
@@ -107,7 +108,7 @@ struct VideoBackEnd {
   // Asks the monitor to show `rows` rows; true when it now does.
   bool (*grow)(int rows);
   void (*open)();
-  void (*close)();
+  void (*close)();  // also when not open: gives the terminal its normal modes back
   // Shows video memory: the full screen when open, else the cursor's row on the console.
   void (*present)(const uint8_t* memory, const VideoBiosState& bios, bool full_screen);
   // Waits up to timeout_ms (0 = only look, -1 = forever) for input and pushes what it
