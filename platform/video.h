@@ -7,10 +7,12 @@
 //   - the headless back end (platform/headless_screen.h), for tests: memory only.
 // KOB_SCREEN=terminal or KOB_SCREEN=headless chooses explicitly.
 //
-// The terminal is the monitor. Before VideoOpenFullScreen the program is on the normal
-// console: only the row the cursor stands on is shown, as a line of the terminal's normal
-// screen (the search progress line). After VideoCloseFullScreen the user's screen is
-// back; video memory keeps its contents for the next open.
+// The terminal is the monitor; of a terminal taller than 50 rows the top 50 are used.
+// Before VideoOpenFullScreen the program is on the normal console: only the row the
+// cursor stands on is shown, as a line of the terminal's normal screen (the search
+// progress line; key polls show it at most every 10 ms, so call VideoPresent before
+// console output follows it). After VideoCloseFullScreen the user's screen is back;
+// video memory keeps its contents for the next open.
 #pragma once
 
 #include <cstdint>
