@@ -1,7 +1,41 @@
 #include "app/driver.h"
 
-// The driver's stages arrive with the foundation work; until then the program ends as
-// an early stop does.
-int KobMain(int, char**) {
-  return 1;
+#include "app/config.h"
+#include "app/search_stage.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "search/calendar.h"
+
+RunValues gRun;
+
+namespace {
+
+// Start-up step 1: today's date and its day serial number.
+void ReadToday() {
+  const DosDateTime now = DosGetDateTime();
+  gRun.todayYear = now.year;
+  gRun.todayMonth = now.month;
+  gRun.todayDay = now.day;
+  gRun.todaySerial = DaySerial(now.year, now.month, now.day);
+}
+
+// Start-up step 2: KOB.CFG from the current directory or along PATH; without one the
+// built-in defaults stay. False when a file was found but could not be loaded.
+bool ReadConfiguration() {
+  std::string path;
+  if (!FindConfigFile(&path)) return true;
+  return LoadConfig(path.c_str()) == 0;
+}
+
+}  // namespace
+
+int KobMain(int argc, char** argv) {
+  // Without a terminal on standard output the program writes its list there, and its
+  // messages go to standard error.
+  if (!ConsoleIsTerminal()) ConsoleUseHandle(2);
+  gRun.arguments.assign(argv + 1, argv + argc);
+  ReadToday();
+  if (!ReadConfiguration()) return RunExitHandler(1);
+  if (!RunSearchStage(gRun.arguments)) return RunExitHandler(1);
+  return HandOver();
 }

@@ -1,8 +1,13 @@
-// The option filters applied to found files and archive members.
+// The option filters of the command line, applied after the name test: the per-file
+// handler calls FilePasses for disk files, the archive readers MemberPasses for members.
+// Both read gSearchOptions and apply, in order: weekdays, the exclusion pattern, the
+// from, to and on dates, days back, then the minimum and maximum size.
 #pragma once
 
+#include "platform/find.h"
 #include "search/tables.h"
 
-// Day of week, exclusion pattern, date bounds, age and size bounds for an archive
-// member (the content search does not apply to members).
+bool FilePasses(const DosFindRecord& found);
+// The same tests on the member's name, date and size (the content search does not apply
+// to members).
 bool MemberPasses(const MemberRecord& member);

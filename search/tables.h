@@ -1,9 +1,14 @@
 // The FileTable: every hit of the search, kept until the program ends.
-// Filled only during the search: the per-file handler calls AddFoundFile, the archive
-// readers call AddArchiveMember; the duplicate finder shortens it once; afterwards the
-// Browser changes only flags, attributes and the OrderIndex.
-// Order of use: SetUpTables once at start-up, the Add* calls during the search, then
-// read access until FreeTables in the exit handler.
+// Filled only during the search: the per-file handler calls SetSearchDirectory and
+// AddFoundFile, the archive readers call AddArchiveMember; the duplicate finder shortens
+// it once; afterwards the Browser changes only flags, attributes and the OrderIndex.
+// Order of use: SetUpTables once at start-up (after SetUpExpandedMemory), the Add* calls
+// during the search, then read access until FreeTables in the exit handler.
+//
+// An entry's directory string is a disk directory with its drive and trailing backslash
+// ("C:\", "C:\UTIL\BIN\") or, for an archive member, the archive's full path
+// ("C:\DL\TOOLS.ZIP"). The DOS path reaches exactly one host file (the host layer's name
+// map is exact), so a directory string and a name are all an entry needs.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +46,62 @@ struct MemberRecord {
   uint64_t size = 0;
 };
 
+// The tables and their counters. Owned by search/tables.cpp and written only through
+// the functions of this header; everybody else reads it through Tables().
+struct FileTable {
+  FileEntry* entries = nullptr;  // max files + 1 slots: the last one is the spare
+  NameEntry* names = nullptr;
+  uint16_t* order = nullptr;  // the OrderIndex: entry numbers in display order
+  int maxFiles = 0;
+  int directoryBound = -1;  // highest DirTable index: max directories, or 649
+
+  int storedCount = 0;     // entries in the table
+  int lastDirectory = -1;  // newest DirTable index; the directory count is this + 1
+  std::string lastDirectoryString;
+  std::string currentDirectory;  // set by the per-file handler, with trailing backslash
+  int filesFound = 0;            // every accepted hit, the one that overflowed included
+  uint64_t bytesFound = 0;       // sizes of all accepted hits, members included
+  uint64_t diskBytesFound = 0;   // sizes of accepted disk files only
+  int membersFound = 0;
+  bool fileTableExceeded = false;
+  bool directoryTableExceeded = false;
+};
+
+const FileTable& Tables();
+
+// Start-up: allocates the tables for max files entries and DirTable indexes 0 to max
+// directories (0 to 649 when expanded memory is in use, in the page frame), and the
+// NamePool; every OrderIndex slot is 0. False when any allocation failed (nothing is
+// kept then); the driver reports "Insufficient memory".
+bool SetUpTables(int maxFiles, int maxDirectories);
+// Exit: frees every table that SetUpTables took.
+void FreeTables();
+
+// The directory whose files are being offered, with its trailing backslash ("C:\X\").
+void SetSearchDirectory(const std::string& directory);
+
 // Adds a disk file that passed every filter; `found.name` is upper case. The entry's
-// directory is the current search directory (SetSearchDirectory).
+// directory is the current search directory.
 void AddFoundFile(const DosFindRecord& found, bool descriptionMatch);
-// Adds the member of `archive` (the archive's find record as the walker found it);
-// an empty member name adds nothing.
+// Adds the member of `archive` (the archive's find record as the walker found it, in
+// the current search directory); an empty member name adds nothing. After each call a
+// reader stops listing when Tables().fileTableExceeded is set.
 void AddArchiveMember(const DosFindRecord& archive, const MemberRecord& member);
+
+// Read access. i is an entry number (0 to storedCount - 1); the Browser may change an
+// entry's flags and attributes in place and may reorder the OrderIndex.
+FileEntry& EntryAt(int i);
+const char* EntryName(int i);
+const char* EntryDirectory(int i);  // the DirTable string of the entry
+uint16_t* OrderIndex();
+// The directory string of DirTable index `index` (0 to lastDirectory).
+const char* DirectoryString(int index);
+
+// The duplicate finder keeps `count` entries at the front of the OrderIndex: the stored
+// count becomes count and bytes found the sum of their sizes.
+void ShortenTable(int count);
+
+// The file table exceeded flag: set when a hit found no room; the readers stop on it.
+inline bool FileTableExceeded() {
+  return Tables().fileTableExceeded;
+}

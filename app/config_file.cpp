@@ -1,0 +1,75 @@
+#include <cstring>
+#include <optional>
+
+#include "app/config.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "screen/console_print.h"
+
+namespace {
+
+void PrintCorrupt(const char* path) {
+  ConsolePrint("KOB Config file %s is corrupt.\n", path);
+  ConsolePrint("Please delete and re-run the VAVARI program.\n");
+}
+
+}  // namespace
+
+bool FindConfigFile(std::string* path) {
+  if (DosFileExists(kConfigFileName)) {
+    *path = kConfigFileName;
+    return true;
+  }
+  const std::optional<std::string> search = DosGetEnv("PATH");
+  if (!search) return false;
+  size_t start = 0;
+  while (start <= search->size()) {
+    size_t end = search->find(';', start);
+    if (end == std::string::npos) end = search->size();
+    std::string directory = search->substr(start, end - start);
+    start = end + 1;
+    if (directory.empty()) continue;
+    const char last = directory.back();
+    if (last != '\\' && last != ':') directory += '\\';
+    directory += kConfigFileName;
+    if (DosFileExists(directory.c_str())) {
+      *path = directory;
+      return true;
+    }
+  }
+  return false;
+}
+
+int LoadConfig(const char* path) {
+  DosHandle handle = kNoHandle;
+  if (DosOpen(path, kOpenRead, &handle) != kDosOk) {
+    ConsolePrint("Unable to open KOB Config file %s\n", path);
+    return 1;
+  }
+  // Read whole before anything is replaced, so that a failing read changes nothing.
+  ConfigBlock image;
+  size_t total = 0;
+  int error = kDosOk;
+  while (total < kConfigSize) {
+    size_t done = 0;
+    error = DosRead(handle, image.bytes + total, kConfigSize - total, &done);
+    if (error != kDosOk || done == 0) break;
+    total += done;
+  }
+  DosClose(handle);
+  if (error != kDosOk) {
+    ConsolePrint("Unable to open KOB Config file %s\n", path);
+    return 1;
+  }
+  std::memcpy(gConfig.bytes, image.bytes, total);
+  if (total < kConfigSize) return 0;  // a short file is taken as it is, unchecked
+  if (ConfigText(gConfig, kCfgMagic) != kConfigMagic) {
+    PrintCorrupt(path);
+    return 1;
+  }
+  if (ConfigText(gConfig, kCfgSecondMagic) != kConfigMagic) {
+    PrintCorrupt(path);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,3 @@
+#include "app/options.h"
+
+SearchOptions gSearchOptions;

@@ -1,0 +1,54 @@
+// SearchOptions: everything the command line chose. ReadArguments (app/command_line.h)
+// is the only writer, apart from PrepareSearch, which sets the phonetic key of the
+// pattern about to be searched. The drive selection, the walker, the per-file handler,
+// the filters, the archive readers, the duplicate finder and the sort read it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ArchiveMode { kOff, kInclude, kOnly };
+
+constexpr int kMaxPatterns = 5;
+constexpr uint8_t kEveryFileMask = 0x27;  // read-only, hidden, system, archive
+
+struct SearchOptions {
+  std::vector<std::string> patterns;  // at most kMaxPatterns, in the order given
+  bool patternGiven = false;
+  std::string commandLineDrives;  // the last drive argument, as typed
+
+  bool phoneticNames = false;
+  bool phoneticKeyValid = false;  // false when the pattern's name holds no letter
+  char phoneticKey[5] = {};       // the key of the pattern being searched
+
+  int displayLines = 0;  // 25, 43 or 50; 0 keeps the terminal's rows
+  ArchiveMode archiveMode = ArchiveMode::kOff;
+  bool cdromDrives = false;
+  bool networkDrives = false;  // the configuration's switch, or /LN
+  bool networkNever = false;   // /N wins over both
+  int duplicateMode = 0;       // 1 same name, 2 same name and size
+
+  uint16_t fromDate = 0, toDate = 0, onDate = 0;  // DOS packed; 0 = no test
+  bool daysBackOn = false;
+  uint16_t cutoffDate = 0;
+  long daySerial = 0;  // today's, lowered by every /#
+
+  uint64_t examineLimit = 0;  // 0 = no limit
+  uint8_t attributeMask = kEveryFileMask;
+  bool noSubdirectories = false;
+  bool minimumSizeSet = false, maximumSizeSet = false;
+  uint64_t minimumSize = 0, maximumSize = 0;
+  bool exclusionSet = false;
+  std::string exclusionPattern;  // upper case
+  bool pauseWhenNothingFound = false;
+  char sortKey = 0, sortDirection = 0;  // 0 = not given: the configuration decides
+  bool textSearch = false;
+  std::string searchText;
+  std::string descriptionText;  // empty = no description search
+  uint8_t weekdays = 0;         // bit d set: day d (0 Sunday) passes; 0 = no test
+  int filterCount = 0;
+};
+
+// The program's one SearchOptions, owned by app/options.cpp.
+extern SearchOptions gSearchOptions;

@@ -1,0 +1,42 @@
+// Running one command line from the Browser (and the outside text search): through the
+// launcher with the program swapped out, or through the command interpreter, with the
+// screen handed to the child and taken back around it.
+// Order around every child: SuspendScreen, RunCommandLine, ResumeScreen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Owned by browser/run_command.cpp. The driver sets swapOptions at start-up (0017h),
+// the word processor command changes it around its one run, and the Browser sets
+// blinkOff when it switches attribute bit 7 to bright backgrounds.
+struct CommandRunner {
+  uint16_t swapOptions = 0x0017;
+  bool blinkOff = false;
+};
+extern CommandRunner gCommandRunner;
+
+// Runs the command: "~" first asks for a key press afterwards. With the launcher switch
+// of the configuration on, the program is run by RunProgram (a program that is not
+// found runs again as "/c " + the command through the interpreter, so that internal
+// commands work); with it off, the interpreter named by COMSPEC runs "/c " + command
+// (an empty command starts the interpreter itself). Returns the launcher's or the
+// interpreter's result. The command is never handed to a host shell.
+int RunCommandLine(const char* command);
+
+// Hands the screen to a child: clears it when asked, shows the normal cursor, lets
+// attribute bit 7 blink, puts the expanded-memory mapping aside and gives the terminal
+// back to the user's screen.
+void SuspendScreen(bool clear);
+// Takes the screen back: the full screen again, the Browser's line mode when the child
+// changed the rows, the hidden cursor, bright backgrounds when the Browser had them,
+// and the expanded-memory mapping with the program's four pages.
+void ResumeScreen();
+
+// The "!" rule: replaces the first "!" of the command (in a buffer of `capacity` bytes)
+// by the path. A path that holds a blank or a character the command line treats
+// specially (< > | & , ; = + tab) is put in double quotes, so that it stays one argument
+// and never turns into a redirection. Returns 0 when done, 1 when the command has no
+// "!", 2 when the result does not fit or the path holds a double quote (it cannot be
+// quoted); the command is then unchanged.
+int ExpandBangRule(char* command, size_t capacity, const char* path);

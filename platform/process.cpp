@@ -1,0 +1,525 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/dos_types.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/host_paths.h"
+
+namespace {
+
+// The variable through which a companion program receives its exact command tail.
+constexpr const char* kCommandLineVariable = "KOB_CMDLINE";
+
+int DosErrorOf(int error) {
+  switch (error) {
+    case ENOENT:
+      return kDosFileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+      return kDosPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+    case EROFS:
+      return kDosAccessDenied;
+    case EMFILE:
+    case ENFILE:
+      return kDosTooManyOpenFiles;
+    case ENOMEM:
+      return kDosInsufficientMemory;
+    case E2BIG:
+      return kDosBadEnvironment;
+    case ENOEXEC:
+      return kDosBadFormat;
+    case ENOSPC:
+      return kDosDiskFull;
+    default:
+      return kDosGeneralFailure;
+  }
+}
+
+bool EndsWithExe(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return tail == ".EXE";
+}
+
+bool IsExecutableFile(const std::string& host) {
+  struct stat info;
+  return stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(host.c_str(), X_OK) == 0;
+}
+
+// The device a redirection name stands for, or nullptr for an ordinary file.
+const char* DeviceOf(const std::string& name) {
+  size_t start = name.find_last_of("\\:");
+  std::string base = name.substr(start == std::string::npos ? 0 : start + 1);
+  base = base.substr(0, base.find('.'));
+  for (char& c : base) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  if (base == "NUL") return "/dev/null";
+  if (base == "CON") return "/dev/tty";
+  return nullptr;
+}
+
+std::string HostDirectoryOf(const std::string& hostPath) {
+  size_t slash = hostPath.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// True for a companion program, which speaks DOS paths itself: a host file named with
+// .COM or .EXE (host programs have no extension; they only answer as NAME.EXE), or a
+// program in the directory that holds kob.
+bool IsCompanion(const std::string& hostProgram) {
+  size_t slash = hostProgram.rfind('/');
+  std::string name = hostProgram.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (EndsWithExe(name)) return true;
+  if (name.size() > 4) {
+    std::string extension = name.substr(name.size() - 4);
+    for (char& c : extension) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    if (extension == ".COM") return true;
+  }
+  std::string home;
+  if (!HostPathOf(ProgramDirectory(), &home)) return false;
+  char resolvedHome[PATH_MAX], resolvedProgram[PATH_MAX];
+  std::string directory = HostDirectoryOf(hostProgram);
+  if (!realpath(home.c_str(), resolvedHome) || !realpath(directory.c_str(), resolvedProgram)) {
+    return false;
+  }
+  return strcmp(resolvedHome, resolvedProgram) == 0;
+}
+
+// A host program's argument: a DOS path on a mapped drive becomes its host path.
+std::string HostArgument(const std::string& argument) {
+  bool drivePrefix =
+      argument.size() >= 2 && argument[1] == ':' &&
+      isalpha(static_cast<unsigned char>(argument[0])) &&
+      DriveExists(static_cast<char>(toupper(static_cast<unsigned char>(argument[0]))));
+  bool backslash = argument.find('\\') != std::string::npos;
+  if (drivePrefix || backslash) {
+    std::string full, host;
+    if (DosQualifyPath(argument.c_str(), &full) == kDosOk && HostPathOf(full, &host)) {
+      if (drivePrefix) return host;
+      // A relative path with a backslash is converted only when its directory exists:
+      // "a\b" meant as text to a host program stays as it is.
+      if (access(HostDirectoryOf(host).c_str(), F_OK) == 0) return host;
+    }
+  }
+  return Cp437ToUtf8(argument);
+}
+
+std::string HostPathList(const std::string& dosList) {
+  std::string result;
+  size_t start = 0;
+  while (start <= dosList.size()) {
+    size_t end = dosList.find(';', start);
+    if (end == std::string::npos) end = dosList.size();
+    std::string entry = dosList.substr(start, end - start);
+    std::string host;
+    if (!entry.empty() && HostPathOf(entry, &host)) {
+      if (!result.empty()) result += ':';
+      result += host;
+    }
+    start = end + 1;
+  }
+  return result;
+}
+
+const char* DriveClassSuffix(DriveClass driveClass) {
+  switch (driveClass) {
+    case DriveClass::kRemovable:
+      return ":removable";
+    case DriveClass::kCdrom:
+      return ":cdrom";
+    case DriveClass::kNetwork:
+      return ":net";
+    case DriveClass::kRam:
+      return ":ram";
+    case DriveClass::kSubst:
+      return ":subst";
+    default:
+      return ":local";
+  }
+}
+
+// The drive map as KOB_DRIVES writes it, so that a companion sees the drives kob sees.
+std::string DriveMapSetting() {
+  std::string map;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (!DriveExists(letter)) continue;
+    std::string root;
+    if (!HostPathOf(std::string(1, letter) + ":\\", &root)) continue;
+    if (!map.empty()) map += ';';
+    map += std::string(1, letter) + "=" + root + DriveClassSuffix(GetDriveClass(letter));
+  }
+  return map;
+}
+
+// What a companion gets beyond the environment: its exact command tail and the drive
+// map kob uses, so that both see the same drives.
+void AddCompanionSettings(std::vector<std::string>* host, const std::string& commandTail) {
+  std::erase_if(*host, [](const std::string& entry) {
+    return entry.rfind(std::string(kCommandLineVariable) + "=", 0) == 0 ||
+           entry.rfind("KOB_DRIVES=", 0) == 0;
+  });
+  host->push_back(std::string(kCommandLineVariable) + "=" + Cp437ToUtf8(commandTail));
+  std::string drives = DriveMapSetting();
+  if (!drives.empty()) host->push_back("KOB_DRIVES=" + drives);
+}
+
+// The host environment of a child from DOS "NAME=value" strings.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& dos, bool companion,
+                                          const std::string& commandTail) {
+  std::vector<std::string> host;
+  for (const std::string& entry : dos) {
+    size_t equals = entry.find('=');
+    if (equals == std::string::npos || equals == 0) continue;
+    std::string name = entry.substr(0, equals);
+    std::string value = entry.substr(equals + 1);
+    if (name == kCommandLineVariable) continue;
+    if (companion && name == "KOB_DRIVES") continue;
+    if (name == "PATH") {
+      value = HostPathList(value);
+    } else if (name == "TMP" || name == "TEMP") {
+      std::string converted;
+      if (!HostPathOf(value, &converted)) continue;
+      value = converted;
+    } else {
+      value = Cp437ToUtf8(value);
+    }
+    host.push_back(name + "=" + value);
+  }
+  if (companion) AddCompanionSettings(&host, commandTail);
+  return host;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+struct PreparedProgram {
+  std::string directory;  // where the child starts; empty: the current directory
+  std::string host;
+  std::vector<std::string> argv;
+  std::vector<std::string> environment;
+};
+
+int Prepare(const char* program, const std::string& commandTail,
+            const std::vector<std::string>* environment, PreparedProgram* prepared) {
+  if (!DosProgramFile(program, &prepared->host)) {
+    std::string host;
+    if (!HostPathOf(program, &host)) return kDosPathNotFound;
+    if (access(host.c_str(), F_OK) != 0) return kDosFileNotFound;
+    prepared->host = host;  // exists but is no program: execve reports why
+  }
+  bool companion = IsCompanion(prepared->host);
+  prepared->argv.push_back(prepared->host);
+  for (const std::string& argument : DosSplitCommandTail(commandTail)) {
+    prepared->argv.push_back(companion ? Cp437ToUtf8(argument) : HostArgument(argument));
+  }
+  if (environment) {
+    prepared->environment = ChildEnvironment(*environment, companion, commandTail);
+  } else {
+    // The program's own environment, as the host layer hands it to children.
+    prepared->environment = HostEnvironment();
+    if (companion) AddCompanionSettings(&prepared->environment, commandTail);
+  }
+  return kDosOk;
+}
+
+// The child's side of EXEC: only handles 0-2 stay open (and the error pipe, which
+// closes itself on exec), signals are as a fresh program expects them.
+[[noreturn]] void ChildExec(PreparedProgram& prepared, int errorPipe) {
+  signal(SIGINT, SIG_DFL);
+  signal(SIGQUIT, SIG_DFL);
+  signal(SIGPIPE, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (!prepared.directory.empty() && chdir(prepared.directory.c_str()) != 0) {
+    int error = errno;
+    ssize_t ignored = write(errorPipe, &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+  }
+  if (errorPipe > 3) close_range(3, static_cast<unsigned>(errorPipe - 1), 0);
+  close_range(static_cast<unsigned>(errorPipe + 1), ~0U, 0);
+  std::vector<char*> argv = Pointers(prepared.argv);
+  std::vector<char*> envp = Pointers(prepared.environment);
+  execve(prepared.host.c_str(), argv.data(), envp.data());
+  int error = errno;
+  ssize_t ignored = write(errorPipe, &error, sizeof error);
+  (void)ignored;
+  _exit(127);
+}
+
+}  // namespace
+
+std::vector<std::string> DosSplitCommandTail(const std::string& commandTail) {
+  std::vector<std::string> arguments;
+  size_t i = 0;
+  while (i < commandTail.size()) {
+    while (i < commandTail.size() && (commandTail[i] == ' ' || commandTail[i] == '\t')) ++i;
+    if (i >= commandTail.size()) break;
+    std::string argument;
+    bool quoted = false;
+    while (i < commandTail.size()) {
+      char c = commandTail[i];
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (!quoted && (c == ' ' || c == '\t')) {
+        break;
+      } else {
+        argument += c;
+      }
+      ++i;
+    }
+    arguments.push_back(argument);
+  }
+  return arguments;
+}
+
+bool DosProgramFile(const char* program, std::string* hostPath) {
+  std::string host;
+  if (HostPathOf(program, &host) && IsExecutableFile(host)) {
+    *hostPath = host;
+    return true;
+  }
+  std::string dos = program;
+  if (!EndsWithExe(dos)) return false;
+  dos.resize(dos.size() - 4);
+  if (dos.empty() || dos.back() == '\\' || dos.back() == ':') return false;
+  if (HostPathOf(dos, &host) && IsExecutableFile(host)) {
+    *hostPath = host;
+    return true;
+  }
+  return false;
+}
+
+bool DosIsProgramAlias(const char* program) {
+  // A host program named like an internal command of the interpreter (dir, echo, mkdir)
+  // does not answer as NAME.EXE: the interpreter's own command comes first, as in DOS.
+  static const char* const kInternal[] = {
+      "BREAK", "CALL",  "CD",    "CHDIR", "CLS",    "COPY", "CTTY",   "DATE", "DEL",
+      "DIR",   "ECHO",  "ERASE", "EXIT",  "FOR",    "GOTO", "IF",     "LH",   "LOADHIGH",
+      "MD",    "MKDIR", "PATH",  "PAUSE", "PROMPT", "RD",   "REM",    "REN",  "RENAME",
+      "RMDIR", "SET",   "SHIFT", "TIME",  "TYPE",   "VER",  "VERIFY", "VOL"};
+  std::string name = program;
+  size_t start = name.find_last_of("\\:");
+  name = name.substr(start == std::string::npos ? 0 : start + 1);
+  for (char& c : name) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  for (const char* internal : kInternal) {
+    if (name == std::string(internal) + ".EXE") return false;
+  }
+  std::string host;
+  if (HostPathOf(program, &host) && access(host.c_str(), F_OK) == 0) return false;
+  return DosProgramFile(program, &host);
+}
+
+namespace {
+
+int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
+  ConsoleFlush();
+  fflush(nullptr);
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return DosErrorOf(errno);
+  // Ctrl+Break belongs to the child while it runs, as under DOS.
+  struct sigaction ignore = {}, oldInterrupt, oldQuit;
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &oldInterrupt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+  pid_t child = fork();
+  if (child == 0) ChildExec(prepared, pipeEnds[1]);
+  close(pipeEnds[1]);
+  int result = kDosOk;
+  if (child < 0) {
+    result = DosErrorOf(errno);
+  } else {
+    int childError = 0;
+    ssize_t got;
+    do {
+      got = read(pipeEnds[0], &childError, sizeof childError);
+    } while (got < 0 && errno == EINTR);
+    int wait = 0;
+    while (waitpid(child, &wait, 0) < 0 && errno == EINTR) {
+    }
+    if (got == static_cast<ssize_t>(sizeof childError)) {
+      result = DosErrorOf(childError);
+    } else if (WIFSIGNALED(wait)) {
+      int signalNumber = WTERMSIG(wait);
+      status->type = signalNumber == SIGINT ? kEndCtrlBreak : kEndCritical;
+      status->code = signalNumber == SIGINT ? 0 : static_cast<uint8_t>(signalNumber);
+    } else {
+      status->type = kEndNormal;
+      status->code = static_cast<uint8_t>(WEXITSTATUS(wait));
+    }
+  }
+  close(pipeEnds[0]);
+  sigaction(SIGINT, &oldInterrupt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  return result;
+}
+
+}  // namespace
+
+int DosExec(const char* program, const std::string& commandTail,
+            const std::vector<std::string>* environment, DosExitStatus* status) {
+  PreparedProgram prepared;
+  int error = Prepare(program, commandTail, environment, &prepared);
+  if (error != kDosOk) return error;
+  return RunPrepared(prepared, status);
+}
+
+int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* saved) {
+  for (int handle = 0; handle < 3; ++handle) {
+    std::string name = names[handle];
+    if (name.empty()) continue;
+    int flags = O_RDONLY;
+    if (handle > 0) {
+      bool append = name[0] == '>';
+      if (append) name.erase(0, 1);
+      flags = O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC);
+    }
+    std::string host;
+    const char* device = DeviceOf(name);
+    int error = kDosOk;
+    int file = -1;
+    if (device) {
+      host = device;
+    } else if (name.empty() || !HostPathOf(name, &host)) {
+      error = kDosPathNotFound;
+    }
+    if (error == kDosOk) {
+      file = open(host.c_str(), flags | O_CLOEXEC, 0666);
+      if (file < 0) error = DosErrorOf(errno);
+    }
+    int duplicate = -1;
+    if (error == kDosOk) {
+      // The saved duplicate closes itself on exec: the child must not inherit it.
+      duplicate = fcntl(handle, F_DUPFD_CLOEXEC, 10);
+      if (duplicate < 0 || dup2(file, handle) < 0) error = DosErrorOf(errno);
+    }
+    if (file >= 0) close(file);
+    if (error != kDosOk) {
+      if (duplicate >= 0) close(duplicate);
+      DosRestoreStandardHandles(saved);
+      return error;
+    }
+    saved->duplicate[handle] = duplicate;
+  }
+  return kDosOk;
+}
+
+void DosRestoreStandardHandles(DosSavedHandles* saved) {
+  for (int handle = 0; handle < 3; ++handle) {
+    if (saved->duplicate[handle] < 0) continue;
+    if (handle == 1) fflush(stdout);
+    dup2(saved->duplicate[handle], handle);
+    close(saved->duplicate[handle]);
+    saved->duplicate[handle] = -1;
+  }
+}
+
+std::string DosCommandLine(int argc, char** argv) {
+  std::vector<std::string> given;
+  for (int i = 1; i < argc; ++i) given.push_back(Utf8ToCp437(argv[i]));
+  if (const char* exact = getenv(kCommandLineVariable)) {
+    std::string tail = Utf8ToCp437(exact);
+    if (DosSplitCommandTail(tail) == given) return tail;
+  }
+  std::string line;
+  for (const std::string& argument : given) {
+    if (!line.empty()) line += ' ';
+    bool blank = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
+    line += blank ? "\"" + argument + "\"" : argument;
+  }
+  return line;
+}
+
+int DosReplaceProcess(const char* program, const std::string& commandTail) {
+  PreparedProgram prepared;
+  int error = Prepare(program, commandTail, nullptr, &prepared);
+  if (error != kDosOk) return error;
+  ConsoleFlush();
+  fflush(nullptr);
+  close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+  std::vector<char*> argv = Pointers(prepared.argv);
+  std::vector<char*> envp = Pointers(prepared.environment);
+  execve(prepared.host.c_str(), argv.data(), envp.data());
+  return DosErrorOf(errno);
+}
+
+int DosRunHostShell(const std::string& reminder, DosExitStatus* status) {
+  const char* shell = getenv("SHELL");
+  PreparedProgram prepared;
+  prepared.host = shell && *shell ? shell : "/bin/sh";
+  prepared.argv.push_back(prepared.host);
+  std::vector<std::string> environment;
+  for (const std::string& entry : DosEnvironment()) {
+    if (entry.rfind("PS1=", 0) != 0) environment.push_back(entry);
+  }
+  prepared.environment = ChildEnvironment(environment, false, "");
+  prepared.environment.push_back("PS1=" + Cp437ToUtf8(reminder) + "\n$ ");
+  ConsoleWrite(reminder + "\n");
+  return RunPrepared(prepared, status);
+}
+
+int DosLeaveInDirectory(const char* directory) {
+  const char* file = getenv("KOB_CD_FILE");
+  if (!file || !*file) return kDosOk;
+  std::string host;
+  if (!HostPathOf(directory, &host)) return kDosPathNotFound;
+  struct stat info;
+  if (stat(host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kDosPathNotFound;
+  // Only a file the user's shell made for this run: never follow a link or create one.
+  int descriptor = open(file, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return DosErrorOf(errno);
+  std::string line = host + "\n";
+  bool written = write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  close(descriptor);
+  return written ? kDosOk : kDosWriteFault;
+}
+
+int HostExecProgram(const std::string& name, const std::vector<std::string>& arguments,
+                    const std::string& directory, DosExitStatus* status) {
+  PreparedProgram prepared;
+  if (name.find('/') != std::string::npos) {
+    prepared.host = name;
+  } else {
+    const char* path = getenv("PATH");
+    std::string list = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= list.size() && prepared.host.empty()) {
+      size_t end = list.find(':', start);
+      if (end == std::string::npos) end = list.size();
+      std::string candidate = list.substr(start, end - start);
+      candidate = (candidate.empty() ? "." : candidate) + "/" + name;
+      if (IsExecutableFile(candidate)) prepared.host = candidate;
+      start = end + 1;
+    }
+    if (prepared.host.empty()) return kDosFileNotFound;
+  }
+  prepared.directory = directory;
+  prepared.argv.push_back(prepared.host);
+  prepared.argv.insert(prepared.argv.end(), arguments.begin(), arguments.end());
+  prepared.environment = HostEnvironment();
+  return RunPrepared(prepared, status);
+}

@@ -1,0 +1,87 @@
+// Process services: EXEC of a host program (DOS 4Bh) with its end reported as DOS 4Dh
+// reports it, redirection of the standard handles (DOS 45h/46h), the companion programs'
+// own command line, and the process replacement at exit.
+// Callers: the swap-out spawner (redirect, EXEC, put the handles back, in that order),
+// the command interpreter of tools/command, and the driver's exit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How the child ended (DOS 4Dh): the termination type in the high byte.
+enum : uint8_t {
+  kEndNormal = 0,     // exit code in the low byte
+  kEndCtrlBreak = 1,  // ended by SIGINT
+  kEndCritical = 2,   // ended by any other signal; the low byte is the signal number
+  kEndResident = 3,   // never on the host
+};
+
+struct DosExitStatus {
+  uint8_t type = kEndNormal;
+  uint8_t code = 0;
+};
+
+// EXEC: runs the program (a DOS path) with the DOS command tail and waits for its end.
+// The tail becomes argv as a DOS C run-time splits it: blanks and tabs separate, double
+// quotes group and are dropped, backslashes are plain characters. For a host program,
+// an argument that is a DOS path on a mapped drive (it begins with a drive and colon, or
+// holds a backslash and its directory exists) becomes its host path; the companion
+// programs beside kob get every argument unchanged, since they speak DOS paths.
+// A program "NAME.EXE" that does not exist is the host executable "NAME" when there is
+// one (the program search rule). `environment` holds "NAME=value" strings in DOS form
+// (PATH, TMP and TEMP are converted to host form); nullptr passes the program's own.
+// The child starts in the current drive's current directory and inherits the standard
+// handles 0, 1 and 2 only. Returns kDosOk and the end in `status`, or the DOS error of
+// a load failure (file or path not found, access denied, bad format, no memory).
+int DosExec(const char* program, const std::string& commandTail,
+            const std::vector<std::string>* environment, DosExitStatus* status);
+
+// The argv of a command tail, split as DosExec splits it (no path conversion).
+std::vector<std::string> DosSplitCommandTail(const std::string& commandTail);
+
+// The host executable behind a DOS program path: the file itself, or for "NAME.EXE"
+// that does not exist, the extension-less host executable "NAME". False when neither is
+// a regular executable file.
+bool DosProgramFile(const char* program, std::string* hostPath);
+// True when the path is "NAME.EXE" standing for an extension-less host executable.
+bool DosIsProgramAlias(const char* program);
+
+// Redirection of handles 0 (input), 1 (output) and 2 (error output), each to a DOS file
+// name or none (empty). An output or error name beginning with ">" is appended to (and
+// created when missing); any other output name is created empty. The previous handles
+// are kept as duplicates in `saved` until DosRestoreStandardHandles puts them back.
+// On failure nothing stays redirected and the DOS error is returned.
+struct DosSavedHandles {
+  int duplicate[3] = {-1, -1, -1};
+};
+int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* saved);
+void DosRestoreStandardHandles(DosSavedHandles* saved);
+
+// The command line a companion program was started with, as DOS hands it over: the
+// exact command tail when the caller was DosExec (and it still splits into argv), else
+// argv[1..] joined by blanks, an argument with a blank put in double quotes.
+std::string DosCommandLine(int argc, char** argv);
+
+// Process replacement at exit: the program (a DOS path) replaces this process, with the
+// tail as its arguments and the current directory as its start. Returns only on
+// failure, with the DOS error.
+int DosReplaceProcess(const char* program, const std::string& commandTail);
+
+// Runs a host program found along the host's PATH (or at a path with "/") with host
+// arguments and waits: for the companion programs that hand their work to a host tool
+// (the pager, the editor, Info-ZIP zip). It starts in the host directory `directory`
+// (empty: the current one) and inherits handles 0-2 only. Returns kDosOk and the end,
+// or the DOS error of a load failure.
+int HostExecProgram(const std::string& name, const std::vector<std::string>& arguments,
+                    const std::string& directory, DosExitStatus* status);
+
+// Leaving the user in a directory: a child cannot change its shell's directory, so the
+// directory (a DOS path) is written, as a host path and a line feed, to the file that
+// KOB_CD_FILE names; the shell function shipped with kob (tools/shell) changes there
+// when kob has ended. Without KOB_CD_FILE nothing is written. Returns a DOS error.
+int DosLeaveInDirectory(const char* directory);
+
+// Starts the user's own host shell ($SHELL, else /bin/sh) in the current directory,
+// interactive, with `reminder` shown before it and put in its prompt, and waits for it.
+int DosRunHostShell(const std::string& reminder, DosExitStatus* status);

@@ -1,0 +1,498 @@
+// The terminal back end: video memory drawn with ncursesw on the alternate screen, keys
+// decoded from what the terminal sends (platform/terminal_keys.h). Before the full
+// screen opens the terminal stays in its normal mode: only the cursor's row of video
+// memory is shown, as a line of the normal screen, and a key read puts the terminal in
+// raw mode for that read only.
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+// term.h names every capability as a macro; these two collide with ordinary words.
+#undef lines
+#undef columns
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/terminal_keys.h"
+#include "platform/video.h"
+
+namespace {
+
+// An Escape with nothing after it for this long is the Esc key, not Alt.
+constexpr int kEscapeWaitMs = 50;
+
+enum class KeyMode { kCooked, kRaw };
+
+struct Terminal {
+  bool started = false;
+  int key_fd = -1;  // the terminal the keys come from (standard input or /dev/tty)
+  bool input_ended = false;
+  bool have_saved = false;
+  termios saved{};  // the user's terminal modes, put back at the end
+  KeyMode mode = KeyMode::kCooked;
+  uint8_t input[256];
+  size_t input_count = 0;
+  int colors = -1;  // from terminfo; below 8 the terminal is monochrome
+
+  // Full screen.
+  SCREEN* screen = nullptr;
+  bool full = false;
+  uint8_t shown[kVideoBytes];
+  int shown_rows = -1;
+  bool shown_blink = true;
+  bool redraw = true;
+  int cursor_visibility = -1;
+  int cursor_style = -1;  // DECSCUSR: 2 block, 4 underline
+  int lines = 0, cols = 0;
+  bool sixteen = false;        // the terminal has 16 colours and enough pairs for all
+  std::string leave_sequence;  // what a fatal signal writes to give the screen back
+
+  // Console row before the full screen.
+  std::string console_text;
+  int console_row = -1;
+};
+Terminal gTerm;
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to curses order.
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t done = write(fd, data, size);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += done;
+    size -= static_cast<size_t>(done);
+  }
+}
+
+void RestoreModes() {
+  if (gTerm.have_saved && gTerm.key_fd >= 0) tcsetattr(gTerm.key_fd, TCSADRAIN, &gTerm.saved);
+  gTerm.mode = KeyMode::kCooked;
+}
+
+void SetRaw() {
+  if (gTerm.key_fd < 0 || !gTerm.have_saved || gTerm.mode == KeyMode::kRaw) return;
+  termios raw = gTerm.saved;
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(gTerm.key_fd, TCSADRAIN, &raw);
+  gTerm.mode = KeyMode::kRaw;
+}
+
+void CloseScreen();
+
+void AtExit() {
+  CloseScreen();
+  RestoreModes();
+}
+
+// The signals that end the program, with the handlers that were there before ours.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+struct sigaction gPreviousActions[std::size(kEndingSignals)];
+
+// A program ended by a signal still gives the user's screen and modes back; then the
+// signal goes on to whatever handled it before (the default: the end of the program).
+void OnEndingSignal(int signal_number) {
+  if (!gTerm.leave_sequence.empty() && gTerm.full) {
+    WriteAll(STDOUT_FILENO, gTerm.leave_sequence.data(), gTerm.leave_sequence.size());
+  }
+  if (gTerm.have_saved && gTerm.key_fd >= 0) tcsetattr(gTerm.key_fd, TCSANOW, &gTerm.saved);
+  for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    if (kEndingSignals[i] == signal_number) sigaction(signal_number, &gPreviousActions[i], nullptr);
+  }
+  raise(signal_number);
+}
+
+void Start() {
+  if (gTerm.started) return;
+  gTerm.started = true;
+  if (isatty(STDIN_FILENO)) {
+    gTerm.key_fd = STDIN_FILENO;
+  } else {
+    gTerm.key_fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  }
+  if (gTerm.key_fd >= 0 && tcgetattr(gTerm.key_fd, &gTerm.saved) == 0) gTerm.have_saved = true;
+  std::atexit(AtExit);
+  for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(kEndingSignals[i], &action, &gPreviousActions[i]);
+  }
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+int Colors() {
+  if (gTerm.colors >= 0) return gTerm.colors;
+  Start();
+  const char* no_color = std::getenv("NO_COLOR");  // the user's wish for no colours
+  if (no_color != nullptr && *no_color != 0) return gTerm.colors = 0;
+  int error = 0;
+  TERMINAL* saved = cur_term;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
+    gTerm.colors = std::max(tigetnum("colors"), 0);
+    del_curterm(cur_term);
+  } else {
+    gTerm.colors = 8;  // an unknown terminal: assume the common ANSI colours
+  }
+  set_curterm(saved);
+  return gTerm.colors;
+}
+
+VideoAdapter Adapter() {
+  return Colors() >= 8 ? VideoAdapter::kVga : VideoAdapter::kMonochrome;
+}
+
+void Measure(int* rows, int* columns) {
+  Start();
+  winsize size{};
+  int fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : gTerm.key_fd;
+  if (fd >= 0 && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    *rows = size.ws_row;
+    *columns = size.ws_col;
+  } else {
+    *rows = 25;
+    *columns = 80;
+  }
+  if (gTerm.full && (*rows != gTerm.lines || *columns != gTerm.cols)) {
+    gTerm.lines = *rows;
+    gTerm.cols = *columns;
+    resize_term(*rows, *columns);
+    gTerm.redraw = true;
+  }
+}
+
+bool Grow(int rows) {
+  int now_rows = 0, now_columns = 0;
+  Measure(&now_rows, &now_columns);
+  if (now_rows >= rows) return true;
+  // xterm's window operation 8: resize the text area. Terminals that do not allow it
+  // ignore it; the size is read again to learn the answer.
+  std::string request = "\x1b[8;" + std::to_string(rows) + ";" +
+                        std::to_string(std::max(now_columns, kVideoColumns)) + "t";
+  ConsoleFlush();
+  WriteAll(STDOUT_FILENO, request.data(), request.size());
+  for (int wait = 0; wait < 10; ++wait) {
+    usleep(20000);
+    Measure(&now_rows, &now_columns);
+    if (now_rows >= rows) return true;
+  }
+  return false;
+}
+
+// ---- Full screen --------------------------------------------------------------------
+
+short PairOf(int fg, int bg) {
+  int index = gTerm.sixteen ? fg * 16 + bg : fg * 8 + bg;
+  static bool made[257];
+  if (index <= 0 || index > 256) return 0;
+  if (!made[index]) {
+    init_pair(static_cast<short>(index), static_cast<short>(fg), static_cast<short>(bg));
+    made[index] = true;
+  }
+  return static_cast<short>(index);
+}
+
+// A cell as curses shows it: the glyph and its rendition.
+void RenderCell(uint8_t ch, uint8_t attr, bool blink, cchar_t* out) {
+  wchar_t text[2] = {static_cast<wchar_t>(Cp437Glyph(ch)), 0};
+  attr_t rendition = A_NORMAL;
+  short pair = 0;
+  if (gTerm.colors < 8) {
+    // A monochrome display: only black, grey and the intensity bit mean anything.
+    int fg = attr & 7;
+    int bg = (attr >> 4) & 7;
+    if (fg == 0 && bg == 0) {
+      text[0] = L' ';
+    } else if (bg == 7) {
+      rendition |= A_REVERSE;
+    } else if (fg == 1) {
+      rendition |= A_UNDERLINE;
+    }
+    if ((attr & 8) && bg != 7) rendition |= A_BOLD;
+    if ((attr & 0x80) && blink) rendition |= A_BLINK;
+  } else {
+    int fg = attr & 15;
+    int bg = (attr >> 4) & (blink ? 7 : 15);
+    if (blink && (attr & 0x80)) rendition |= A_BLINK;
+    int cfg, cbg;
+    if (gTerm.sixteen) {
+      cfg = kPcToCurses[fg & 7] + (fg & 8);
+      cbg = kPcToCurses[bg & 7] + (bg & 8);
+    } else {
+      cfg = kPcToCurses[fg & 7];
+      cbg = kPcToCurses[bg & 7];
+      if (fg & 8) rendition |= A_BOLD;
+    }
+    if (cfg == cbg) {
+      // Text in its own background colour is invisible: a blank shows the same, and the
+      // pair stays one the table has (never pair 0, the terminal's own colours).
+      text[0] = L' ';
+      cfg = cbg == COLOR_WHITE ? COLOR_BLACK : COLOR_WHITE;
+      rendition &= ~static_cast<attr_t>(A_BOLD);
+    }
+    pair = PairOf(cfg, cbg);
+  }
+  setcchar(out, text, rendition, pair, nullptr);
+}
+
+std::string CapabilityString(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+void Open() {
+  Start();
+  if (gTerm.screen == nullptr) {
+    RestoreModes();  // curses keeps the modes it finds as the ones to give back
+    ConsoleFlush();
+    const char* type = std::getenv("TERM");
+    for (const char* candidate : {type, "xterm", "vt100"}) {
+      if (candidate == nullptr || *candidate == 0) continue;
+      gTerm.screen = newterm(candidate, stdout, stdin);
+      if (gTerm.screen != nullptr) break;
+    }
+    if (gTerm.screen == nullptr) return;
+    set_term(gTerm.screen);
+    if (!has_colors()) gTerm.colors = 0;
+    if (Colors() >= 8) {
+      start_color();
+      gTerm.sixteen = COLORS >= 16 && COLOR_PAIRS > 256;
+    }
+    gTerm.leave_sequence =
+        CapabilityString("sgr0") + CapabilityString("cnorm") + CapabilityString("rmcup");
+  } else {
+    RestoreModes();
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+  }
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  typeahead(-1);  // keys are read here, not by curses: never cut an update short for them
+  gTerm.mode = KeyMode::kRaw;  // curses holds the terminal in raw mode now
+  gTerm.full = true;
+  getmaxyx(stdscr, gTerm.lines, gTerm.cols);
+  int rows = 0, columns = 0;
+  Measure(&rows, &columns);  // the window may have changed while it was closed
+  gTerm.redraw = true;
+  gTerm.cursor_visibility = -1;
+  gTerm.cursor_style = -1;
+  gTerm.console_row = -1;
+}
+
+void CloseScreen() {
+  if (!gTerm.full) return;
+  gTerm.full = false;
+  if (gTerm.cursor_style >= 0 && !CapabilityString("Se").empty()) {
+    putp(CapabilityString("Se").c_str());
+  }
+  curs_set(1);
+  endwin();
+  gTerm.mode = KeyMode::kCooked;  // endwin put back the modes curses found
+  fflush(stdout);
+}
+
+void Close() {
+  if (gTerm.full) {
+    CloseScreen();
+  } else if (gTerm.mode == KeyMode::kRaw) {
+    RestoreModes();
+  }
+}
+
+void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
+  int rows = std::min(bios.rows, kVideoMaxRows);
+  if (rows != gTerm.shown_rows || bios.blink != gTerm.shown_blink) gTerm.redraw = true;
+  if (gTerm.redraw) erase();
+  int visible_rows = std::min(rows, gTerm.lines);
+  int visible_columns = std::min(kVideoColumns, gTerm.cols);
+  for (int row = 0; row < visible_rows; ++row) {
+    const uint8_t* line = memory + row * kVideoRowBytes;
+    uint8_t* shown = gTerm.shown + row * kVideoRowBytes;
+    if (!gTerm.redraw && std::memcmp(line, shown, kVideoRowBytes) == 0) continue;
+    for (int column = 0; column < visible_columns; ++column) {
+      const uint8_t* cell = line + column * 2;
+      uint8_t* was = shown + column * 2;
+      if (!gTerm.redraw && cell[0] == was[0] && cell[1] == was[1]) continue;
+      cchar_t shape;
+      RenderCell(cell[0], cell[1], bios.blink, &shape);
+      mvwadd_wch(stdscr, row, column, &shape);
+    }
+    std::memcpy(shown, line, kVideoRowBytes);
+  }
+  gTerm.redraw = false;
+  gTerm.shown_rows = rows;
+  gTerm.shown_blink = bios.blink;
+
+  bool hidden = (bios.cursor_start & 0x20) != 0 || bios.cursor_row >= visible_rows ||
+                bios.cursor_column >= visible_columns;
+  if (!hidden) wmove(stdscr, bios.cursor_row, bios.cursor_column);
+  wnoutrefresh(stdscr);
+  int visibility = hidden ? 0 : 1;
+  bool block = !hidden && bios.cursor_end - bios.cursor_start >= 3;
+  if (visibility != gTerm.cursor_visibility) {
+    curs_set(visibility);
+    gTerm.cursor_visibility = visibility;
+  }
+  doupdate();
+  int style = block ? 2 : 4;
+  if (!hidden && style != gTerm.cursor_style) {
+    std::string set_style = CapabilityString("Ss");
+    if (!set_style.empty()) {
+      std::string sequence = tiparm(set_style.c_str(), style);
+      WriteAll(STDOUT_FILENO, sequence.data(), sequence.size());
+    } else {
+      curs_set(block ? 2 : 1);
+      doupdate();
+    }
+    gTerm.cursor_style = style;
+  }
+}
+
+// Before the full screen: the cursor's row as a line of the normal screen, its
+// characters as the PC shows them (a control code is a glyph, never a terminal control).
+void PresentConsole(const uint8_t* memory, const VideoBiosState& bios) {
+  if (bios.cursor_row >= kVideoMaxRows) return;
+  const uint8_t* line = memory + bios.cursor_row * kVideoRowBytes;
+  std::string text(kVideoColumns, ' ');
+  for (int column = 0; column < kVideoColumns; ++column)
+    text[column] = static_cast<char>(line[column * 2]);
+  size_t length = text.find_last_not_of(std::string(" \0", 2));
+  text.resize(length == std::string::npos ? 0 : length + 1);
+  if (bios.cursor_row == gTerm.console_row && text == gTerm.console_text) return;
+  if (text.empty() && gTerm.console_text.empty()) return;
+  std::string out = "\r";
+  for (char c : text) AppendUtf8(&out, Cp437Glyph(static_cast<uint8_t>(c)));
+  if (gTerm.console_row == bios.cursor_row && gTerm.console_text.size() > text.size()) {
+    out.append(gTerm.console_text.size() - text.size(), ' ');
+  }
+  ConsoleFlush();  // what the console wrote before this line comes first
+  WriteAll(STDOUT_FILENO, out.data(), out.size());
+  gTerm.console_row = bios.cursor_row;
+  gTerm.console_text = text;
+}
+
+void Present(const uint8_t* memory, const VideoBiosState& bios, bool full_screen) {
+  if (full_screen && gTerm.full) {
+    PresentFull(memory, bios);
+  } else if (!full_screen) {
+    PresentConsole(memory, bios);
+  }
+}
+
+// ---- Keys ---------------------------------------------------------------------------
+
+// A resized window (SIGWINCH interrupts the wait): the full screen is drawn again at
+// once for the new size; the program learns the new rows when it next asks for them.
+void FollowResize() {
+  if (!gTerm.full) return;
+  int rows = 0, columns = 0;
+  Measure(&rows, &columns);
+  if (gTerm.redraw) VideoPresent();
+}
+
+// Reads what the terminal has sent, waiting up to timeout_ms (-1 forever). False at the
+// end of the input.
+bool ReadInput(int timeout_ms) {
+  if (gTerm.input_count == sizeof gTerm.input) return true;
+  pollfd wait{gTerm.key_fd, POLLIN, 0};
+  int ready = poll(&wait, 1, timeout_ms);
+  if (ready < 0 && errno == EINTR) FollowResize();
+  if (ready <= 0) return true;
+  ssize_t got =
+      read(gTerm.key_fd, gTerm.input + gTerm.input_count, sizeof gTerm.input - gTerm.input_count);
+  if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
+    gTerm.input_ended = true;
+    return false;
+  }
+  if (got > 0) gTerm.input_count += static_cast<size_t>(got);
+  return true;
+}
+
+// Decodes the bytes read so far into keystrokes; returns how many keys it pushed.
+int DecodeInput() {
+  int pushed = 0;
+  size_t at = 0;
+  while (at < gTerm.input_count) {
+    BiosKeystroke key;
+    size_t used = 0;
+    KeyDecode result =
+        DecodeTerminalKey(gTerm.input + at, gTerm.input_count - at, false, &key, &used);
+    if (result == KeyDecode::kIncomplete) {
+      // The rest of a sequence is on its way, or this is a lone Escape.
+      std::memmove(gTerm.input, gTerm.input + at, gTerm.input_count - at);
+      gTerm.input_count -= at;
+      at = 0;
+      size_t before = gTerm.input_count;
+      ReadInput(kEscapeWaitMs);
+      if (gTerm.input_count == before) {
+        result = DecodeTerminalKey(gTerm.input, gTerm.input_count, true, &key, &used);
+      } else {
+        continue;
+      }
+    }
+    if (result == KeyDecode::kKey) {
+      KeyboardPush(key);
+      ++pushed;
+    }
+    at += used == 0 ? 1 : used;
+  }
+  gTerm.input_count = 0;
+  return pushed;
+}
+
+bool FetchKeys(int timeout_ms) {
+  Start();
+  if (gTerm.key_fd < 0 || gTerm.input_ended) return false;
+  if (!gTerm.full) SetRaw();
+  if (timeout_ms == 0) {
+    // A key poll: the terminal stays in raw mode until the next key read, the closing
+    // of the (not open) full screen or the end, so that a key pressed during the search
+    // is neither echoed nor needs Enter.
+    bool alive = ReadInput(0);
+    DecodeInput();
+    return alive;
+  }
+  bool alive = true;
+  int pushed = 0;
+  while (pushed == 0 && alive) {
+    alive = ReadInput(timeout_ms);
+    pushed = DecodeInput();
+    if (timeout_ms > 0) break;
+  }
+  if (!gTerm.full) RestoreModes();  // before the full screen, raw for the read only
+  return alive || pushed > 0;
+}
+
+}  // namespace
+
+const VideoBackEnd kTerminalBackEnd = {
+    "terminal", 10, Adapter, Measure, Grow, Open, Close, Present, FetchKeys,
+};

@@ -1,0 +1,129 @@
+// Text video memory and the video BIOS of the DOS machine (interrupt 10h, the equipment
+// word of interrupt 11h and the BIOS data area fields the program reads). The screen
+// layer (screen/) is the only caller; it draws into VideoMemory() directly or through the
+// BIOS calls below, and the active back end shows what is there:
+//   - the terminal back end (platform/terminal_screen.cpp), when standard output is a
+//     terminal: ncursesw on the alternate screen, only changed cells sent;
+//   - the headless back end (platform/headless_screen.h), for tests: memory only.
+// KOB_SCREEN=terminal or KOB_SCREEN=headless chooses explicitly.
+//
+// The terminal is the monitor; of a terminal taller than 50 rows the top 50 are used.
+// Before VideoOpenFullScreen the program is on the normal console: only the row the
+// cursor stands on is shown, as a line of the terminal's normal screen (the search
+// progress line; key polls show it at most every 10 ms, so call VideoPresent before
+// console output follows it). After VideoCloseFullScreen the user's screen is back;
+// video memory keeps its contents for the next open.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/keyboard.h"
+
+constexpr int kVideoColumns = 80;
+constexpr int kVideoMaxRows = 50;
+constexpr int kVideoRowBytes = kVideoColumns * 2;
+constexpr int kVideoBytes = kVideoRowBytes * kVideoMaxRows;  // 8000
+
+// Cell (row, column) lies at byte (row * 80 + column) * 2: the code page 437 character,
+// then the attribute. What is written here shows at the next VideoPresent; every key
+// read and every key poll presents, so drawing code never needs to.
+uint8_t* VideoMemory();
+
+// Brings the back end's picture up to date with video memory and the cursor.
+void VideoPresent();
+
+// The full screen: the back end takes the terminal (alternate screen, keys in raw mode)
+// and shows the whole of video memory; closing gives the user's screen back, and also
+// the terminal's normal modes after key polls of the console stage. Both are idempotent.
+// The program opens it when the Browser starts and closes it before every child program
+// and at exit (an exit handler closes it too, so that no end leaves the terminal raw).
+void VideoOpenFullScreen();
+void VideoCloseFullScreen();
+bool VideoFullScreenIsOpen();
+
+// Interrupt 11h: the equipment word. Bits 4-5 are 11b for a monochrome display (a
+// terminal without colours), 10b for an 80-column colour display.
+uint16_t BiosEquipmentWord();
+
+// BIOS data area: rows on screen (byte 84h plus 1), columns (word 4Ah), active display
+// page (byte 62h). A resized terminal shows here the next time the rows are read, as a
+// line mode changed behind the program's back: rows become the terminal's rows, at most
+// 50.
+int BiosDataRows();
+int BiosDataColumns();
+int BiosDataActivePage();
+
+// Interrupt 10h, page 0 throughout.
+int VideoGetMode();                            // 0Fh: the mode, bit 7 as last set
+void VideoSetMode(int mode);                   // 00h: mode 3 or 7, bit 7 keeps video memory
+void VideoSelectPage(int page);                // 05h
+void VideoSetCursorShape(int start, int end);  // 01h: start bit 5 hides the cursor
+void VideoGetCursor(int* row, int* column, int* start, int* end);  // 03h
+void VideoSetCursor(int row, int column);                          // 02h
+// 06h (up) and 07h (down): lines 0 blanks the whole rectangle.
+void VideoScroll(bool up, int lines, uint8_t attr, int top, int left, int bottom, int right);
+void VideoReadCell(uint8_t* ch, uint8_t* attr);  // 08h: the cell under the cursor
+void VideoWriteCell(uint8_t ch, uint8_t attr);   // 09h: count 1, the cursor stays
+void VideoSetBlink(bool blink);                  // 10h/03h: bit 7 blinks, or bright background
+bool VideoGetBlink();
+bool VideoEgaInformation();            // 12h/10h: true when BL came back changed
+int VideoDisplayCombination();         // 1Ah/00h: active display code, 0 unsupported
+void VideoSelectScanLines(int lines);  // 12h/30h: 200, 350 or 400 (VGA only)
+void VideoLoadRomFont(int height);     // 11h: 8, 14 or 16; rows = scan lines / height
+
+// The host's part in line modes: true when the monitor shows at least `rows` text rows.
+// A terminal with too few rows is asked once to grow (xterm's window resize request)
+// and its size read again; the answer is still false when it did not grow.
+bool VideoMonitorCanShow(int rows);
+
+// Empty when the terminal can take the full screen (80 columns, 25 rows at least),
+// otherwise the message to print before the search.
+std::string VideoMonitorProblem();
+
+// ---- For the back ends and tests ----------------------------------------------------
+
+// The adapter a back end's monitor is.
+enum class VideoAdapter { kMonochrome, kCga, kEga, kVga };
+
+// The BIOS's picture of the display, as a back end needs it to show video memory.
+struct VideoBiosState {
+  int mode = 3;
+  int rows = 25;  // text rows of the current mode
+  int cursor_row = 0, cursor_column = 0;
+  int cursor_start = 6, cursor_end = 7;
+  bool blink = true;  // attribute bit 7 blinks (true) or brightens the background
+  int scan_lines = 400;
+  int font_height = 16;
+  int page = 0;
+};
+const VideoBiosState& VideoBios();
+
+// One implementation of the screen and keyboard. Every function is required.
+struct VideoBackEnd {
+  const char* name;
+  // Key polls (KeyboardPeek) reach the back end at most this often.
+  int poll_interval_ms;
+  VideoAdapter (*adapter)();
+  // The monitor's size now, in text rows and columns.
+  void (*measure)(int* rows, int* columns);
+  // Asks the monitor to show `rows` rows; true when it now does.
+  bool (*grow)(int rows);
+  void (*open)();
+  void (*close)();  // also when not open: gives the terminal its normal modes back
+  // Shows video memory: the full screen when open, else the cursor's row on the console.
+  void (*present)(const uint8_t* memory, const VideoBiosState& bios, bool full_screen);
+  // Waits up to timeout_ms (0 = only look, -1 = forever) for input and pushes what it
+  // decodes into the keyboard queue. False when no input can ever come.
+  bool (*fetch_keys)(int timeout_ms);
+};
+
+extern const VideoBackEnd kTerminalBackEnd;
+extern const VideoBackEnd kHeadlessBackEnd;
+
+// Selects a back end and resets the BIOS state to a fresh machine on its monitor (mode 3,
+// or 7 on a monochrome monitor; rows from the monitor, at most 50; blank video memory).
+// Without a call, the first service used selects by KOB_SCREEN, else by whether standard
+// output is a terminal.
+void VideoUseBackEnd(const VideoBackEnd* back_end);
+const VideoBackEnd* VideoActiveBackEnd();

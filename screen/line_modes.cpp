@@ -1,0 +1,63 @@
+#include "screen/line_modes.h"
+
+#include "platform/video.h"
+#include "screen/video_state.h"
+
+namespace {
+
+struct LineModeSettings {
+  int rows;         // what the mode shows
+  int scan_lines;   // VGA only; 0 = not set
+  int font_height;  // the ROM font loaded
+  int cursor_start, cursor_end;
+};
+
+LineModeSettings SettingsFor(int lines, bool vga) {
+  if (vga) {
+    if (lines == 50) return {50, 400, 8, 6, 7};
+    if (lines == 43) return {43, 350, 8, 6, 7};
+    return {25, 400, 16, 6, 7};
+  }
+  // An EGA cannot show 50 lines: asking for 50 gives 25.
+  if (lines == 43) return {43, 0, 8, 5, 7};
+  return {25, 0, 14, 11, 13};
+}
+
+}  // namespace
+
+int SetTextLines(int lines) {
+  const VideoState& v = gVideoState;
+  if (v.mono_adapter || v.snow_wait || (!v.has_ega && !v.has_vga)) return 1;
+  bool keep = false;
+  if (lines > 100) {
+    lines -= 100;
+    keep = true;
+  }
+  LineModeSettings settings = SettingsFor(lines, v.has_vga);
+  if (!VideoMonitorCanShow(settings.rows)) return 1;
+
+  int row = 0, column = 0;
+  VideoGetCursor(&row, &column, nullptr, nullptr);
+  if (row >= settings.rows) {  // a cursor below the new last row goes home
+    row = 0;
+    column = 0;
+  }
+  if (settings.scan_lines != 0) VideoSelectScanLines(settings.scan_lines);
+  VideoSetMode(keep ? 0x83 : 0x03);
+  VideoLoadRomFont(settings.font_height);
+  VideoSetCursorShape(settings.cursor_start, settings.cursor_end);
+  gVideoState.rows = static_cast<int16_t>(BiosDataRows());
+  gVideoState.columns = static_cast<int16_t>(BiosDataColumns());
+  if (keep) VideoSetCursor(row, column);
+  return 0;
+}
+
+int GetRowsFromBios() {
+  return BiosDataRows();
+}
+
+int UseRowsFromBios() {
+  gVideoState.rows = static_cast<int16_t>(BiosDataRows());
+  gVideoState.columns = static_cast<int16_t>(BiosDataColumns());
+  return gVideoState.rows;
+}

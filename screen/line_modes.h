@@ -1,0 +1,23 @@
+// Video line modes: 25, 43 or 50 rows of 80 columns. On this machine a line mode uses
+// that many rows of the terminal, so it can be set only when the terminal has them (it
+// is asked to grow once when it is too low).
+//
+// Callers: the Browser at its start (configured rows), its line-mode keys and after
+// every child program (when GetRowsFromBios differs from VideoState.rows, the rows were
+// changed behind the program's back: by the child or by a resized terminal); the exit
+// handler restores the start-up rows.
+#pragma once
+
+// lines is 25, 43 or 50; above 100 it means lines - 100 with the screen kept (video
+// memory not cleared, the cursor put back). Returns 0 when the mode was set and
+// VideoState.rows updated; 1 when this adapter or monitor cannot (nothing changed):
+// a monochrome display, a CGA (or CGA set), or a terminal too low.
+int SetTextLines(int lines);
+
+// The rows the BIOS says the screen has now.
+int GetRowsFromBios();
+
+// Takes the BIOS's rows as VideoState.rows (and the columns), for a terminal that was
+// made too low for the line mode in use: when SetTextLines cannot bring the mode back,
+// the program goes on with the rows the terminal has. Returns the rows.
+int UseRowsFromBios();

@@ -1,0 +1,28 @@
+// The pull-down menu bar on screen row 0. Choosing an item runs nothing here: MenuBar
+// returns the item, and the Browser handles the item's key exactly as if it had been
+// pressed, so the menu is a second way to the Browser's keys.
+#pragma once
+
+#include "screen/keys.h"
+
+struct MenuItem {
+  const char* text;  // label and key name in one; null ends a pull-down
+  KeyCode key;       // what choosing stands for; also a key that chooses it
+};
+
+struct MenuTitle {
+  const char* title;  // null ends the bar
+  int key;            // the upper-case letter that opens this title's pull-down
+  int column;         // written by MenuBar
+  int length;         // written by MenuBar
+  const MenuItem* items;
+};
+
+// The Browser's menu: File, Print, Tagged, Misc, Exit, Help. Owned by
+// screen/menu_table.cpp; MenuBar writes the columns and lengths.
+extern MenuTitle gBrowserMenu[];
+
+// Shows the bar in normal_attr (the current title in highlight_attr) and returns the
+// chosen item, or null for Esc on the bar or when the screen under a pull-down cannot
+// be saved (after the error box). Row 0 and the cursor are as before afterwards.
+const MenuItem* MenuBar(MenuTitle* titles, int normal_attr, int highlight_attr);

@@ -1,0 +1,68 @@
+// The screen primitives and keyboard of the text user interface: the display picture
+// (cells of character and attribute, 80 columns by VideoState.rows), the cursor, and
+// the write paths. Every window, menu, prompt and list draws through these; nothing above
+// screen/ touches video memory itself.
+//
+// Order at start-up: GetVideoMode, DetectVideo, DetectMultitasker; afterwards only
+// SetTextLines (screen/line_modes.h) changes VideoState.rows.
+#pragma once
+
+#include <cstdint>
+
+// The detected display. One instance, gVideoState, owned by screen/video_state.cpp:
+// DetectVideo fills it, SetTextLines changes rows and columns, the start-up code may
+// replace screen_segment. Everyone else reads it.
+struct VideoState {
+  int16_t rows = 25;     // text rows on screen
+  int16_t columns = 80;  // the BIOS's column count; addressing is always 80 wide
+  uint16_t screen_segment = 0xB800;
+  bool mono_adapter = false;
+  bool color_adapter = false;
+  bool has_ega = false;
+  bool has_vga = false;
+  bool snow_wait = false;    // kept as the CGA's flag: 25 rows and no line modes
+  bool use_bios = false;     // every cell through the video BIOS
+  bool mono_cursor = false;  // MONO set: the monochrome cursor scan lines
+  bool multitasker = false;
+};
+extern VideoState gVideoState;
+
+// Display set-up.
+void DetectVideo();
+int GetVideoMode();  // bit 7 cleared
+void SetVideoMode(int mode);
+uint16_t DetectMultitasker(uint16_t segment);  // 0: no multitasker
+void MultitaskerPause();
+int SetBlink(int on);  // 0 done, 1 when the adapter cannot (no EGA or VGA)
+
+// Cursor.
+int GetCursor(int* row, int* column);  // 1 when the cursor is hidden
+void SetCursor(int row, int column);
+void HideCursor();
+void SetCursorShape(int kind);  // 9 block, anything else underline
+
+// Clearing and scrolling.
+void ClearScreen(int attr);
+void ClearRect(int top, int left, int bottom, int right, int attr);
+void ClearInterior(int top, int left, int bottom, int right, int attr);
+void ScrollRectUp(int top, int left, int bottom, int right, int attr, int lines);
+void ScrollRectDown(int top, int left, int bottom, int right, int attr, int lines);
+
+// Writing characters. Writes are not clipped: in direct mode a text that runs past
+// column 79 continues on the next row (callers keep their text within the row).
+void PutString(int row, int column, int attr, const char* text, int count);
+void PutText(int row, int column, int attr, const char* text);
+void PutChar(int row, int column, int attr, int ch);
+void PutCharRun(int row, int column, int attr, int ch, int count);  // wraps, row 0 after last
+void PutField(int row, int column, int attr, const char* text, int start, int width);
+
+// Changing attributes; the characters stay.
+void SetAttrRun(int row, int column, int attr, int count);
+void SetAttrCell(int row, int column, int attr);
+void SetAttrColumn(int row, int column, int attr, int count);  // stops at the last row
+void GetAttr(int row, int column, int* attr);
+
+// Saving the screen: buffer holds (character, attribute) pairs row by row,
+// (bottom - top + 1) * (right - left + 1) * 2 bytes.
+void SaveRect(int top, int left, int bottom, int right, uint8_t* buffer);
+void RestoreRect(int top, int left, int bottom, int right, const uint8_t* buffer);

@@ -1,0 +1,146 @@
+#include "search/handler.h"
+
+#include "app/config.h"
+#include "app/options.h"
+#include "archive/readers.h"
+#include "platform/clock.h"
+#include "search/filters.h"
+#include "search/match.h"
+#include "search/progress.h"
+#include "search/tables.h"
+#include "search/walker.h"
+
+PreparedPattern gCurrentPattern;
+int (*gTextSearchRunner)(const std::string& command) = nullptr;
+void (*gProgressOutput)(const std::string& line) = nullptr;
+
+namespace {
+
+constexpr int kSearcherStopped = 27;  // the user pressed Esc in the text searcher
+
+bool stoppedByUser = false;
+MemberRecord member;  // the one record every archive reader fills
+
+// The progress line as last written, and what it should show now.
+struct Progress {
+  bool active = false;
+  char drive = 0;  // 0 until the first file is offered: nothing is drawn before
+  int count = 0;
+  bool dirty = false;
+  char shownDrive = 0;
+  int shownCount = -1;
+  uint64_t shownAt = 0;
+};
+Progress progress;
+
+// One short write at most per offered file: the line is rewritten when the drive
+// changes, and for a new count at most every 5 hundredths of a second.
+void RefreshProgress(bool force) {
+  if (!progress.active || !gProgressOutput || progress.drive == 0) return;
+  if (progress.drive == progress.shownDrive && progress.count == progress.shownCount) return;
+  const uint64_t now = ClockHundredths();
+  if (!force && progress.drive == progress.shownDrive && now - progress.shownAt < 5) return;
+  gProgressOutput(ProgressText(progress.drive, progress.count));
+  progress.shownDrive = progress.drive;
+  progress.shownCount = progress.count;
+  progress.shownAt = now;
+}
+
+// True when the text can stand in double quotes on a command line: inside them blanks,
+// "<", ">" and "|" are plain characters, but a double quote would end them.
+bool Quotable(const std::string& text) {
+  return text.find('"') == std::string::npos;
+}
+
+std::string PathIn(const std::string& walkPath, const std::string& name) {
+  if (!walkPath.empty() && walkPath.back() == '\\') return walkPath + name;
+  return walkPath + "\\" + name;
+}
+
+void ListArchive(const DosFindRecord& found, const std::string& walkPath) {
+  ArchiveReader reader = FindArchiveReader(found.name.c_str());
+  if (!reader) return;
+  const std::string archivePath = PathIn(walkPath, found.name);
+  reader(archivePath.c_str(), &member, gCurrentPattern.searchSpec.c_str(), found);
+}
+
+}  // namespace
+
+bool SearchMustStop() {
+  return stoppedByUser || Tables().fileTableExceeded || Tables().directoryTableExceeded;
+}
+
+bool SearchStoppedByUser() {
+  return stoppedByUser;
+}
+
+std::string TextSearchCommand(const std::string& searcher, const std::string& text,
+                              const std::string& path) {
+  if (!Quotable(text) || !Quotable(path)) return "";
+  return searcher + " -e \"" + text + "\" \"" + path + "\"";
+}
+
+std::string ProgressText(char drive, int filesFound) {
+  std::string line = "SEARCHING DRIVE    FILES FOUND=      ";
+  line[16] = drive;
+  line[17] = ',';
+  std::string count = std::to_string(filesFound);
+  if (count.size() < 8) count.append(8 - count.size(), ' ');
+  line.resize(32, ' ');
+  return line + count;
+}
+
+void StartSearchProgress() {
+  progress = Progress();
+  progress.active = true;
+  stoppedByUser = false;
+  SetProgressCountRefresh(ShowProgressCount);
+}
+
+void ShowProgressCount(int filesFound) {
+  progress.count = filesFound;
+  RefreshProgress(false);
+}
+
+void FinishSearchProgress() {
+  RefreshProgress(true);
+  progress.active = false;
+  SetProgressCountRefresh(nullptr);
+}
+
+void Handler(const DosFindRecord& found, const std::string& walkPath) {
+  progress.drive = walkPath.empty() ? ' ' : walkPath[0];
+  if (progress.drive != progress.shownDrive) RefreshProgress(true);
+  if (SearchMustStop()) return;
+  if (gWalker.firstFileOfDirectory) {
+    SetSearchDirectory(walkPath.back() == '\\' ? walkPath : walkPath + "\\");
+  }
+  if (gWalker.descriptionMatch) {
+    AddFoundFile(found, true);
+    return;
+  }
+  const SearchOptions& o = gSearchOptions;
+  if (!o.patternGiven) return;
+  const char* spec = gCurrentPattern.searchSpec.c_str();
+  if (o.archiveMode == ArchiveMode::kOff) {
+    if (gCurrentPattern.fullNameTest && !MatchName(found.name.c_str(), spec)) return;
+  } else {
+    ListArchive(found, walkPath);
+    if (o.archiveMode == ArchiveMode::kOnly) return;
+    if (!MatchName(found.name.c_str(), spec)) return;
+  }
+  if (o.textSearch && gTextSearchRunner) {
+    const std::string command =
+        TextSearchCommand(ConfigText(kCfgTextSearcher), o.searchText, PathIn(walkPath, found.name));
+    if (command.empty()) return;  // a name no command line can carry safely is not searched
+    const int result = gTextSearchRunner(command);
+    if (result == kSearcherStopped) {
+      stoppedByUser = true;
+      gWalker.breakFlag = true;
+      return;
+    }
+    if (result == 0) return;
+  }
+  if (!FilePasses(found)) return;
+  AddFoundFile(found, false);
+}

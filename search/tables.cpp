@@ -1,0 +1,244 @@
+#include "search/tables.h"
+
+#include <cstring>
+
+#include "ems/expanded_memory.h"
+#include "platform/far_memory.h"
+#include "search/progress.h"
+
+namespace {
+
+// The NamePool keeps this much far memory free for the rest of the run, and stops
+// taking hits this many bytes before its end.
+constexpr uint64_t kPoolReserve = 5000;
+constexpr size_t kPoolSlack = 26;
+// The pool is sized so that the two limits of KOB.CFG, not the pool, bound the tables:
+// room for a whole long name per entry, and a budget per directory string (the two
+// share the pool, so short names leave room for long paths).
+constexpr uint64_t kPoolBytesPerFile = 256;
+constexpr uint64_t kPoolBytesPerDirectory = 320;
+
+FileTable table;
+ProgressCountRefresh progressRefresh = nullptr;
+
+// Where the DirTable and its strings live: far memory and the NamePool, or the frame.
+struct DirectoryStore {
+  char** pointers = nullptr;      // without expanded memory
+  uint8_t* frameTable = nullptr;  // with it: 4-byte little-endian frame offsets
+  uint8_t* frame = nullptr;
+  uint32_t frameNext = 0;  // next free byte of the frame's string area
+};
+DirectoryStore dirs;
+
+// The NamePool: [start, end) taken from far memory; `next` is its current end.
+char* poolStart = nullptr;
+char* poolNext = nullptr;
+char* poolLimit = nullptr;
+char* poolEnd = nullptr;
+
+// Appends text with its NUL at the pool's current end; nullptr when it would pass `stop`.
+const char* PoolAppend(const std::string& text, const char* stop) {
+  if (static_cast<size_t>(stop - poolNext) < text.size() + 1) return nullptr;
+  char* stored = poolNext;
+  std::memcpy(stored, text.c_str(), text.size() + 1);
+  poolNext += text.size() + 1;
+  return stored;
+}
+
+// Stores the candidate as a new DirEntry unless it equals the newest one. False when
+// the DirTable or its string area is full: directory table exceeded is set, and the
+// index stays on the last stored string so that no entry points past the table.
+bool AddDirectory(const std::string& suffix) {
+  std::string candidate = table.currentDirectory + suffix;
+  if (table.lastDirectory >= 0 && candidate == table.lastDirectoryString) return true;
+  const int index = table.lastDirectory + 1;
+  if (index > table.directoryBound) {
+    table.directoryTableExceeded = true;
+    return false;
+  }
+  if (dirs.frame != nullptr) {
+    if (kFrameSize - dirs.frameNext < candidate.size() + 1) {
+      table.directoryTableExceeded = true;
+      return false;
+    }
+    const uint32_t offset = dirs.frameNext;
+    std::memcpy(dirs.frame + offset, candidate.c_str(), candidate.size() + 1);
+    dirs.frameNext += static_cast<uint32_t>(candidate.size() + 1);
+    for (int b = 0; b < 4; ++b) {
+      dirs.frameTable[4 * index + b] = static_cast<uint8_t>(offset >> (8 * b));
+    }
+  } else {
+    const char* stored = PoolAppend(candidate, poolLimit);
+    if (stored == nullptr) {
+      table.directoryTableExceeded = true;
+      return false;
+    }
+    dirs.pointers[index] = const_cast<char*>(stored);
+  }
+  table.lastDirectory = index;
+  table.lastDirectoryString = std::move(candidate);
+  return true;
+}
+
+// Steps shared by disk files and members once the FileEntry is written: the name, the
+// pool limit, the OrderIndex slot, the progress count and the capacity test.
+void StoreName(const std::string& name) {
+  const int slot = table.storedCount;
+  const char* stored = PoolAppend(name, poolEnd);
+  if (stored == nullptr) {  // a long name that would not fit in the pool at all
+    table.fileTableExceeded = true;
+    return;
+  }
+  table.names[slot] = {stored, static_cast<uint16_t>(table.lastDirectory)};
+  if (poolNext > poolLimit) {
+    table.fileTableExceeded = true;
+    return;
+  }
+  table.order[slot] = static_cast<uint16_t>(slot);
+  if (progressRefresh != nullptr) progressRefresh(table.filesFound);
+  if (table.storedCount >= table.maxFiles) {
+    table.fileTableExceeded = true;  // the entry stays in the spare slot, uncounted
+  } else {
+    ++table.storedCount;
+  }
+}
+
+}  // namespace
+
+const FileTable& Tables() {
+  return table;
+}
+
+void SetProgressCountRefresh(ProgressCountRefresh refresh) {
+  progressRefresh = refresh;
+}
+
+bool SetUpTables(int maxFiles, int maxDirectories) {
+  FreeTables();
+  if (maxFiles < 0 || maxDirectories < 0) return false;
+  const size_t slots = static_cast<size_t>(maxFiles) + 1;
+  table.entries = static_cast<FileEntry*>(FarAllocateBytes(slots * sizeof(FileEntry)));
+  table.names = static_cast<NameEntry*>(FarAllocateBytes(slots * sizeof(NameEntry)));
+  table.maxFiles = maxFiles;
+
+  uint64_t directories = static_cast<uint64_t>(maxDirectories) + 1;
+  bool ok = table.entries != nullptr && table.names != nullptr;
+  if (gExpandedMemory.inUse) {
+    dirs.frame = gExpandedMemory.frame;
+    dirs.frameTable = dirs.frame + kFrameDirTable;
+    dirs.frameNext = kFrameDirStrings;
+    std::memset(dirs.frameTable, 0, kFrameDirStrings - kFrameDirTable);
+    table.directoryBound = kFrameDirectories - 1;
+    directories = 0;  // the strings live in the frame, not in the pool
+  } else {
+    dirs.pointers = static_cast<char**>(FarAllocateBytes(directories * sizeof(char*)));
+    ok = ok && dirs.pointers != nullptr;
+    table.directoryBound = maxDirectories;
+  }
+  table.order = static_cast<uint16_t*>(FarAllocateBytes(slots * sizeof(uint16_t)));
+  ok = ok && table.order != nullptr;
+
+  if (ok) {
+    const uint64_t available = static_cast<uint64_t>(FarLargestFree()) * kParagraph;
+    uint64_t size = slots * kPoolBytesPerFile + directories * kPoolBytesPerDirectory;
+    if (available < kPoolReserve + kPoolSlack + 1) {
+      size = 0;
+    } else if (size > available - kPoolReserve) {
+      size = available - kPoolReserve;
+    }
+    poolStart = size > 0 ? static_cast<char*>(FarAllocateBytes(size)) : nullptr;
+    ok = poolStart != nullptr;
+    if (ok) {
+      poolNext = poolStart;
+      poolEnd = poolStart + size;
+      poolLimit = poolEnd - kPoolSlack;
+    }
+  }
+  if (!ok) {
+    FreeTables();
+    return false;
+  }
+  std::memset(table.order, 0, slots * sizeof(uint16_t));
+  return true;
+}
+
+void FreeTables() {
+  if (table.entries != nullptr) FarFree(table.entries);
+  if (table.names != nullptr) FarFree(table.names);
+  if (table.order != nullptr) FarFree(table.order);
+  if (dirs.pointers != nullptr) FarFree(dirs.pointers);
+  if (poolStart != nullptr) FarFree(poolStart);
+  table = FileTable{};
+  dirs = DirectoryStore{};
+  poolStart = poolNext = poolLimit = poolEnd = nullptr;
+}
+
+void SetSearchDirectory(const std::string& directory) {
+  table.currentDirectory = directory;
+}
+
+void AddFoundFile(const DosFindRecord& found, bool descriptionMatch) {
+  if (table.entries == nullptr || table.fileTableExceeded) return;
+  ++table.filesFound;
+  table.bytesFound += found.size;
+  if (!AddDirectory("")) return;
+  FileEntry& entry = table.entries[table.storedCount];
+  entry.attributes = found.attributes;
+  entry.size = found.size;
+  entry.date = found.date;
+  entry.time = found.time;
+  entry.flags = descriptionMatch ? kFlagDescription : 0;
+  table.diskBytesFound += found.size;
+  StoreName(found.name);
+}
+
+void AddArchiveMember(const DosFindRecord& archive, const MemberRecord& member) {
+  if (table.entries == nullptr || table.fileTableExceeded || member.name.empty()) return;
+  ++table.filesFound;
+  ++table.membersFound;
+  table.bytesFound += member.size;
+  if (!AddDirectory(archive.name)) return;
+  FileEntry& entry = table.entries[table.storedCount];
+  entry.attributes = static_cast<uint8_t>(archive.attributes | kAttrMember);
+  entry.size = member.size;
+  entry.date = member.date;
+  entry.time = member.time;
+  entry.flags = 0;
+  StoreName(member.name);
+}
+
+FileEntry& EntryAt(int i) {
+  return table.entries[i];
+}
+
+const char* EntryName(int i) {
+  return table.names[i].name;
+}
+
+const char* EntryDirectory(int i) {
+  return DirectoryString(table.names[i].directory);
+}
+
+uint16_t* OrderIndex() {
+  return table.order;
+}
+
+const char* DirectoryString(int index) {
+  if (index < 0 || index > table.lastDirectory) return "";
+  if (dirs.frame != nullptr) {
+    uint32_t offset = 0;
+    for (int b = 0; b < 4; ++b) offset |= uint32_t{dirs.frameTable[4 * index + b]} << (8 * b);
+    return reinterpret_cast<const char*>(dirs.frame + offset);
+  }
+  return dirs.pointers[index];
+}
+
+void ShortenTable(int count) {
+  if (count < 0) count = 0;
+  if (count > table.storedCount) count = table.storedCount;
+  table.storedCount = count;
+  table.bytesFound = 0;
+  for (int position = 0; position < count; ++position) {
+    table.bytesFound += table.entries[table.order[position]].size;
+  }
+}

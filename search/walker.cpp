@@ -1,0 +1,186 @@
+#include "search/walker.h"
+
+#include <array>
+#include <cctype>
+#include <vector>
+
+#include "app/options.h"
+#include "platform/clock.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "screen/utilities.h"
+#include "search/handler.h"
+
+WalkerState gWalker;
+bool (*gBreakKeyPoll)() = nullptr;
+
+namespace {
+
+constexpr size_t kMaxDescriptionLine = 228;
+constexpr uint8_t kFindFiles = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
+constexpr uint8_t kFindDirectories = kAttrDirectory | kAttrHidden | kAttrSystem;
+
+uint64_t lastKeyPoll = 0;
+
+// The keyboard is polled at most every 2 hundredths, so that large directories are not
+// slowed by a system call per entry.
+bool KeyPressed() {
+  if (!gBreakKeyPoll) return false;
+  const uint64_t now = ClockHundredths();
+  if (now - lastKeyPoll < 2) return false;
+  lastKeyPoll = now;
+  return gBreakKeyPoll();
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  if (!directory.empty() && directory.back() == '\\') return directory + name;
+  return directory + "\\" + name;
+}
+
+// Offers this directory's files that match spec. With subdirectories given (a walk of
+// every file) the same scan also collects the subdirectories to enter, so that a
+// directory is listed once; the files are offered first all the same.
+void FileScan(const std::string& spec, FileHandler handler,
+              std::vector<std::string>* subdirectories) {
+  if (SearchMustStop()) return;
+  SearchOptions& o = gSearchOptions;
+  gWalker.firstFileOfDirectory = true;
+  const uint8_t attributes = subdirectories ? kFindFiles | kAttrDirectory : kFindFiles;
+  DosFindRecord found;
+  for (int result = DosFindFirst(spec.c_str(), attributes, &found); result == kDosOk;
+       result = DosFindNext(&found)) {
+    if (found.attributes & kAttrDirectory) {
+      if (!found.name.empty() && found.name[0] != '.') subdirectories->push_back(found.name);
+      continue;
+    }
+    if (!(found.attributes & o.attributeMask) && o.attributeMask != kEveryFileMask) continue;
+    if (o.examineLimit && gWalker.filesOffered >= o.examineLimit) {
+      gWalker.breakFlag = true;
+      break;
+    }
+    handler(found, gWalker.walkPath);
+    ++gWalker.filesOffered;
+    gWalker.firstFileOfDirectory = false;
+    if (!o.descriptionText.empty() && found.name == "DESCRIPT.ION") {
+      DescriptionSearch(false, handler);
+      gWalker.currentDescription.clear();
+    }
+    if (SearchMustStop()) break;
+  }
+}
+
+// The subdirectories of the current directory, in find order, for a walk whose file
+// scan did not collect them. A key press ends the listing and sets the break flag.
+void ListSubdirectories(std::vector<std::string>* subdirectories) {
+  DosFindRecord entry;
+  for (int result = DosFindFirst("*.*", kFindDirectories, &entry); result == kDosOk;
+       result = DosFindNext(&entry)) {
+    if ((entry.attributes & kAttrDirectory) && !entry.name.empty() && entry.name[0] != '.') {
+      subdirectories->push_back(entry.name);
+    }
+    if (KeyPressed()) {
+      gWalker.breakFlag = true;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int Walk(const std::string& path, const std::string& spec, FileHandler handler) {
+  const std::string parentPath = gWalker.walkPath;
+  if (!path.empty()) {
+    if (ChangeDirectory(path.c_str()) != 0) return kWalkInvalidStart;
+    if (gWalker.level == -1) {
+      gWalker.walkPath = Upper(path);
+      const size_t n = gWalker.walkPath.size();
+      if (n > 3 && gWalker.walkPath.back() == '\\') gWalker.walkPath.pop_back();
+    } else {
+      gWalker.walkPath = JoinPath(gWalker.walkPath, path);
+    }
+  }
+  ++gWalker.level;
+  if (gWalker.level > kMaxWalkLevel) {
+    DosChangeDirectory("..");
+    gWalker.walkPath = parentPath;
+    --gWalker.level;
+    return 0;
+  }
+  std::vector<std::string> subdirectories;
+  const bool oneScan = spec == "*.*" && !gSearchOptions.noSubdirectories;
+  FileScan(spec, handler, oneScan ? &subdirectories : nullptr);
+  if (gSearchOptions.noSubdirectories) {
+    --gWalker.level;
+    return 0;
+  }
+  if (!oneScan && !gWalker.breakFlag) ListSubdirectories(&subdirectories);
+  for (const std::string& name : subdirectories) {
+    if (gWalker.breakFlag || SearchMustStop()) break;
+    Walk(name, spec, handler);
+    if (KeyPressed()) gWalker.breakFlag = true;
+  }
+  DosChangeDirectory("..");
+  gWalker.walkPath = parentPath;
+  --gWalker.level;
+  return 0;
+}
+
+void DescriptionSearch(bool firstOnly, FileHandler handler) {
+  const std::string path = JoinPath(gWalker.walkPath, "DESCRIPT.ION");
+  DosHandle file;
+  if (DosOpen(path.c_str(), kOpenRead, &file) != kDosOk) return;
+  const std::string& wanted = gSearchOptions.descriptionText;
+  std::string pending;
+  std::array<char, 8192> buffer;
+  bool done = false;
+  auto useLine = [&](std::string line) {
+    if (line.size() > kMaxDescriptionLine) line.resize(kMaxDescriptionLine);
+    if (!FindNoCase(line.c_str(), wanted.c_str())) return;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos) return;
+    gWalker.currentDescription = line.substr(blank + 1);
+    if (firstOnly) {
+      done = true;
+      return;
+    }
+    DosFindRecord found;
+    const std::string target = JoinPath(gWalker.walkPath, Upper(line.substr(0, blank)));
+    if (DosFindFirst(target.c_str(), kFindFiles, &found) != kDosOk) return;
+    if (found.attributes & kAttrDirectory) return;
+    gWalker.descriptionMatch = true;
+    handler(found, gWalker.walkPath);
+    gWalker.descriptionMatch = false;
+  };
+  size_t got = 0;
+  while (!done && DosRead(file, buffer.data(), buffer.size(), &got) == kDosOk && got > 0) {
+    pending.append(buffer.data(), got);
+    size_t start = 0;
+    for (size_t end; !done && (end = pending.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      useLine(pending.substr(start, end - start + 1));
+    }
+    pending.erase(0, start);
+  }
+  if (!done && !pending.empty()) useLine(pending);
+  DosClose(file);
+}
+
+std::string LookUpDescription(const std::string& directory, const std::string& name) {
+  const WalkerState saved = gWalker;
+  const std::string savedText = gSearchOptions.descriptionText;
+  gWalker.walkPath = directory;
+  if (gWalker.walkPath.size() > 3 && gWalker.walkPath.back() == '\\') gWalker.walkPath.pop_back();
+  gWalker.currentDescription.clear();
+  gSearchOptions.descriptionText = name;
+  DescriptionSearch(true, nullptr);
+  std::string description = gWalker.currentDescription;
+  gWalker = saved;
+  gSearchOptions.descriptionText = savedText;
+  return description;
+}

@@ -1,0 +1,49 @@
+// The directory walker: visits a tree depth first from one start directory and offers
+// every suitable file to a handler (the per-file handler of search/handler.h). The
+// driver calls Walk once per pattern and drive; the Browser calls LookUpDescription.
+// Order of offering: a directory's files in find order (each DESCRIPT.ION followed by the
+// files its lines select), then its subdirectories, each searched completely before the
+// next. The walker reads the tree only through find-first/find-next and directory
+// changes, so it never crosses into another filesystem or follows a directory link.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/find.h"
+
+// Receives each offered file with the walk path of its directory.
+using FileHandler = void (*)(const DosFindRecord& found, const std::string& walkPath);
+
+constexpr int kWalkInvalidStart = 1;
+constexpr int kMaxWalkLevel = 24;  // the walker stops at level 25: deeper trees are not searched
+
+// The walker's run-wide state. Only the walker writes it, except breakFlag, which the
+// search stage may set too; the handler reads the rest.
+struct WalkerState {
+  int level = -1;                     // -1 between walks, 0 for the start directory
+  std::string walkPath;               // "C:\" or "C:\UTIL\BIN": no trailing backslash but a root's
+  bool breakFlag = false;             // a key press or the examine limit: enter no more
+  uint64_t filesOffered = 0;          // in the whole run, for the examine limit
+  bool firstFileOfDirectory = false;  // the handler takes a new search directory
+  bool descriptionMatch = false;      // the file offered came from a DESCRIPT.ION line
+  std::string currentDescription;     // of the DESCRIPT.ION line in use
+};
+extern WalkerState gWalker;
+
+// Polled while subdirectories are scanned; true when the user pressed a key, which it
+// has read and thrown away. Null (the default) means no keyboard.
+extern bool (*gBreakKeyPoll)();
+
+// Walks from path (a drive and directory, such as C:\DOC, or a subdirectory name at
+// deeper levels), offering files that match spec at DOS level. Returns 0, or
+// kWalkInvalidStart when path cannot be entered.
+int Walk(const std::string& path, const std::string& spec, FileHandler handler);
+
+// Reads DESCRIPT.ION in the walk path's directory: offers every file whose line holds
+// the description text (/4), or with firstOnly stops at the first such line and offers
+// nothing, leaving its description in gWalker.currentDescription.
+void DescriptionSearch(bool firstOnly, FileHandler handler);
+
+// The description of name in the DESCRIPT.ION of directory ("C:\DOC\"), or empty.
+std::string LookUpDescription(const std::string& directory, const std::string& name);

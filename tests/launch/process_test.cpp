@@ -1,0 +1,84 @@
+#include "platform/process.h"
+
+#include <filesystem>
+
+#include "drive_fixture.h"
+
+namespace {
+
+TEST(DosSplitCommandTailTest, BlanksSeparateQuotesGroupBackslashesStay) {
+  using Words = std::vector<std::string>;
+  EXPECT_EQ(DosSplitCommandTail("  a\tb  "), (Words{"a", "b"}));
+  EXPECT_EQ(DosSplitCommandTail("\"C:\\MY DIR\\\" x"), (Words{"C:\\MY DIR\\", "x"}));
+  EXPECT_EQ(DosSplitCommandTail("a\"b c\"d \"\""), (Words{"ab cd", ""}));
+  EXPECT_EQ(DosSplitCommandTail("$(touch x);y `z`"), (Words{"$(touch", "x);y", "`z`"}));
+}
+
+class ProcessTest : public DriveFixture {
+ protected:
+  void SetUp() override {
+    DriveFixture::SetUp();
+    MakeDirectory('C', "DOC");
+    WriteFile('C', "DOC/A.TXT", "alpha\n");
+    std::filesystem::copy_file("/usr/bin/printf", Host('C', "SHOW.COM"));
+  }
+  // Runs the program with output to C:\OUT.TXT and returns what it wrote.
+  std::string Output(const char* program, const std::string& tail, DosExitStatus* status) {
+    std::string names[3] = {"", "C:\\OUT.TXT", ""};
+    DosSavedHandles saved;
+    EXPECT_EQ(DosRedirectStandardHandles(names, &saved), 0);
+    int error = DosExec(program, tail, nullptr, status);
+    DosRestoreStandardHandles(&saved);
+    EXPECT_EQ(error, 0) << program;
+    return ReadFile('C', "OUT.TXT");
+  }
+};
+
+TEST_F(ProcessTest, HostProgramsGetHostPathsAndCompanionsDosPaths) {
+  DosExitStatus status;
+  // printf under its host name is a host program; as SHOW.COM it is a companion.
+  EXPECT_EQ(Output("U:\\PRINTF.EXE", "%s| C:\\DOC\\A.TXT \"DOC\\A.TXT\" A\\B", &status),
+            Host('C', "DOC/A.TXT") + "|" + Host('C', "DOC/A.TXT") + "|A\\B|");
+  EXPECT_EQ(Output("C:\\SHOW.COM", "%s| C:\\DOC\\A.TXT", &status), "C:\\DOC\\A.TXT|");
+}
+
+TEST_F(ProcessTest, EndsAreReportedAsDosReportsThem) {
+  DosExitStatus status;
+  ASSERT_EQ(DosExec("U:\\FALSE.EXE", "", nullptr, &status), 0);
+  EXPECT_EQ(status.type, kEndNormal);
+  EXPECT_EQ(status.code, 1);
+  ASSERT_EQ(DosExec("U:\\SH.EXE", "-c \"kill -INT $$\"", nullptr, &status), 0);
+  EXPECT_EQ(status.type, kEndCtrlBreak);
+  ASSERT_EQ(DosExec("U:\\SH.EXE", "-c \"kill -TERM $$\"", nullptr, &status), 0);
+  EXPECT_EQ(status.type, kEndCritical);
+  EXPECT_EQ(DosExec("C:\\NONE.EXE", "", nullptr, &status), kDosFileNotFound);
+  EXPECT_EQ(DosExec("C:\\NODIR\\X.EXE", "", nullptr, &status), kDosPathNotFound);
+  WriteFile('C', "TEXT.EXE", "plain text", false);
+  EXPECT_EQ(DosExec("C:\\TEXT.EXE", "", nullptr, &status), kDosAccessDenied);
+}
+
+TEST_F(ProcessTest, LeavingInADirectoryWritesItsHostPathForTheShell) {
+  std::string file = Host('D', "cd-target");
+  WriteFile('D', "cd-target", "");
+  setenv("KOB_CD_FILE", file.c_str(), 1);
+  EXPECT_EQ(DosLeaveInDirectory("C:\\DOC"), 0);
+  EXPECT_EQ(ReadFile('D', "cd-target"), Host('C', "DOC") + "\n");
+  EXPECT_EQ(DosLeaveInDirectory("C:\\NOWHERE"), kDosPathNotFound);
+  unsetenv("KOB_CD_FILE");
+}
+
+TEST_F(ProcessTest, CompanionsReadTheirExactCommandLine) {
+  std::string tail = "/c ECHO  two  blanks";
+  setenv("KOB_CMDLINE", tail.c_str(), 1);
+  std::vector<std::string> words = DosSplitCommandTail(tail);
+  std::vector<char*> argv = {const_cast<char*>("x")};
+  for (std::string& word : words) argv.push_back(word.data());
+  EXPECT_EQ(DosCommandLine(static_cast<int>(argv.size()), argv.data()), tail);
+  // A tail left over from another program does not match the arguments: they are used.
+  char other[] = "DIR";
+  char* argvOther[] = {argv[0], other};
+  EXPECT_EQ(DosCommandLine(2, argvOther), "DIR");
+  unsetenv("KOB_CMDLINE");
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include "browser/run_command.h"
+
+#include <cstring>
+
+#include "app/config.h"
+#include "drive_fixture.h"
+#include "platform/environment.h"
+#include "platform/video.h"
+#include "screen/video_state.h"
+
+namespace {
+
+struct BangCase {
+  const char* command;
+  const char* path;
+  int result;
+  const char* expanded;
+};
+
+TEST(ExpandBangRuleTest, ReplacesTheFirstMarkAndQuotesPathsThatNeedIt) {
+  const BangCase cases[] = {
+      {"COPY ! A:\\", "C:\\DOS\\EDIT.COM", 0, "COPY C:\\DOS\\EDIT.COM A:\\"},
+      {"COPY ! !.BAK", "C:\\X.TXT", 0, "COPY C:\\X.TXT !.BAK"},
+      {"TYPE !", "C:\\MY DOCS\\A.TXT", 0, "TYPE \"C:\\MY DOCS\\A.TXT\""},
+      {"TYPE !", "C:\\A>B.TXT", 0, "TYPE \"C:\\A>B.TXT\""},
+      {"TYPE !", "C:\\$(TOUCH PWNED).TXT", 0, "TYPE \"C:\\$(TOUCH PWNED).TXT\""},
+      {"TYPE !", "C:\\$(ID).TXT", 0, "TYPE C:\\$(ID).TXT"},
+      {"TYPE", "C:\\X.TXT", 1, "TYPE"},
+      {"TYPE !", "C:\\A\"B.TXT", 2, "TYPE !"},
+  };
+  for (const BangCase& c : cases) {
+    char buffer[204];
+    strcpy(buffer, c.command);
+    EXPECT_EQ(ExpandBangRule(buffer, sizeof buffer, c.path), c.result) << c.command;
+    EXPECT_STREQ(buffer, c.expanded) << c.command;
+  }
+  // A result that does not fit is refused whole, never cut.
+  char small[16] = "TYPE !";
+  EXPECT_EQ(ExpandBangRule(small, sizeof small, "C:\\A\\LONG\\PATH.TXT"), 2);
+  EXPECT_STREQ(small, "TYPE !");
+}
+
+class RunCommandLineTest : public DriveFixture {
+ protected:
+  void SetUp() override {
+    DriveFixture::SetUp();
+    SetConfigDefaults(&gConfig);
+    MakeDirectory('C', "DOC");
+    MakeDirectory('D', "BAK");
+    WriteFile('C', "DOC/A.TXT", "alpha\n");
+    DosSetEnv("COMSPEC", "K:\\COMMAND.COM");
+    DosSetEnv("PATH", "K:\\;U:\\");
+    DosSetEnv("TEMP", "D:\\");
+  }
+};
+
+TEST_F(RunCommandLineTest, InternalCommandsRunThroughTheInterpreter) {
+  EXPECT_EQ(RunCommandLine("COPY C:\\DOC\\A.TXT D:\\BAK >NUL"), 0);
+  EXPECT_EQ(ReadFile('D', "BAK/A.TXT"), "alpha\n");
+  // The same without the launcher: the interpreter's /c, no swapping.
+  SetConfigWord(kCfgLauncher, 0);
+  EXPECT_EQ(RunCommandLine("DEL D:\\BAK\\A.TXT"), 0);
+  EXPECT_FALSE(Exists('D', "BAK/A.TXT"));
+}
+
+TEST_F(RunCommandLineTest, HostProgramsUnknownProgramsAndHostileFileNames) {
+  EXPECT_EQ(RunCommandLine("CAT C:\\DOC\\A.TXT >C:\\OUT.TXT"), 0);
+  EXPECT_EQ(ReadFile('C', "OUT.TXT"), "alpha\n");
+  // Not found as a program, then "Bad command or file name" from the interpreter.
+  EXPECT_EQ(RunCommandLine("NOSUCH X >C:\\BAD.TXT"), 1);
+  EXPECT_NE(ReadFile('C', "BAD.TXT").find("Bad command or file name"), std::string::npos);
+
+  WriteFile('C', "$(touch pwned).txt", "safe\n");
+  WriteFile('C', "a b;touch pwned2 >x", "blank\n");
+  for (const char* path : {"C:\\$(TOUCH PWNED).TXT", "C:\\A B;TOUCH PWNED2 >X"}) {
+    for (const char* command : {"CAT ! >>C:\\SEEN.TXT", "TYPE ! >>C:\\SEEN.TXT"}) {
+      char buffer[204];
+      strcpy(buffer, command);
+      ASSERT_EQ(ExpandBangRule(buffer, sizeof buffer, path), 0);
+      EXPECT_EQ(RunCommandLine(buffer), 0) << buffer;
+    }
+  }
+  EXPECT_EQ(ReadFile('C', "SEEN.TXT"), "safe\nsafe\nblank\nblank\n");
+  for (const char* name : {"pwned", "PWNED", "pwned2", "x", "X"}) {
+    EXPECT_FALSE(Exists('C', name)) << name;
+  }
+}
+
+TEST_F(RunCommandLineTest, ScreenIsHandedOverAndTakenBack) {
+  setenv("KOB_SCREEN", "headless", 1);
+  VideoUseBackEnd(&kHeadlessBackEnd);
+  DetectVideo();
+  SetBlink(0);
+  gCommandRunner.blinkOff = true;
+  SuspendScreen(true);
+  EXPECT_TRUE(VideoGetBlink());
+  EXPECT_FALSE(VideoFullScreenIsOpen());
+  ResumeScreen();
+  EXPECT_TRUE(VideoFullScreenIsOpen());
+  EXPECT_FALSE(VideoGetBlink());
+  int row, column, start, end;
+  VideoGetCursor(&row, &column, &start, &end);
+  EXPECT_NE(start & 0x20, 0);  // hidden
+  gCommandRunner.blinkOff = false;
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "screen/line_modes.h"
+#include "platform/headless_screen.h"
+#include "screen_fixture.h"
+
+namespace {
+
+TEST(SetTextLines, ByAdapterAndMonitor) {
+  struct Case {
+    VideoAdapter adapter;
+    int monitor_rows;
+    int lines;
+    int result;
+    int rows;  // VideoState.rows afterwards
+  } cases[] = {
+      {VideoAdapter::kVga, 50, 43, 0, 43},
+      {VideoAdapter::kVga, 50, 50, 0, 50},
+      {VideoAdapter::kVga, 50, 25, 0, 25},
+      {VideoAdapter::kVga, 60, 50, 0, 50},
+      {VideoAdapter::kEga, 50, 50, 0, 25},  // an EGA cannot show 50 lines
+      {VideoAdapter::kEga, 50, 43, 0, 43},
+      {VideoAdapter::kMonochrome, 50, 43, 1, 25},
+      {VideoAdapter::kCga, 50, 43, 1, 25},
+      {VideoAdapter::kVga, 30, 43, 1, 30},  // the terminal is too low
+      {VideoAdapter::kVga, 30, 25, 0, 25},
+  };
+  for (const Case& c : cases) {
+    StartScreen(c.monitor_rows, c.adapter);
+    EXPECT_EQ(SetTextLines(c.lines), c.result) << c.lines << " on " << c.monitor_rows;
+    EXPECT_EQ(gVideoState.rows, c.rows) << c.lines << " on " << c.monitor_rows;
+    EXPECT_EQ(GetRowsFromBios(), c.rows);
+  }
+}
+
+TEST(SetTextLines, CgaVariableRefuses) {
+  StartScreen(50);
+  DosSetEnv("CGA", "1");
+  DetectVideo();
+  DosSetEnv("CGA", "");
+  EXPECT_EQ(gVideoState.rows, 25);
+  PutText(3, 3, 0x1E, "KEEP");
+  EXPECT_EQ(SetTextLines(50), 1);
+  EXPECT_EQ(gVideoState.rows, 25);
+  EXPECT_EQ(RowText(3, 3, 4), "KEEP");
+}
+
+TEST(SetTextLines, KeepingTheScreen) {
+  StartScreen(50);
+  ASSERT_EQ(SetTextLines(25), 0);
+  PutText(10, 0, 0x1E, "CONTENT");
+  SetCursor(12, 7);
+  EXPECT_EQ(SetTextLines(143), 0);
+  EXPECT_EQ(gVideoState.rows, 43);
+  EXPECT_EQ(RowText(10, 0, 7), "CONTENT");
+  int row = 0, column = 0;
+  GetCursor(&row, &column);
+  EXPECT_EQ(row, 12);
+  EXPECT_EQ(column, 7);
+  SetCursor(30, 5);
+  EXPECT_EQ(SetTextLines(125), 0);
+  GetCursor(&row, &column);
+  EXPECT_EQ(row, 0);  // below the new last row: home
+  EXPECT_EQ(column, 0);
+  EXPECT_EQ(SetTextLines(50), 0);  // without keep the screen is cleared
+  EXPECT_EQ(RowText(10, 0, 7), "       ");
+}
+
+TEST(SetTextLines, AsksALowTerminalToGrow) {
+  StartScreen(25);
+  HeadlessAllowGrow(true);
+  EXPECT_EQ(SetTextLines(50), 0);
+  EXPECT_EQ(gVideoState.rows, 50);
+}
+
+TEST(GetRowsFromBios, SeesChangesBehindTheProgramsBack) {
+  StartScreen(50);
+  ASSERT_EQ(SetTextLines(50), 0);
+  VideoSetMode(3);  // an outside program left the screen at 25 lines
+  EXPECT_EQ(GetRowsFromBios(), 25);
+  EXPECT_EQ(gVideoState.rows, 50);
+  EXPECT_EQ(SetTextLines(gVideoState.rows), 0);
+  EXPECT_EQ(GetRowsFromBios(), 50);
+  HeadlessResizeMonitor(40);  // the user made the terminal smaller
+  EXPECT_EQ(GetRowsFromBios(), 40);
+  EXPECT_EQ(SetTextLines(50), 1);
+  EXPECT_EQ(gVideoState.rows, 50);
+  EXPECT_EQ(UseRowsFromBios(), 40);
+  EXPECT_EQ(gVideoState.rows, 40);
+  HeadlessResizeMonitor(60);
+  EXPECT_EQ(GetRowsFromBios(), 50);
+}
+
+}  // namespace

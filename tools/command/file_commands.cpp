@@ -1,0 +1,481 @@
+#include "tools/command/file_commands.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+#include "platform/find.h"
+#include "platform/host_paths.h"
+#include "tools/command/interpreter.h"
+#include "tools/command/output.h"
+
+namespace {
+
+bool HasWildcards(const std::string& text) {
+  return text.find_first_of("*?") != std::string::npos;
+}
+
+// "C:\DOC\*.TXT" -> "C:\DOC\" and "*.TXT".
+std::string DirectoryPrefix(const std::string& path) {
+  size_t cut = path.find_last_of("\\:");
+  return cut == std::string::npos ? "" : path.substr(0, cut + 1);
+}
+
+std::string LastPart(const std::string& path) {
+  return path.substr(DirectoryPrefix(path).size());
+}
+
+bool IsDirectory(const std::string& path) {
+  if (path.empty()) return false;
+  if (path.back() == '\\' || path.back() == ':') return true;
+  return DosDirectoryExists(path.c_str());
+}
+
+std::string WithinDirectory(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  char last = directory.back();
+  return directory + (last == '\\' || last == ':' ? "" : "\\") + name;
+}
+
+// The files (no directories, no hidden files unless asked) a specification names.
+std::vector<std::string> Matches(const std::string& spec, uint8_t attributes = 0) {
+  std::vector<std::string> names;
+  DosFindRecord record;
+  for (int result = DosFindFirst(spec.c_str(), attributes, &record); result == kDosOk;
+       result = DosFindNext(&record)) {
+    if (record.attributes & (kAttrDirectory | kAttrVolume)) continue;
+    names.push_back(record.name);
+  }
+  return names;
+}
+
+// The name a file is created under when it takes its name from a source: the
+// source's own host spelling.
+std::string SourceSpelling(const std::string& source) {
+  std::string host;
+  if (!HostPathOf(source, &host)) return LastPart(source);
+  size_t slash = host.rfind('/');
+  return Utf8ToCp437(host.substr(slash == std::string::npos ? 0 : slash + 1));
+}
+
+std::string Qualified(const std::string& path) {
+  std::string full;
+  if (DosQualifyPath(path.c_str(), &full) != kDosOk) return UpperCase(path);
+  return UpperCase(full);
+}
+
+// A name made from a pattern with "?" and "*" (REN *.TXT *.BAK, COPY A.TXT *.OLD).
+std::string ApplyPattern(const std::string& name, const std::string& pattern) {
+  auto split = [](const std::string& text, std::string* base, std::string* extension) {
+    size_t dot = text.rfind('.');
+    *base = text.substr(0, dot);
+    *extension = dot == std::string::npos ? "" : text.substr(dot + 1);
+    return dot != std::string::npos;
+  };
+  auto apply = [](const std::string& source, const std::string& mask) {
+    std::string result;
+    for (size_t i = 0; i < mask.size(); ++i) {
+      if (mask[i] == '*') {
+        if (i < source.size()) result += source.substr(i);
+        break;
+      }
+      if (mask[i] == '?') {
+        if (i < source.size()) result += source[i];
+      } else {
+        result += mask[i];
+      }
+    }
+    return result;
+  };
+  std::string base, extension, maskBase, maskExtension;
+  split(name, &base, &extension);
+  bool maskDot = split(pattern, &maskBase, &maskExtension);
+  std::string result = apply(base, maskBase);
+  std::string newExtension = maskDot ? apply(extension, maskExtension) : "";
+  if (!newExtension.empty()) result += "." + newExtension;
+  return result;
+}
+
+enum CopyResult { kCopied, kCopyReadError, kCopyCreateError, kCopyDiskFull };
+
+CopyResult CopyOneFile(const std::string& source, const std::string& target, bool append,
+                       bool keepTime) {
+  DosHandle in, out;
+  if (DosOpen(source.c_str(), kOpenRead, &in) != kDosOk) return kCopyReadError;
+  int error = kDosOk;
+  if (append) {
+    error = DosOpen(target.c_str(), kOpenWrite, &out);
+    int64_t position = 0;
+    if (error == kDosOk) error = DosSeek(out, 0, kSeekEnd, &position);
+  } else {
+    error = DosCreate(target.c_str(), 0, &out);
+  }
+  if (error != kDosOk) {
+    DosClose(in);
+    return kCopyCreateError;
+  }
+  std::vector<char> buffer(32768);
+  CopyResult result = kCopied;
+  for (;;) {
+    size_t got = 0, written = 0;
+    if (DosRead(in, buffer.data(), buffer.size(), &got) != kDosOk) {
+      result = kCopyReadError;
+      break;
+    }
+    if (got == 0) break;
+    if (DosWrite(out, buffer.data(), got, &written) != kDosOk || written != got) {
+      result = kCopyDiskFull;
+      break;
+    }
+  }
+  if (result == kCopied && keepTime) {
+    uint16_t date = 0, time = 0;
+    if (DosGetFileTime(in, &date, &time) == kDosOk) DosSetFileTime(out, date, time);
+  }
+  DosClose(in);
+  DosClose(out);
+  if (result == kCopyDiskFull) DosDelete(target.c_str());
+  return result;
+}
+
+bool ReportCopyFailure(CopyResult result) {
+  switch (result) {
+    case kCopied:
+      return false;
+    case kCopyReadError:
+      SayLine("File not found");
+      break;
+    case kCopyCreateError:
+      SayLine("File creation error");
+      break;
+    case kCopyDiskFull:
+      SayLine("Insufficient disk space");
+      break;
+  }
+  return true;
+}
+
+void ReportCopied(int count) {
+  char text[48];
+  snprintf(text, sizeof text, "%9d file(s) copied", count);
+  SayLine(text);
+}
+
+std::vector<std::string> WithoutSwitches(const std::vector<std::string>& words) {
+  std::vector<std::string> kept;
+  for (const std::string& word : words) {
+    if (word.empty() || word[0] != '/') kept.push_back(word);
+  }
+  return kept;
+}
+
+}  // namespace
+
+bool CopyCommand(const std::string& arguments) {
+  // "A + B", "A+ B" and "A +B" all join A and B.
+  std::string joined;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    char c = arguments[i];
+    if (c == '+') {
+      while (!joined.empty() && (joined.back() == ' ' || joined.back() == '\t')) joined.pop_back();
+      joined += '+';
+      while (i + 1 < arguments.size() && (arguments[i + 1] == ' ' || arguments[i + 1] == '\t')) ++i;
+    } else {
+      joined += c;
+    }
+  }
+  std::vector<std::string> words;
+  for (const std::string& word : WithoutSwitches(SplitWords(joined))) words.push_back(word);
+  if (words.empty()) {
+    SayLine("Required parameter missing");
+    return false;
+  }
+  if (words.size() > 2) {
+    SayLine("Too many parameters");
+    return false;
+  }
+  std::vector<std::string> sources;
+  {
+    std::string part;
+    for (char c : words[0] + "+") {
+      if (c == '+') {
+        if (!part.empty()) sources.push_back(part);
+        part.clear();
+      } else {
+        part += c;
+      }
+    }
+  }
+  std::string target = words.size() > 1 ? words[1] : "";
+  bool joining = sources.size() > 1;
+
+  // Every source file, in order.
+  std::vector<std::string> files;
+  for (const std::string& source : sources) {
+    std::string spec =
+        IsDirectory(source) && !HasWildcards(source) ? WithinDirectory(source, "*.*") : source;
+    for (const std::string& name : Matches(spec)) {
+      files.push_back(DirectoryPrefix(spec) + name);
+    }
+  }
+  if (files.empty()) {
+    SayLine("File not found - " + sources[0]);
+    ReportCopied(0);
+    return false;
+  }
+  bool wildcard = HasWildcards(words[0]);
+  if (!joining && !wildcard && target.empty()) target = ".";
+  if (joining && target.empty()) target = files[0];
+  bool intoDirectory = !target.empty() && IsDirectory(target);
+  // Several files into one file name: they are joined, as DOS joins them.
+  if (!intoDirectory && !HasWildcards(target) && (files.size() > 1 || joining)) joining = true;
+
+  int copied = 0;
+  bool failed = false;
+  if (joining) {
+    if (target.empty()) target = ".";
+    std::string destination =
+        intoDirectory ? WithinDirectory(target, SourceSpelling(files[0])) : target;
+    bool append = false;
+    for (const std::string& file : files) {
+      if (Qualified(file) == Qualified(destination)) {
+        if (!append) append = true;  // COPY A+B: B is added to A
+        SayLine(LastPart(file));
+        continue;
+      }
+      SayLine(LastPart(file));
+      CopyResult result = CopyOneFile(file, destination, append, false);
+      if (ReportCopyFailure(result)) {
+        failed = true;
+        break;
+      }
+      append = true;
+    }
+    ReportCopied(failed ? 0 : 1);
+    return !failed;
+  }
+  for (const std::string& file : files) {
+    std::string destination;
+    if (target.empty() || intoDirectory) {
+      destination = WithinDirectory(target.empty() ? "." : target, SourceSpelling(file));
+    } else if (HasWildcards(target)) {
+      destination = DirectoryPrefix(target) + ApplyPattern(LastPart(file), LastPart(target));
+    } else {
+      destination = target;
+    }
+    if (Qualified(file) == Qualified(destination)) {
+      SayLine("File cannot be copied onto itself");
+      failed = true;
+      continue;
+    }
+    if (wildcard) SayLine(LastPart(file));
+    if (ReportCopyFailure(CopyOneFile(file, destination, false, true))) {
+      failed = true;
+      continue;
+    }
+    ++copied;
+  }
+  ReportCopied(copied);
+  return !failed;
+}
+
+bool DeleteCommand(const std::string& arguments) {
+  std::vector<std::string> words = WithoutSwitches(SplitWords(arguments));
+  if (words.empty()) {
+    SayLine("Required parameter missing");
+    return false;
+  }
+  bool ok = true;
+  for (std::string spec : words) {
+    if (!HasWildcards(spec) && IsDirectory(spec)) spec = WithinDirectory(spec, "*.*");
+    std::string last = LastPart(spec);
+    if ((last == "*.*" || last == "*") &&
+        !AskYesNo("All files in directory will be deleted!\nAre you sure (Y/N)?")) {
+      continue;
+    }
+    std::vector<std::string> names = Matches(spec);
+    if (names.empty()) {
+      SayLine("File not found");
+      ok = false;
+      continue;
+    }
+    for (const std::string& name : names) {
+      if (DosDelete((DirectoryPrefix(spec) + name).c_str()) != kDosOk) {
+        SayLine("Access denied - " + name);
+        ok = false;
+      }
+    }
+  }
+  return ok;
+}
+
+bool RenameCommand(const std::string& arguments) {
+  std::vector<std::string> words = WithoutSwitches(SplitWords(arguments));
+  if (words.size() < 2) {
+    SayLine("Required parameter missing");
+    return false;
+  }
+  if (words[1].find_first_of("\\:") != std::string::npos) {
+    SayLine("Invalid parameter");
+    return false;
+  }
+  std::vector<std::string> names = Matches(words[0]);
+  bool ok = !names.empty();
+  for (const std::string& name : names) {
+    std::string directory = DirectoryPrefix(words[0]);
+    std::string to = directory + ApplyPattern(name, words[1]);
+    if (DosFileExists(to.c_str()) || DosRename((directory + name).c_str(), to.c_str()) != kDosOk) {
+      ok = false;
+    }
+  }
+  if (!ok) SayLine("Duplicate file name or file not found");
+  return ok;
+}
+
+bool TypeCommand(const std::string& arguments) {
+  std::vector<std::string> words = WithoutSwitches(SplitWords(arguments));
+  if (words.empty()) {
+    SayLine("Required parameter missing");
+    return false;
+  }
+  bool ok = true;
+  for (const std::string& word : words) {
+    DosHandle handle;
+    if (HasWildcards(word) || DosOpen(word.c_str(), kOpenRead, &handle) != kDosOk) {
+      SayLine("File not found - " + word);
+      ok = false;
+      continue;
+    }
+    char buffer[8192];
+    size_t got = 0;
+    while (DosRead(handle, buffer, sizeof buffer, &got) == kDosOk && got > 0) {
+      WriteRaw(buffer, got);
+    }
+    DosClose(handle);
+  }
+  return ok;
+}
+
+namespace {
+
+std::string WithThousands(uint64_t value) {
+  std::string digits = std::to_string(value), result;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) result += ',';
+    result += digits[i];
+  }
+  return result;
+}
+
+// One line of the long listing: name and extension in their 8.3 columns; a name that
+// does not fit them leaves the columns empty and is shown whole at the end.
+std::string DirectoryLine(const DosFindRecord& record) {
+  std::string base = record.name, extension;
+  size_t dot = record.name.rfind('.');
+  if (dot != std::string::npos && dot > 0 && record.name != "..") {
+    base = record.name.substr(0, dot);
+    extension = record.name.substr(dot + 1);
+  }
+  bool fits = base.size() <= 8 && extension.size() <= 3;
+  if (!fits) base = extension = "";
+  char text[160];
+  int hours = DosTimeHours(record.time);
+  std::string size =
+      record.attributes & kAttrDirectory ? "<DIR>       " : WithThousands(record.size);
+  snprintf(text, sizeof text, "%-8s %-3s %14s %02d-%02d-%02d  %2d:%02d%c", base.c_str(),
+           extension.c_str(), size.c_str(), DosDateMonth(record.date), DosDateDay(record.date),
+           DosDateYear(record.date) % 100, hours % 12 == 0 ? 12 : hours % 12,
+           DosTimeMinutes(record.time), hours < 12 ? 'a' : 'p');
+  return fits ? text : std::string(text) + "  " + record.name;
+}
+
+}  // namespace
+
+bool DirectoryCommand(const std::string& arguments) {
+  bool wide = false, bare = false, all = false;
+  std::vector<std::string> specs;
+  for (const std::string& word : SplitWords(arguments)) {
+    std::string upper = UpperCase(word);
+    if (upper[0] != '/') {
+      specs.push_back(word);
+      continue;
+    }
+    // Switches may run together: /W/B.
+    for (size_t i = 1; i < upper.size(); ++i) {
+      if (upper[i] == 'W') wide = true;
+      if (upper[i] == 'B') bare = true;
+      if (upper[i] == 'A') all = true;
+    }
+  }
+  std::string spec = specs.empty() ? "*.*" : specs[0];
+  if (!HasWildcards(spec) && IsDirectory(spec)) {
+    spec = WithinDirectory(spec, "*.*");
+  } else if (!HasWildcards(spec) && LastPart(spec).find('.') == std::string::npos) {
+    spec += ".*";
+  }
+  std::string directoryPart = DirectoryPrefix(spec);
+  std::string shown;
+  if (DosQualifyPath(directoryPart.empty() ? "." : directoryPart.c_str(), &shown) != kDosOk) {
+    SayLine("Invalid directory");
+    return false;
+  }
+  while (shown.size() > 3 && shown.back() == '\\') shown.pop_back();
+  char drive = shown.empty() ? DosGetCurrentDrive() : shown[0];
+
+  uint8_t attributes = kAttrDirectory | (all ? kAttrHidden | kAttrSystem : 0);
+  DosFindRecord record;
+  int result = DosFindFirst(spec.c_str(), attributes, &record);
+  if (result == kDosPathNotFound) {
+    SayLine("Invalid directory");
+    return false;
+  }
+  if (!bare) {
+    SayLine("");
+    SayLine(std::string(" Volume in drive ") + drive + " has no label");
+    SayLine(" Directory of " + shown);
+    SayLine("");
+  }
+  int files = 0, directories = 0, column = 0;
+  uint64_t bytes = 0;
+  for (; result == kDosOk; result = DosFindNext(&record)) {
+    if (record.attributes & kAttrVolume) continue;
+    bool isDirectory = record.attributes & kAttrDirectory;
+    if (isDirectory) {
+      ++directories;
+    } else {
+      ++files;
+      bytes += record.size;
+    }
+    if (bare) {
+      SayLine(record.name);
+    } else if (wide) {
+      std::string entry = isDirectory ? "[" + record.name + "]" : record.name;
+      if (entry.size() < 16) entry.resize(16, ' ');
+      Say(entry);
+      if (++column == 5) {
+        SayLine("");
+        column = 0;
+      }
+    } else {
+      SayLine(DirectoryLine(record));
+    }
+  }
+  if (wide && column) SayLine("");
+  if (files + directories == 0) {
+    if (!bare) SayLine("File not found");
+    return false;
+  }
+  if (!bare) {
+    char text[96];
+    snprintf(text, sizeof text, "%9d file(s) %14s bytes", files, WithThousands(bytes).c_str());
+    SayLine(text);
+    uint64_t free = 0;
+    if (DosGetFreeSpace(drive, &free) == kDosOk) {
+      snprintf(text, sizeof text, "%9s         %14s bytes free", "", WithThousands(free).c_str());
+      SayLine(text);
+    }
+  }
+  return true;
+}

@@ -1,0 +1,13 @@
+# kob for fish: runs kob and, when it was left with G (or Enter) on an entry, changes
+# the shell to that entry's directory. Copy it to ~/.config/fish/functions/kob.fish.
+function kob --description 'find files with kob, and stay in the directory it leaves you in'
+    set -l kob_cd_file (mktemp (string join '' (set -q TMPDIR; and echo $TMPDIR; or echo /tmp) /kob-cd.XXXXXX)); or return 1
+    env KOB_CD_FILE=$kob_cd_file kob $argv
+    set -l kob_status $status
+    set -l kob_target (head -n 1 -- $kob_cd_file)
+    rm -f -- $kob_cd_file
+    if test -n "$kob_target"; and test -d "$kob_target"
+        cd -- $kob_target
+    end
+    return $kob_status
+end

@@ -1,0 +1,45 @@
+#include "mapped_file.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+MappedFile::~MappedFile() {
+  if (mapping_) munmap(mapping_, size_);
+}
+
+bool MappedFile::Open(const std::string& hostPath) {
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return false;
+  }
+  size_ = static_cast<size_t>(info.st_size);
+  if (size_ == 0) {
+    close(fd);
+    return true;
+  }
+  void* mapping = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (mapping != MAP_FAILED) {
+    madvise(mapping, size_, MADV_SEQUENTIAL);
+    mapping_ = mapping;
+    data_ = static_cast<const char*>(mapping);
+    close(fd);
+    return true;
+  }
+  // a file that cannot be mapped is read whole in large blocks
+  buffer_.resize(size_);
+  size_t done = 0;
+  while (done < size_) {
+    const ssize_t got = read(fd, buffer_.data() + done, size_ - done);
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  close(fd);
+  size_ = done;
+  data_ = buffer_.data();
+  return true;
+}

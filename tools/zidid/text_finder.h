@@ -1,0 +1,20 @@
+// The two searches of the text searcher: a plain text, found without regard to ASCII
+// case by a Boyer-Moore-Horspool scan, and a PCRE2 regular expression (JIT-compiled
+// where the library can). Both work on bytes, so binary files are searched as they are.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+class TextFinder {
+ public:
+  virtual ~TextFinder() = default;
+  // The offset of the first match at or after from, or npos; *length gets its length.
+  virtual size_t Find(const char* data, size_t size, size_t from, size_t* length) = 0;
+  static constexpr size_t npos = static_cast<size_t>(-1);
+};
+
+std::unique_ptr<TextFinder> MakePlainFinder(const std::string& text);
+// Null when the expression does not compile; *error then says why and where.
+std::unique_ptr<TextFinder> MakeRegexFinder(const std::string& expression, std::string* error);
