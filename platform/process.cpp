@@ -216,6 +216,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 struct PreparedProgram {
+  std::string directory;  // where the child starts; empty: the current directory
   std::string host;
   std::vector<std::string> argv;
   std::vector<std::string> environment;
@@ -253,6 +254,12 @@ int Prepare(const char* program, const std::string& commandTail,
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (!prepared.directory.empty() && chdir(prepared.directory.c_str()) != 0) {
+    int error = errno;
+    ssize_t ignored = write(errorPipe, &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+  }
   if (errorPipe > 3) close_range(3, static_cast<unsigned>(errorPipe - 1), 0);
   close_range(static_cast<unsigned>(errorPipe + 1), ~0U, 0);
   std::vector<char*> argv = Pointers(prepared.argv);
@@ -489,4 +496,30 @@ int DosLeaveInDirectory(const char* directory) {
   bool written = write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size());
   close(descriptor);
   return written ? kDosOk : kDosWriteFault;
+}
+
+int HostExecProgram(const std::string& name, const std::vector<std::string>& arguments,
+                    const std::string& directory, DosExitStatus* status) {
+  PreparedProgram prepared;
+  if (name.find('/') != std::string::npos) {
+    prepared.host = name;
+  } else {
+    const char* path = getenv("PATH");
+    std::string list = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= list.size() && prepared.host.empty()) {
+      size_t end = list.find(':', start);
+      if (end == std::string::npos) end = list.size();
+      std::string candidate = list.substr(start, end - start);
+      candidate = (candidate.empty() ? "." : candidate) + "/" + name;
+      if (IsExecutableFile(candidate)) prepared.host = candidate;
+      start = end + 1;
+    }
+    if (prepared.host.empty()) return kDosFileNotFound;
+  }
+  prepared.directory = directory;
+  prepared.argv.push_back(prepared.host);
+  prepared.argv.insert(prepared.argv.end(), arguments.begin(), arguments.end());
+  prepared.environment = HostEnvironment();
+  return RunPrepared(prepared, status);
 }

@@ -68,6 +68,14 @@ std::string DosCommandLine(int argc, char** argv);
 // failure, with the DOS error.
 int DosReplaceProcess(const char* program, const std::string& commandTail);
 
+// Runs a host program found along the host's PATH (or at a path with "/") with host
+// arguments and waits: for the companion programs that hand their work to a host tool
+// (the pager, the editor, Info-ZIP zip). It starts in the host directory `directory`
+// (empty: the current one) and inherits handles 0-2 only. Returns kDosOk and the end,
+// or the DOS error of a load failure.
+int HostExecProgram(const std::string& name, const std::vector<std::string>& arguments,
+                    const std::string& directory, DosExitStatus* status);
+
 // Leaving the user in a directory: a child cannot change its shell's directory, so the
 // directory (a DOS path) is written, as a host path and a line feed, to the file that
 // KOB_CD_FILE names; the shell function shipped with kob (tools/shell) changes there

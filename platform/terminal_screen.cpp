@@ -376,23 +376,25 @@ void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
   }
 }
 
-// Before the full screen: the cursor's row as a line of the normal screen.
+// Before the full screen: the cursor's row as a line of the normal screen, its
+// characters as the PC shows them (a control code is a glyph, never a terminal control).
 void PresentConsole(const uint8_t* memory, const VideoBiosState& bios) {
   if (bios.cursor_row >= kVideoMaxRows) return;
   const uint8_t* line = memory + bios.cursor_row * kVideoRowBytes;
-  std::string text;
-  for (int column = 0; column < kVideoColumns; ++column) {
-    text.push_back(line[column * 2] == 0 ? ' ' : static_cast<char>(line[column * 2]));
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
+  std::string text(kVideoColumns, ' ');
+  for (int column = 0; column < kVideoColumns; ++column)
+    text[column] = static_cast<char>(line[column * 2]);
+  size_t length = text.find_last_not_of(std::string(" \0", 2));
+  text.resize(length == std::string::npos ? 0 : length + 1);
   if (bios.cursor_row == gTerm.console_row && text == gTerm.console_text) return;
   if (text.empty() && gTerm.console_text.empty()) return;
-  std::string out = "\r" + text;
+  std::string out = "\r";
+  for (char c : text) AppendUtf8(&out, Cp437Glyph(static_cast<uint8_t>(c)));
   if (gTerm.console_row == bios.cursor_row && gTerm.console_text.size() > text.size()) {
     out.append(gTerm.console_text.size() - text.size(), ' ');
   }
-  ConsoleWrite(out);
-  ConsoleFlush();
+  ConsoleFlush();  // what the console wrote before this line comes first
+  WriteAll(STDOUT_FILENO, out.data(), out.size());
   gTerm.console_row = bios.cursor_row;
   gTerm.console_text = text;
 }

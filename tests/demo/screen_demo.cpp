@@ -116,6 +116,7 @@ int ShowConsole() {
   int row = 0, column = 0;
   GetCursor(&row, &column);
   PutText(row, 0, 0x07, "SEARCHING DRIVE C, FILES FOUND=");
+  PutChar(row, 44, 0x07, 0x10);  // a control code shows as its glyph
   for (int count = 1; count <= 3; ++count) {
     PrintAt(row, 32, 0x07, "%-8u", count);
     KeyWaiting();

@@ -248,6 +248,7 @@ TEST(TerminalScreen, ConsoleModeBeforeTheFullScreen) {
   EXPECT_FALSE(term.AlternateScreen());
   EXPECT_TRUE(term.Contains("Drives to be searched are:C"));
   EXPECT_TRUE(term.Contains("SEARCHING DRIVE C, FILES FOUND= 3")) << term.ScreenText();
+  EXPECT_TRUE(term.Contains("3           ►"));
   term.Send("x");
   EXPECT_TRUE(term.WaitForText("Got 120"));
   EXPECT_EQ(term.WaitExit(), 0);

@@ -196,7 +196,7 @@ bool PtyTerminal::Start(const std::vector<std::string>& argv, const PtyOptions& 
     std::string entry = *e;
     std::string name = entry.substr(0, entry.find('='));
     if (name == "TERM" || name == "LINES" || name == "COLUMNS" || name == "LANG" ||
-        name == "LC_ALL" || name == "LC_CTYPE") {
+        name == "LC_ALL" || name == "LC_CTYPE" || name == "KOB_SCREEN" || name == "NO_COLOR") {
       continue;
     }
     env_strings.push_back(entry);

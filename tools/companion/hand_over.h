@@ -1,0 +1,9 @@
+// What the lister BRZ.COM and the editor Q.EXE share: each hands the files it is given
+// (DOS paths) to the user's host tool named by an environment variable, with a default.
+#pragma once
+
+// Runs the tool of the first variable that is set (its value split at blanks: a
+// program and its options), else `fallback`, on the host paths of the files named on
+// the command line. Returns the tool's exit code, or 1 after a message.
+int HandFilesToHostTool(int argc, char** argv, const char* const variables[], int count,
+                        const char* fallback, const char* usage);
