@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "screen/utilities.h"
@@ -139,6 +140,7 @@ void DescriptionSearch(bool firstOnly, FileHandler handler) {
   std::array<char, 8192> buffer;
   bool done = false;
   auto useLine = [&](std::string line) {
+    line = Utf8ToCp437(line);  // the host writes its text files in UTF-8
     if (line.size() > kMaxDescriptionLine) line.resize(kMaxDescriptionLine);
     if (!FindNoCase(line.c_str(), wanted.c_str())) return;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
