@@ -80,6 +80,8 @@ TEST_F(Walk, DescriptionSearch) {
   EXPECT_NE(bare.err.find("Searching 4DOS descriptions for:\nquarter\n"), std::string::npos);
   // listed although the date filter would reject it, and marked nowhere else
   EXPECT_EQ(Names(bare.out), (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\CAF\xc3\xa9.TXT"}));
+  // a pattern typed in UTF-8 finds the name
+  EXPECT_EQ(Names(Run({"caf\xc3\xa9.*"}).out), (std::vector<std::string>{"C:\\CAF\xc3\xa9.TXT"}));
   // with a pattern the usual hits come too; the described files follow their
   // DESCRIPT.ION, which comes before OTHER.TXT in the directory
   EXPECT_EQ(Names(Run({"OTHER.TXT", "/4QUARTER"}).out),
