@@ -49,8 +49,8 @@ class CommandComTest : public ::testing::Test {
 
   // Runs "command.com /c LINE" in C:\ (or C:\<directory>) and returns its output.
   std::string Run(const std::string& line, int* exitCode = nullptr,
-                  const std::string& directory = "") {
-    std::string tail = "/c " + line;
+                  const std::string& directory = "", const std::vector<std::string>& more = {}) {
+    std::string tail = line.empty() ? "" : "/c " + line;
     std::vector<std::string> arguments = {KOB_BIN_DIR "/command.com"};
     for (const std::string& word : DosSplitCommandTail(tail)) arguments.push_back(word);
     std::vector<std::string> environment = {
@@ -60,6 +60,7 @@ class CommandComTest : public ::testing::Test {
         "HOME=/tmp",
         "TEMP=" + d_,
     };
+    environment.insert(environment.end(), more.begin(), more.end());
     std::vector<char*> argv, envp;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -185,6 +186,14 @@ TEST_F(CommandComTest, FileNamesNeverChangeWhatACommandDoes) {
     EXPECT_FALSE(Exists(name)) << name;
     EXPECT_FALSE(std::filesystem::exists(std::string("/tmp/") + name)) << name;
   }
+}
+
+TEST_F(CommandComTest, WithoutSlashCTheUsersShellStartsWithTheReminder) {
+  // The "shell" prints its environment: the prompt it was given shows.
+  std::string output =
+      Run("", nullptr, "", {"SHELL=/usr/bin/printenv", "PROMPT=Type EXIT to return to KOB$_$P$G"});
+  EXPECT_TRUE(Contains(output, "Type EXIT to return to KOB\n")) << output;
+  EXPECT_TRUE(Contains(output, "PS1=Type EXIT to return to KOB")) << output;
 }
 
 TEST_F(CommandComTest, EnvironmentVersionAndExit) {
