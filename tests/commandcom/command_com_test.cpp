@@ -182,7 +182,11 @@ TEST_F(CommandComTest, FileNamesNeverChangeWhatACommandDoes) {
   Run("COPY \"C:\\$(TOUCH PWNED).TXT\" D:\\BAK");
   EXPECT_EQ(Read("BAK/$(touch pwned).txt", 'D'), "safe\n");
   Run("CAT \"C:\\$(TOUCH PWNED).TXT\" `touch pwned3` $HOME;touch pwned4");
-  for (const char* name : {"pwned", "pwned2", "pwned3", "pwned4", "PWNED"}) {
+  // A quoted name keeps its quotes in a batch file's %1: its ">" never redirects.
+  Write("a >pwned5", "quoted\n");
+  Write("SHOW.BAT", "@TYPE %1\n");
+  EXPECT_EQ(Run("SHOW \"C:\\A >PWNED5\""), "quoted\n");
+  for (const char* name : {"pwned", "pwned2", "pwned3", "pwned4", "PWNED", "PWNED5"}) {
     EXPECT_FALSE(Exists(name)) << name;
     EXPECT_FALSE(std::filesystem::exists(std::string("/tmp/") + name)) << name;
   }
