@@ -29,11 +29,10 @@ MountProbe HostMountProbe();
 // filesystem in the order of its mount point path, up to Z:.
 std::vector<DriveMapEntry> DrivesFromMountInfo(const std::string& mountInfo,
                                                const MountProbe& probe);
-// The drives of a KOB_DRIVES setting. classOf gives the class of a root that names none.
-std::vector<DriveMapEntry> DrivesFromSetting(
-    const std::string& setting, const std::function<DriveClass(const std::string&)>& classOf);
-// The class the mount table gives the filesystem that holds a host directory.
-DriveClass DriveClassOfDirectory(const std::string& hostDirectory);
+// The drives of a KOB_DRIVES setting. A drive that names no class is local fixed: the
+// setting alone decides, whatever filesystem holds the directory, so that a map behaves
+// the same on every machine (a test tree under a tmpfs /tmp stays a local drive).
+std::vector<DriveMapEntry> DrivesFromSetting(const std::string& setting);
 
 // The host root of a mapped drive ('A'-'Z' either case); nullptr when not mapped.
 const std::string* DriveRoot(char letter);

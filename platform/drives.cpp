@@ -197,8 +197,7 @@ std::vector<DriveMapEntry> DrivesFromMountInfo(const std::string& mountInfo,
   return drives;
 }
 
-std::vector<DriveMapEntry> DrivesFromSetting(
-    const std::string& setting, const std::function<DriveClass(const std::string&)>& classOf) {
+std::vector<DriveMapEntry> DrivesFromSetting(const std::string& setting) {
   static const std::map<std::string, DriveClass> kClasses = {
       {"cdrom", DriveClass::kCdrom}, {"net", DriveClass::kNetwork},
       {"ram", DriveClass::kRam},     {"removable", DriveClass::kRemovable},
@@ -220,29 +219,13 @@ std::vector<DriveMapEntry> DrivesFromSetting(
     }
     if (entry.root.empty()) continue;
     entry.root = CleanHostPath(entry.root);
-    if (entry.driveClass == DriveClass::kNone)
-      entry.driveClass = classOf ? classOf(entry.root) : DriveClass::kLocal;
+    if (entry.driveClass == DriveClass::kNone) entry.driveClass = DriveClass::kLocal;
     std::erase_if(drives, [&](const DriveMapEntry& d) { return d.letter == entry.letter; });
     drives.push_back(entry);
   }
   std::sort(drives.begin(), drives.end(),
             [](const DriveMapEntry& a, const DriveMapEntry& b) { return a.letter < b.letter; });
   return drives;
-}
-
-DriveClass DriveClassOfDirectory(const std::string& hostDirectory) {
-  std::string text;
-  if (!ReadFile("/proc/self/mountinfo", &text)) return DriveClass::kLocal;
-  const MountProbe probe = HostMountProbe();
-  const Mount* best = nullptr;
-  const std::vector<Mount> mounts = ParseMountInfo(text);
-  for (const Mount& m : mounts)
-    if ((m.point == "/" || Below(hostDirectory, m.point)) &&
-        (!best || m.point.size() > best->point.size()))
-      best = &m;
-  if (!best || PseudoFilesystems().count(best->type)) return DriveClass::kLocal;
-  return ClassOfFilesystem(best->type,
-                           best->major != 0 && probe.removable(best->major, best->minor));
 }
 
 std::string CleanHostPath(const std::string& path) {
@@ -289,7 +272,7 @@ void InitDrives(bool reload) {
   std::vector<DriveMapEntry> entries;
   const char* setting = getenv("KOB_DRIVES");
   if (setting && *setting) {
-    entries = DrivesFromSetting(setting, DriveClassOfDirectory);
+    entries = DrivesFromSetting(setting);
   } else {
     std::string text;
     if (ReadFile("/proc/self/mountinfo", &text))
@@ -409,9 +392,11 @@ int DosChangeDirectory(const char* path) {
   if (error != kDosOk) return error;
   if (resolved.device != DeviceKind::kNone || !resolved.exists || !IsHostDirectory(resolved))
     return kDosPathNotFound;
+  // A directory the host will not let the process enter is no current directory.
   DriveTable& table = Table();
-  table.drives[Index(resolved.drive)].directory = resolved.dosPath.substr(2);
-  if (resolved.drive == table.current && chdir(resolved.hostPath.c_str()) != 0)
+  if (resolved.drive == table.current ? chdir(resolved.hostPath.c_str()) != 0
+                                      : access(resolved.hostPath.c_str(), X_OK) != 0)
     return kDosPathNotFound;
+  table.drives[Index(resolved.drive)].directory = resolved.dosPath.substr(2);
   return kDosOk;
 }

@@ -127,7 +127,7 @@ uint8_t EmsAllocate(uint16_t pages, uint16_t* handle) {
   EmsManager& ems = Raw();
   if (pages == 0) return kEmsZeroPages;
   if (pages > ems.totalPages) return kEmsMoreThanTotal;
-  uint16_t free, total;
+  uint16_t free = 0, total = 0;
   EmsGetPageCounts(&free, &total);
   if (pages > free) return kEmsMoreThanFree;
   int chosen = -1;

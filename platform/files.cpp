@@ -26,7 +26,9 @@ constexpr int kMaxHandles = 255;
 
 struct OpenFile {
   bool used = false;
-  int fd = -1;  // -1 for NUL, for a printer (its job holds the pipe) and for AUX
+  // The host descriptor: /dev/null for NUL and AUX, the terminal for CON. A printer's
+  // pipe belongs to its job; a printer handle holds a copy only as a standard handle 0-2.
+  int fd = -1;
   DeviceKind device = DeviceKind::kNone;
   std::string printerName;              // "PRN", "LPT1", ...: started on first write
   std::shared_ptr<PrinterJob> printer;  // shared by the duplicates of one open
@@ -48,7 +50,7 @@ std::vector<OpenFile>& Handles() {
     }
     std::vector<OpenFile> table(kMaxHandles);
     for (int fd = 0; fd < 3; ++fd) table[fd] = {true, fd, DeviceKind::kNone, "", nullptr};
-    table[3] = {true, -1, DeviceKind::kNul, "", nullptr};         // AUX: no serial port here
+    table[3] = {true, open("/dev/null", O_RDWR | O_CLOEXEC), DeviceKind::kNul, "", nullptr};  // AUX
     table[4] = {true, -1, DeviceKind::kPrinter, "PRN", nullptr};  // started when written
     return table;
   }();
@@ -67,12 +69,12 @@ int Install(OpenFile file, DosHandle* handle) {
   auto& handles = Handles();
   for (int i = 0; i < kMaxHandles; ++i) {
     if (handles[i].used) continue;
-    if (i < 3 && file.fd >= 0) {
-      if (dup2(file.fd, i) < 0) {
-        close(file.fd);
-        return DosErrorOf(errno);
-      }
-      close(file.fd);
+    const int source = file.fd >= 0 ? file.fd : file.printer ? file.printer->fd : -1;
+    if (i < 3 && source >= 0) {
+      const bool moved = dup2(source, i) >= 0;
+      const int error = errno;
+      if (file.fd >= 0) close(file.fd);
+      if (!moved) return DosErrorOf(error);
       file.fd = i;
     }
     file.used = true;
@@ -103,7 +105,14 @@ void Release(DosHandle handle, OpenFile* file) {
 int OpenDevice(const ResolvedPath& resolved, DosHandle* handle) {
   OpenFile file;
   file.device = resolved.device;
-  if (resolved.device == DeviceKind::kPrinter) {
+  if (resolved.device == DeviceKind::kNul) {
+    file.fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+  } else if (resolved.device == DeviceKind::kCon) {
+    // The user's terminal, even while standard output goes elsewhere; without one, the
+    // standard output.
+    file.fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (file.fd < 0) file.fd = fcntl(1, F_DUPFD_CLOEXEC, 3);
+  } else if (resolved.device == DeviceKind::kPrinter) {
     const std::string name = resolved.dosPath.substr(resolved.dosPath.rfind('\\') + 1);
     file.printerName = name.substr(0, name.find('.'));
     file.printer = StartPrinterJob(file.printerName);
@@ -126,6 +135,18 @@ int OpenRegular(const std::string& hostPath, int flags, DosHandle* handle) {
   OpenFile file;
   file.fd = fd;
   return Install(std::move(file), handle);
+}
+
+// A second handle on the same open file or device: its own descriptor (printers share
+// their job and hold none).
+int Duplicate(const OpenFile* file, OpenFile* duplicate) {
+  *duplicate = *file;
+  duplicate->fd = -1;
+  if (file->fd >= 0 && !(file->device == DeviceKind::kPrinter)) {
+    duplicate->fd = fcntl(file->fd, F_DUPFD_CLOEXEC, 3);
+    if (duplicate->fd < 0) return DosErrorOf(errno);
+  }
+  return kDosOk;
 }
 
 enum class CreateKind { kTruncate, kNew };
@@ -234,7 +255,7 @@ int DosRead(DosHandle handle, void* buffer, size_t count, size_t* done) {
   if (file->device == DeviceKind::kNul) return kDosOk;
   if (file->device == DeviceKind::kPrinter) return kDosAccessDenied;
   if (handle == 0 || file->device == DeviceKind::kCon) ConsoleFlush();
-  const int fd = file->device == DeviceKind::kCon ? 0 : file->fd;
+  const int fd = file->device == DeviceKind::kCon && !isatty(file->fd) ? 0 : file->fd;
   char* out = static_cast<char*>(buffer);
   while (*done < count) {
     const ssize_t got = read(fd, out + *done, count - *done);
@@ -262,11 +283,18 @@ int DosWrite(DosHandle handle, const void* buffer, size_t count, size_t* done) {
     case DeviceKind::kNul:
       *done = count;
       return kDosOk;
-    case DeviceKind::kCon:
-      ConsoleWrite(std::string(static_cast<const char*>(buffer), count));
+    case DeviceKind::kCon: {
       ConsoleFlush();
+      const std::string text = Cp437ToUtf8(std::string(static_cast<const char*>(buffer), count));
+      for (size_t at = 0; at < text.size();) {
+        const ssize_t written = write(file->fd, text.data() + at, text.size() - at);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return DosErrorOf(written < 0 ? errno : EIO);
+        at += static_cast<size_t>(written);
+      }
       *done = count;
       return kDosOk;
+    }
     case DeviceKind::kPrinter:
       if (!file->printer) file->printer = StartPrinterJob(file->printerName);
       if (!file->printer) return kDosNotReady;
@@ -312,21 +340,20 @@ int DosClose(DosHandle handle) {
   OpenFile* file = Find(handle);
   if (!file) return kDosInvalidHandle;
   if (handle == 1 || handle == 2) ConsoleFlush();
-  bool printed = true;
-  if (file->printer && file->printer.use_count() == 1)
-    printed = FinishPrinterJob(file->printer.get());
+  // The handle's own descriptor goes first: a printer's command sees the end of its input
+  // only when no copy of the pipe is left open.
+  const std::shared_ptr<PrinterJob> job = file->printer;
   Release(handle, file);
-  return printed ? kDosOk : kDosWriteFault;
+  if (job && job.use_count() == 1 && !FinishPrinterJob(job.get())) return kDosWriteFault;
+  return kDosOk;
 }
 
 int DosDuplicateHandle(DosHandle handle, DosHandle* copy) {
   OpenFile* file = Find(handle);
   if (!file) return kDosInvalidHandle;
-  OpenFile duplicate = *file;
-  if (file->fd >= 0) {
-    duplicate.fd = fcntl(file->fd, F_DUPFD_CLOEXEC, 3);
-    if (duplicate.fd < 0) return DosErrorOf(errno);
-  }
+  OpenFile duplicate;
+  const int error = Duplicate(file, &duplicate);
+  if (error != kDosOk) return error;
   return Install(std::move(duplicate), copy);
 }
 
@@ -334,16 +361,21 @@ int DosForceDuplicate(DosHandle handle, DosHandle target) {
   OpenFile* file = Find(handle);
   if (!file || target < 0 || target >= kMaxHandles) return kDosInvalidHandle;
   if (handle == target) return kDosOk;
-  OpenFile duplicate = *file;
-  if (file->fd >= 0) {
-    duplicate.fd = fcntl(file->fd, F_DUPFD_CLOEXEC, 3);
+  OpenFile duplicate;
+  int error = Duplicate(file, &duplicate);
+  if (error != kDosOk) return error;
+  // A standard handle on a printer holds a copy of its pipe, for the children.
+  if (target < 3 && duplicate.fd < 0 && duplicate.device == DeviceKind::kPrinter) {
+    if (!duplicate.printer) duplicate.printer = file->printer = StartPrinterJob(file->printerName);
+    if (!duplicate.printer) return kDosNotReady;
+    duplicate.fd = fcntl(duplicate.printer->fd, F_DUPFD_CLOEXEC, 3);
     if (duplicate.fd < 0) return DosErrorOf(errno);
   }
   if (Find(target)) DosClose(target);
   auto& handles = Handles();
   if (target < 3 && duplicate.fd >= 0) {
     if (dup2(duplicate.fd, target) < 0) {
-      const int error = errno;
+      error = errno;
       close(duplicate.fd);
       return DosErrorOf(error);
     }
@@ -404,6 +436,6 @@ int DosReserveSpace(DosHandle handle, uint64_t bytes) {
 int HostDescriptorOf(int handle) {
   OpenFile* file = Find(handle);
   if (!file) return -1;
-  if (file->printer) return file->printer->fd;
+  if (file->fd < 0 && file->printer) return file->printer->fd;
   return file->fd;
 }

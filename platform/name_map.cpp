@@ -13,8 +13,10 @@
 
 namespace {
 
-// A few dozen directories cover a walk's levels and the paths resolved beside it.
+// A few dozen directories cover a walk's levels and the paths resolved beside it; a
+// bound on their entries keeps a tree of huge directories from filling memory.
 constexpr size_t kCacheDirectories = 64;
+constexpr size_t kCacheEntries = 400'000;
 // A listing whose directory changed this close to the moment it was read may have missed
 // that change (mtime granularity): it is read again next time.
 constexpr int64_t kRacyNanoseconds = 50'000'000;
@@ -131,7 +133,12 @@ std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirecto
   std::shared_ptr<const DirectoryMap> map = ReadDirectory(hostDirectory, status);
   if (!map) return nullptr;
   cache.push_front({hostDirectory, map});
-  if (cache.size() > kCacheDirectories) cache.pop_back();
+  size_t entries = 0;
+  for (const CacheSlot& slot : cache) entries += slot.map->entries.size();
+  while (cache.size() > 1 && (cache.size() > kCacheDirectories || entries > kCacheEntries)) {
+    entries -= cache.back().map->entries.size();
+    cache.pop_back();
+  }
   return map;
 }
 
@@ -149,7 +156,9 @@ std::string NaturalDosName(const std::string& hostName) {
   size_t at = 0;
   while (at < hostName.size()) {
     const int32_t c = DecodeUtf8(hostName, &at);
-    int byte = c < 0x20 || c == 0x7F || c == '\\' ? -1 : UnicodeToCp437(static_cast<char32_t>(c));
+    int byte = c < 0x20 || c == 0x7F || c == '\\' || c == '/'
+                   ? -1
+                   : UnicodeToCp437(static_cast<char32_t>(c));
     if (byte >= 'a' && byte <= 'z') byte -= 'a' - 'A';
     out.push_back(byte < 0 ? '_' : static_cast<char>(byte));
   }

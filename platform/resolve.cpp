@@ -68,10 +68,12 @@ int ParseDosPath(const std::string& path, DosPathParts* out) {
 }
 
 std::string DosPathText(char drive, const std::vector<std::string>& parts) {
-  std::string text(1, drive);
-  text += ":";
-  if (parts.empty()) return text + "\\";
-  for (const std::string& part : parts) text += "\\" + UpperDos(part);
+  std::string text = {drive, ':'};
+  if (parts.empty()) text.push_back('\\');
+  for (const std::string& part : parts) {
+    text.push_back('\\');
+    text += UpperDos(part);
+  }
   return text;
 }
 

@@ -53,8 +53,7 @@ TEST(DriveMap, MountTableGivesLettersAndClasses) {
 }
 
 TEST(DriveMap, SettingNamesLettersAndClasses) {
-  const auto drives = DrivesFromSetting("c=/;E=/mnt/iso:cdrom;D=/srv/a:b:net;F=rel:subst;bad;G=",
-                                        [](const std::string&) { return DriveClass::kLocal; });
+  const auto drives = DrivesFromSetting("c=/;E=/mnt/iso:cdrom;D=/srv/a:b:net;F=rel:subst;bad;G=");
   ASSERT_EQ(drives.size(), 4u);
   EXPECT_EQ(drives[0].letter, 'C');
   EXPECT_EQ(drives[0].driveClass, DriveClass::kLocal);

@@ -151,6 +151,17 @@ TEST_F(Files, DevicesAnswerInEveryDirectory) {
   ASSERT_EQ(DosWrite(handle, "caf\x82\r\n", 6, &done), kDosOk);
   ASSERT_EQ(DosClose(handle), kDosOk);
   EXPECT_EQ(Read("printed"), "caf\xC3\xA9\r\n");
+  // Standard output put onto a printer: what a child writes to it is printed too.
+  DosHandle printer, savedOutput;
+  ASSERT_EQ(DosOpen("LPT1", kOpenWrite, &printer), kDosOk);
+  ASSERT_EQ(DosDuplicateHandle(1, &savedOutput), kDosOk);
+  ASSERT_EQ(DosForceDuplicate(printer, 1), kDosOk);
+  ASSERT_EQ(DosClose(printer), kDosOk);  // handle 1 keeps the job going
+  ASSERT_EQ(write(1, "child\n", 6), 6);
+  ASSERT_EQ(DosForceDuplicate(savedOutput, 1), kDosOk);  // the last printer handle goes
+  DosClose(savedOutput);
+  EXPECT_EQ(Read("printed"), "child\n");
+
   setenv("KOB_PRINTER", "exit 3", 1);
   ASSERT_EQ(DosOpen("PRN", kOpenWrite, &handle), kDosOk);
   EXPECT_EQ(DosClose(handle), kDosWriteFault);  // a failed print is reported

@@ -110,7 +110,10 @@ TEST_F(HostPaths, PathsResolveRelativeToEachDrivesCurrentDirectory) {
 }
 
 TEST_F(HostPaths, AMapFollowsChangesMadeBehindTheProgramsBack) {
+  // Old enough that the listing is kept: only the directory's changed time can tell.
+  usleep(120'000);
   std::string host;
+  ASSERT_TRUE(HostPathOf("C:\\REPORT~1.PDF", &host));
   ASSERT_TRUE(HostPathOf("C:\\REPORT~1.PDF", &host));
   EXPECT_EQ(host, c_ + "/report.pdf");
   // Another program removes the first spelling: the survivor takes the plain name.
