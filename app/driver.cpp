@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/search_stage.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "search/calendar.h"
 
 RunValues gRun;
@@ -29,14 +30,12 @@ bool ReadConfiguration() {
 }  // namespace
 
 int KobMain(int argc, char** argv) {
+  // Without a terminal on standard output the program writes its list there, and its
+  // messages go to standard error.
+  if (!ConsoleIsTerminal()) ConsoleUseHandle(2);
   gRun.arguments.assign(argv + 1, argv + argc);
   ReadToday();
-  if (!ReadConfiguration()) return 1;
-  if (!RunSearchStage()) {
-    if (gRun.exitHandlerArmed) RunExitHandler();
-    return 1;
-  }
-  // Step 4, BrowseResults, arrives with the Browser; until then no list is shown and
-  // the run ends as an early stop does.
-  return RunExitHandler();
+  if (!ReadConfiguration()) return RunExitHandler(1);
+  if (!RunSearchStage(gRun.arguments)) return RunExitHandler(1);
+  return HandOver();
 }

@@ -1,20 +1,63 @@
-// The exit handler: what runs at every end once the search stage has armed it.
+// The exit handler: what ends every run once the search stage has armed it.
+// Steps 1 and 2 (line mode, blinking, the frame's mapping, the saved screen, the cursor
+// shape) arrive with the screen.
+#include "app/options.h"
 #include "app/search_stage.h"
 #include "ems/expanded_memory.h"
+#include "platform/console.h"
+#include "platform/process.h"
 #include "screen/console_print.h"
 #include "screen/utilities.h"
 #include "search/tables.h"
 
-int RunExitHandler() {
-  // Steps 1 and 2 (line mode, blinking, the frame's mapping, the saved screen and the
-  // cursor) belong to the screen and are added with it.
-  if (gRun.noFilesFound) ConsolePrint("\nNo files found.\n");
-  FreeTables();             // step 5
-  ReleaseExpandedMemory();  // step 6
+namespace {
+
+void WaitForKey() {
+  ConsoleFlush();
+  if (gWaitForKey) gWaitForKey();
+}
+
+// Step 7: the Browser's exit request. Returns only when nothing replaced the program.
+int CarryOutExitRequest(int exitCode) {
   const ExitRequest& request = gRun.exitRequest;
-  if ((request.key == 'G' || request.key == '\r' || request.key == 'E') &&
-      !request.directory.empty()) {
-    ChangeDirectory(request.directory.c_str());  // step 7
+  const bool go = request.key == 'G' || request.key == '\r';
+  if ((go || request.key == 'E') && !request.directory.empty()) {
+    ChangeDirectory(request.directory.c_str());
   }
-  return gRun.exitCode;
+  if (request.key == 'E' && !request.program.empty()) {
+    ConsoleFlush();
+    // Returns only when the program could not be started; its exit code stands otherwise.
+    DosReplaceProcess(request.program.c_str(), request.arguments);
+    ConsolePrint("\nUnable to run %s\n", request.program);
+    return 1;
+  }
+  return exitCode;
+}
+
+}  // namespace
+
+int RunExitHandler(int exitCode) {
+  if (!gRun.exitHandlerArmed) {
+    ConsoleFlush();
+    return exitCode;
+  }
+  gRun.exitHandlerArmed = false;  // it runs once
+
+  if (gRun.noFilesFound) {  // step 3
+    ConsolePrint("\nNo files found.\n");
+    if (gSearchOptions.pauseWhenNothingFound && gWaitForKey) {
+      ConsolePrint("\nPress any key to return to KOD\n");
+      WaitForKey();
+    }
+  }
+  FreeTables();                  // step 5
+  ReleaseExpandedMemory();       // step 6
+  if (gRun.noDuplicatesFound) {  // step 4: ends at once, no exit request
+    ConsolePrint("\nNo duplicates found.\n");
+    ConsoleFlush();
+    return 1;
+  }
+  exitCode = CarryOutExitRequest(exitCode);
+  ConsoleFlush();
+  return exitCode;
 }

@@ -1,21 +1,178 @@
-// The command-line and search stage, step by step. Steps not listed here arrive with
-// the command line, the screen, the search and the help viewer.
 #include "app/search_stage.h"
 
-#include "launch/help_viewer.h"
+#include <algorithm>
 
-bool RunSearchStage() {
+#include "app/command_line.h"
+#include "app/config.h"
+#include "app/drive_select.h"
+#include "app/list_output.h"
+#include "app/options.h"
+#include "browser/sort.h"
+#include "ems/expanded_memory.h"
+#include "launch/help_viewer.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
+#include "screen/console_print.h"
+#include "screen/utilities.h"
+#include "search/calendar.h"
+#include "search/duplicates.h"
+#include "search/handler.h"
+#include "search/tables.h"
+#include "search/walker.h"
+
+void (*gWaitForKey)() = nullptr;
+
+namespace {
+
+size_t progressLength = 0;  // of the progress text on the open console line; 0: none
+
+// The progress line is drawn where the console's cursor stands, each text written over
+// the last one; only on a terminal.
+void ShowProgressLine(const std::string& line) {
+  std::string text = "\r" + line;
+  if (line.size() < progressLength) text.append(progressLength - line.size(), ' ');
+  ConsoleWrite(text);
+  ConsoleFlush();
+  progressLength = std::max(progressLength, line.size());
+}
+
+void EndProgressLine() {
+  if (progressLength == 0) return;
+  ConsoleWrite("\n");
+  progressLength = 0;
+}
+
+void WaitForKey() {
+  ConsoleFlush();
+  if (gWaitForKey) gWaitForKey();
+}
+
+char FirstLetter(const std::string& text, char fallback) {
+  return text.empty() ? fallback : text[0];
+}
+
+// Walks one prepared pattern on its own drive, or on every drive of the list.
+void SearchPattern(const PreparedPattern& pattern) {
+  gCurrentPattern = pattern;
+  if (pattern.drive) {
+    const std::string start = std::string(1, pattern.drive) + ":" + pattern.startDirectory;
+    if (Walk(start, pattern.walkSpec, Handler) == kWalkInvalidStart) {
+      ConsolePrint("\nInvalid starting directory [%s]\n", start);
+      ConsolePrint("Press any key to resume execution\n");
+      WaitForKey();
+    }
+    return;
+  }
+  for (char letter : gRun.driveList) {
+    std::string remembered;
+    const bool known = DosGetCurrentDirectory(letter, &remembered) == kDosOk;
+    Walk(std::string(1, letter) + ":" + pattern.startDirectory, pattern.walkSpec, Handler);
+    if (known) DosChangeDirectory(remembered.c_str());
+    if (SearchStoppedByUser()) return;
+  }
+}
+
+}  // namespace
+
+std::string SearchTimeText(uint64_t hundredths) {
+  std::string text = std::to_string(hundredths);
+  if (text.size() == 1) text.insert(0, "0");
+  text.insert(text.size() - 2, ".");
+  return text;
+}
+
+bool RunSearchStage(const std::vector<std::string>& commandLine) {
   TakeStageSettings();  // step 1
   // Step 2: without arguments the help viewer shows the command line, and the run ends.
-  if (gRun.arguments.empty()) {
+  if (commandLine.empty()) {
     ShowCommandLineHelp();
     return false;
   }
-  if (!CheckDosVersion()) return false;  // step 3
-  TakeStartupEnvironment();              // step 6
-  if (!SetUpRunMemory()) {               // steps 10 and 11
-    EndForLackOfMemory();                // step 15
+  if (!CheckDosVersion()) return false;
+  ApplyDisplayLineOptions(commandLine);
+  std::vector<std::string> arguments = commandLine;
+  if (arguments[0].rfind("/@", 0) == 0) ReadArgumentLine(&arguments);
+  TakeStartupEnvironment();  // step 6
+
+  CommandLineSettings settings;
+  settings.dateOrder = ConfigWord(kCfgDateOrder);
+  settings.searcherPath = ConfigText(kCfgTextSearcher);
+  settings.displayLines = ConfigWord(kCfgScreenLines);
+  settings.networkDrives = ConfigWord(kCfgNetworkDrives) != 0;
+  settings.todaySerial = gRun.todaySerial;
+  settings.currentDrive = gRun.currentDrive;
+  if (!ReadArguments(arguments, settings)) return false;
+
+  DriveSettings drives;
+  drives.currentDriveAlways = ConfigWord(kCfgAlwaysCurrentDrive) != 0;
+  drives.cdromDrives = ConfigWord(kCfgCdromDrives) != 0;
+  drives.excludedDrives = ConfigText(kCfgExcludedDrives);
+  drives.koSet = gRun.koSet;
+  drives.koDrives = gRun.koDrives;
+  drives.currentDrive = gRun.currentDrive;
+  gRun.driveList = BuildDriveList(drives);
+
+  if (!SetUpRunMemory()) {
+    EndForLackOfMemory();
     return false;
   }
-  return true;
+  gRun.exitHandlerArmed = true;
+  gRun.stopwatchStart = ClockHundredths();
+  RemoveExcluded(&gRun.driveList, drives.excludedDrives);
+  ConsolePrint("Drives to be searched are:%s\n", gRun.driveList);
+
+  SearchOptions& o = gSearchOptions;
+  if (!o.patternGiven) {
+    // A bare description search lists the described files only, whatever the filters
+    // say; otherwise a filter alone searches every file.
+    if (!o.descriptionText.empty()) {
+      o.patterns.push_back("DESCRIPT.ION");
+    } else if (o.filterCount > 0) {
+      o.patterns.push_back("*.*");
+      o.patternGiven = true;
+    }
+  }
+  ConsoleFlush();
+  const bool listMode = !ConsoleIsTerminal();
+  gProgressOutput = ConsoleHandleIsTerminal(listMode ? 2 : 1) ? ShowProgressLine : nullptr;
+  StartSearchProgress();
+  for (const std::string& pattern : o.patterns) {
+    SearchPattern(PrepareSearch(pattern));
+    if (SearchStoppedByUser()) break;
+  }
+  FinishSearchProgress();
+  EndProgressLine();
+  gRun.searchHundredths = ClockHundredths() - gRun.stopwatchStart;
+  return !SearchStoppedByUser();
+}
+
+int HandOver() {
+  const SearchOptions& o = gSearchOptions;
+  gSort.key = o.sortKey ? o.sortKey : FirstLetter(ConfigText(kCfgSortKey), 0);
+  gSort.order = o.sortDirection ? o.sortDirection : FirstLetter(ConfigText(kCfgSortDirection), 0);
+  const FileTable& tables = Tables();
+  if (tables.fileTableExceeded) {
+    ConsolePrint("\nInternal file table exceeded--Press any key to continue\n");
+    WaitForKey();
+  }
+  if (tables.directoryTableExceeded) {
+    ConsolePrint("\nInternal directory table exceeded--Press any key to continue\n");
+    WaitForKey();
+  }
+  ChangeDirectory(gRun.startupDirectory.c_str());
+  if (tables.filesFound == 0) {
+    gRun.noFilesFound = true;
+    return RunExitHandler(1);
+  }
+  if (gSort.key) SortEntries();
+  const int duplicates = o.duplicateMode != 0 ? FindDuplicates() : -1;
+  EndProgressLine();
+  if (duplicates == 0) {
+    gRun.noDuplicatesFound = true;
+    return RunExitHandler(1);
+  }
+  WriteEntryList(ConfigText(kCfgListFormat));
+  return RunExitHandler(0);
 }

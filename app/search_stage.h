@@ -1,11 +1,10 @@
-// The seam between the driver's start-up and the command-line and search stage.
-// KobMain (app/driver.cpp) reads today's date and the configuration, then calls
-// RunSearchStage; when that reports success the Browser's BrowseResults takes over, and
-// RunExitHandler runs at every end once the stage has armed it (stage step 16).
+// The driver's stages after the configuration. KobMain (app/driver.cpp) reads today's
+// date and KOB.CFG, then calls RunSearchStage; on success HandOver shows the hits and
+// returns the exit code. RunExitHandler ends every run: it does its full work once the
+// stage has armed it (the tables are set up) and otherwise only returns the code.
 //
 // gRun holds the run-wide values of the driver. It is owned by app/driver.cpp; the
-// start-up and the stage write it, the Browser fills exitRequest and the exit code,
-// everybody else reads it.
+// start-up and the stage write it, the Browser fills exitRequest, everybody else reads.
 #pragma once
 
 #include <cstdint>
@@ -37,29 +36,39 @@ struct RunValues {
 
   // stage step 6
   std::string comspec;           // COMSPEC at start; empty when not set
-  std::string startupDirectory;  // "C:\WORK", restored before the Browser opens
+  std::string startupDirectory;  // "C:\WORK", restored before the hits are shown
   char currentDrive = 'C';       // first letter of the start-up directory
   bool koSet = false;            // the KO variable (default drive list)
   std::string koDrives;
 
-  // the screen at start (stage steps 9, 12, 16)
+  std::string driveList;  // the drives patterns without a drive search (step 8)
+
+  // the screen at start (steps 9, 12, 16)
   int startupRows = 25;
   int cursorRow = 0, cursorColumn = 0;
   uint8_t cursorAttribute = 0x07;
 
-  bool exitHandlerArmed = false;  // stage step 16: RunExitHandler runs at every end
-  bool noFilesFound = false;      // set by the hand-over when nothing was found
-  ExitRequest exitRequest;        // filled by the Browser
-  int exitCode = 1;               // 0 only after a normal exit from the Browser
+  uint64_t stopwatchStart = 0;    // hundredths, at step 16
+  uint64_t searchHundredths = 0;  // the search time
+
+  bool exitHandlerArmed = false;   // step 16: the tables are set up
+  bool noFilesFound = false;       // set by the hand-over when nothing was found
+  bool noDuplicatesFound = false;  // set by the hand-over when duplicates were asked
+  ExitRequest exitRequest;         // filled by the Browser
 };
 
 extern RunValues gRun;
 
-// The command-line and search stage: false when the program must end with exit code 1
-// (its message, if any, has been printed).
-bool RunSearchStage();
+// Waits for one key; set by whoever owns the keyboard. Null (no keyboard): no wait.
+extern void (*gWaitForKey)();
 
-// The stage's own steps, in the order RunSearchStage calls them.
+// Steps 1 to 19 of the command-line and search stage: options, drives, memory, tables,
+// and the search of every pattern on every drive. False when the program must end with
+// exit code 1 (its message has been written).
+bool RunSearchStage(const std::vector<std::string>& arguments);
+
+// The stage's own steps that need nothing but the configuration, the host layer and the
+// tables, in the order RunSearchStage calls them (app/startup.cpp).
 // Step 1: print location, swap options, current list colour and the table limits.
 void TakeStageSettings();
 // Step 3: false, after "Dos version must be 3.1 or greater", below DOS 3.1.
@@ -73,5 +82,15 @@ bool SetUpRunMemory();
 // Step 15: gives back what was taken and prints "Insufficient memory to run KOB".
 void EndForLackOfMemory();
 
-// Runs the exit handler and returns the program's exit code.
-int RunExitHandler();
+// The hand-over: default sort, search time, table warnings, the change back to the
+// start-up directory, "No files found.", the duplicate finder and the initial sort,
+// then the hits. Returns the exit code, through RunExitHandler.
+int HandOver();
+
+// The search time as the Browser shows it: 1234 hundredths give "12.34", 5 give ".05".
+std::string SearchTimeText(uint64_t hundredths);
+
+// The exit handler (app/exit_handler.cpp). Returns the program's exit code: exitCode,
+// or 1 when duplicates were asked for and none was found, or when the program the
+// Browser chose to run in this one's place could not be started.
+int RunExitHandler(int exitCode);

@@ -12,7 +12,6 @@
 //    25     4   original size (not in type 1)
 // A header is 29 bytes, 25 for type 1.
 #include "archive/listers.h"
-#include "archive/readers.h"
 
 namespace {
 
@@ -56,9 +55,4 @@ void ListArcMembers(ArchiveWalk& walk) {
     member.size = type == kOldType ? compressed : Le32(header + kOriginalSize);
     if (!OfferMember(walk, NameCase::kUpper)) return;
   }
-}
-
-void ReadArcArchive(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(archivePath, member, spec, archive, ListArcMembers);
 }

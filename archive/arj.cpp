@@ -11,7 +11,7 @@
 //   basic header
 //     0  1 first header size F (where the name starts)
 //     3  1 host OS: 2 is UNIX, whose date-time field holds a Unix time
-//     4  1 flags; bit 10h: the name separates its parts with "/"
+//     4  1 flags; bit 10h: the name separates its parts with "/" (as UNIX hosts do)
 //     8  4 DOS time (low word) and date (high word)
 //    12  4 compressed size   16 4 original size
 //     F    name with its path, NUL-terminated; then a comment, NUL-terminated
@@ -21,7 +21,6 @@
 #include <string>
 
 #include "archive/listers.h"
-#include "archive/readers.h"
 
 namespace {
 
@@ -153,7 +152,7 @@ std::string StoredName(const ArjState& state) {
   size_t from = state.header[kFirstHeaderSize];
   if (from >= state.headerSize) return {};
   std::string name = TextOfField(state.header.data() + from, state.headerSize - from);
-  if (state.header[kFlags] & kFlagSlashes) {
+  if ((state.header[kFlags] & kFlagSlashes) || state.header[kHostOs] == kHostUnix) {
     for (char& c : name) {
       if (c == '/') c = '\\';
     }
@@ -185,9 +184,4 @@ void ListArjMembers(ArchiveWalk& walk) {
     if (!OfferMember(walk, NameCase::kAsStored) || state.error) return;
     if (!SkipForward(state.source, Le32(header + kCompressedSize))) return;
   }
-}
-
-void ReadArjArchive(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(archivePath, member, spec, archive, ListArjMembers);
 }

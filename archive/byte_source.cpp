@@ -20,7 +20,9 @@ bool FillWindow(ByteSource* source, uint64_t position) {
     return false;
   }
   size_t done = 0;
-  if (DosRead(source->handle, source->buffer.data(), kBlockSize, &done) != kDosOk) done = 0;
+  if (DosRead(source->handle, source->buffer.data(), source->buffer.size(), &done) != kDosOk) {
+    done = 0;
+  }
   source->window = source->buffer.data();
   source->windowStart = start;
   source->windowLength = done;
@@ -40,7 +42,8 @@ bool OpenFileSource(const char* dosPath, ByteSource* source) {
     source->handle = kNoHandle;
     return false;
   }
-  source->buffer.resize(kBlockSize);
+  // A small archive gets a buffer of its own size: listing thousands costs no more.
+  source->buffer.resize(static_cast<size_t>(std::min<uint64_t>(kBlockSize, source->size)));
   return true;
 }
 

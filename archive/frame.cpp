@@ -4,28 +4,6 @@
 #include "search/filters.h"
 #include "search/match.h"
 
-namespace {
-
-bool TableFull() {
-  return FileTableExceeded();
-}
-
-}  // namespace
-
-const MemberSink kTableSink = {AddArchiveMember, TableFull};
-
-void RunArchiveWalk(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive, MemberLister lister) {
-  ArchiveWalk walk;
-  if (walk.sink->full()) return;
-  if (!OpenFileSource(archivePath, &walk.source)) return;
-  walk.member = member;
-  walk.spec = spec;
-  walk.archive = &archive;
-  lister(walk);
-  CloseSource(&walk.source);
-}
-
 bool OfferMember(ArchiveWalk& walk, NameCase nameCase) {
   MemberRecord& member = *walk.member;
   if (nameCase == NameCase::kUpper) {

@@ -20,7 +20,8 @@ struct MemberSink {
   bool (*full)();
 };
 
-// The program's sink: AddArchiveMember and the file table exceeded flag.
+// The program's sink: AddArchiveMember and the file table exceeded flag. RunArchiveWalk
+// uses it; a walk set up by hand names its own.
 extern const MemberSink kTableSink;
 
 struct ArchiveWalk {
@@ -28,7 +29,7 @@ struct ArchiveWalk {
   MemberRecord* member = nullptr;
   const char* spec = nullptr;  // the SearchSpec, upper case
   const DosFindRecord* archive = nullptr;
-  const MemberSink* sink = &kTableSink;
+  const MemberSink* sink = nullptr;
 };
 
 using MemberLister = void (*)(ArchiveWalk& walk);

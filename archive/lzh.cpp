@@ -16,10 +16,10 @@
 //   three. Type 1 is the file name (level 2), type 2 the directory, parts separated by
 //   FFh; other types carry nothing the listing needs.
 // The stored path is built anew for every header: the directory, then the name.
+#include <cstring>
 #include <string>
 
 #include "archive/listers.h"
-#include "archive/readers.h"
 
 namespace {
 
@@ -33,11 +33,13 @@ constexpr size_t kTime = 15;
 constexpr size_t kDate = 17;
 constexpr size_t kUnixTime = 15;
 constexpr size_t kLevel = 20;
+constexpr char kDirectoryMethod[] = "-lhd-";
+constexpr size_t kMethodLength = 5;
 
 // Level 0: base, name length, name and CRC: the header size counts all but its first two
 // bytes, so 22 + name length when nothing follows the CRC.
 constexpr size_t kLevel0Fixed = 22;
-constexpr size_t kExtendedTail = 5;  // CRC-16, OS id, size of the first extended header
+constexpr size_t kExtendedTail = 5;      // CRC-16, OS id, size of the first extended header
 constexpr size_t kExtendedOverhead = 3;  // type byte and the next size
 
 constexpr uint8_t kFileNameType = 1;
@@ -134,6 +136,10 @@ void ListLzhMembers(ArchiveWalk& walk) {
     }
     if (base[kMethodStart] != '-' || base[kMethodEnd] != '-') return;
 
+    // A symbolic link is stored as a directory entry named "link|target".
+    if (std::memcmp(base + kMethodStart, kDirectoryMethod, kMethodLength) == 0) {
+      path = path.substr(0, path.find('|'));
+    }
     MemberRecord& member = *walk.member;
     member.name = BaseNameAfter(path, '\\');
     if (level == 2) {
@@ -146,9 +152,4 @@ void ListLzhMembers(ArchiveWalk& walk) {
     if (!OfferMember(walk, NameCase::kUpper)) return;
     if (!SkipForward(source, dataSize)) return;
   }
-}
-
-void ReadLzhArchive(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(archivePath, member, spec, archive, ListLzhMembers);
 }

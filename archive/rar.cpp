@@ -17,7 +17,6 @@
 #include <string>
 
 #include "archive/listers.h"
-#include "archive/readers.h"
 
 namespace {
 
@@ -100,9 +99,4 @@ void ListRarMembers(ArchiveWalk& walk) {
     uint64_t rest = (headSize - read) + packed;
     if (rest >= 1 && !SkipForward(source, rest)) return;
   }
-}
-
-void ReadRarArchive(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(archivePath, member, spec, archive, ListRarMembers);
 }

@@ -1,31 +1,59 @@
 #include "archive/readers.h"
 
-#include <cstring>
+#include "archive/listers.h"
+#include "search/match.h"
 
 namespace {
 
 // The archive extensions and their readers, in the order the dispatch tests them.
 struct ArchiveType {
-  const char* extension;
+  const char* pattern;
   ArchiveReader reader;
 };
 
 constexpr ArchiveType kArchiveTypes[] = {
-    {"ZIP", ReadZipArchive}, {"PAK", ReadArcArchive}, {"ARC", ReadArcArchive},
-    {"LZH", ReadLzhArchive}, {"ZOO", ReadZooArchive}, {"ARJ", ReadArjArchive},
-    {"SQZ", ReadSqzArchive}, {"RAR", ReadRarArchive},
+    {"*.ZIP", ReadZipArchive}, {"*.PAK", ReadArcArchive}, {"*.ARC", ReadArcArchive},
+    {"*.LZH", ReadLzhArchive}, {"*.ZOO", ReadZooArchive}, {"*.ARJ", ReadArjArchive},
+    {"*.SQZ", ReadSqzArchive}, {"*.RAR", ReadRarArchive},
 };
 
 }  // namespace
 
-// The test is the wildcard *.EXT with the extension taken after the last dot, as the
-// host layer takes extensions: DATA.OLD.ZIP is a ZIP archive. Phonetic mode plays no
-// part here.
+// A wildcard test, never phonetic; the extension is what follows the last dot, so
+// DATA.OLD.ZIP is a ZIP archive.
 ArchiveReader FindArchiveReader(const char* foundName) {
-  const char* dot = std::strrchr(foundName, '.');
-  if (dot == nullptr) return nullptr;
   for (const ArchiveType& type : kArchiveTypes) {
-    if (std::strcmp(dot + 1, type.extension) == 0) return type.reader;
+    if (MatchWildcardName(foundName, type.pattern)) return type.reader;
   }
   return nullptr;
+}
+
+// The entry points: each runs its format's lister on the archive file, into the tables.
+void ReadZipArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListZipMembers);
+}
+void ReadArcArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListArcMembers);
+}
+void ReadLzhArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListLzhMembers);
+}
+void ReadZooArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListZooMembers);
+}
+void ReadArjArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListArjMembers);
+}
+void ReadSqzArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListSqzMembers);
+}
+void ReadRarArchive(const char* path, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive) {
+  RunArchiveWalk(path, member, spec, archive, ListRarMembers);
 }

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "archive/listers.h"
-#include "archive/readers.h"
 
 namespace {
 
@@ -42,12 +41,12 @@ struct BlockLayout {
 };
 
 constexpr BlockLayout kBlockLayouts[kLastBlockType + 1] = {
-    {0, 0, 0},                                               // (type 0 is the end)
+    {0, 0, 0},                                              // (type 0 is the end)
     {2, 5, 0}, {0, 1, 1}, {0, 0, 0}, {0, 4, 2}, {0, 9, 9},  // types 1-5
-    {0, 6, 6}, {0, 7, 7},                                    // types 6-7
+    {0, 6, 6}, {0, 7, 7},                                   // types 6-7
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},  // types 8-12
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},  // types 13-17
-    {0, 0, 0},                                               // type 18
+    {0, 0, 0},                                              // type 18
 };
 
 // Steps over a block of type 1 to 18; false when it cannot be read or would not move
@@ -93,9 +92,4 @@ void ListSqzMembers(ArchiveWalk& walk) {
     if (!OfferMember(walk, NameCase::kAsStored)) return;
     if (!SkipForward(source, Le32(fixed + kCompressedSize))) return;
   }
-}
-
-void ReadSqzArchive(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(archivePath, member, spec, archive, ListSqzMembers);
 }

@@ -21,8 +21,7 @@
 #include <cstring>
 
 #include "archive/listers.h"
-#include "archive/readers.h"
-#include "platform/host_paths.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -161,9 +160,4 @@ void ListZipMembers(ArchiveWalk& walk) {
     if (signature == kEndSignatureValue || signature == kZip64EndSignature) return;
     if (signature != kCentralSignature) return;
   }
-}
-
-void ReadZipArchive(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(archivePath, member, spec, archive, ListZipMembers);
 }

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "archive/listers.h"
-#include "archive/readers.h"
 
 namespace {
 
@@ -50,8 +49,8 @@ std::string LongName(ByteSource* source) {
   uint8_t variable[kVariableSize];
   if (ReadBytes(source, variable, kVariableSize) != kVariableSize) return {};
   size_t length = variable[kLongNameLength];
-  // The long name lies inside the variable part, after its first two bytes.
-  if (length == 0 || length + 5 > Le16(variable + kVariableLength)) return {};
+  // The variable part counts from the two length bytes on: the long name must lie in it.
+  if (length == 0 || length + 2 > Le16(variable + kVariableLength)) return {};
   std::string name(length, '\0');
   if (ReadBytes(source, name.data(), length) != length) return {};
   return TextOfField(name);
@@ -88,9 +87,4 @@ void ListZooMembers(ArchiveWalk& walk) {
     member.size = Le32(entry + kOriginalSize);
     if (!OfferMember(walk, NameCase::kUpper) || !chainGoesOn) return;
   }
-}
-
-void ReadZooArchive(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(archivePath, member, spec, archive, ListZooMembers);
 }

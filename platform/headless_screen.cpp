@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "platform/cp437_glyphs.h"
+#include "platform/cp437.h"
 #include "platform/terminal_keys.h"
 
 namespace {
@@ -14,8 +14,6 @@ struct HeadlessMachine {
   std::deque<std::vector<BiosKeystroke>> batches;
   bool front_typed = false;  // the first batch is typed at once
   std::function<void()> watcher;
-  int opens = 0;
-  int closes = 0;
 };
 HeadlessMachine gMachine;
 
@@ -48,13 +46,9 @@ bool Grow(int rows) {
   return true;
 }
 
-void Open() {
-  ++gMachine.opens;
-}
+void Open() {}
 
-void Close() {
-  ++gMachine.closes;
-}
+void Close() {}
 
 void Present(const uint8_t*, const VideoBiosState&, bool) {}
 
@@ -78,19 +72,6 @@ bool FetchKeys(int timeout_ms) {
     gMachine.front_typed = false;
   }
   return true;
-}
-
-void AppendUtf8(std::string* out, char32_t c) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 const uint8_t* Cell(int row, int column) {
@@ -182,12 +163,4 @@ std::string HeadlessScreenText(bool attributes) {
     text.push_back('\n');
   }
   return text;
-}
-
-int HeadlessOpenCount() {
-  return gMachine.opens;
-}
-
-int HeadlessCloseCount() {
-  return gMachine.closes;
 }

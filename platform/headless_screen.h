@@ -4,10 +4,10 @@
 //   HeadlessPushKeys({0x14D, 'x', 13});      // Right, x, Enter
 //   ... run the code under test ...
 //   EXPECT_EQ(HeadlessRow(3).substr(0, 5), "HxLLO");
-// Keys are pushed in batches: the first batch is typed at once (a key poll sees it),
-// each later batch only when the program waits for a key with none waiting, so FlushKeys
-// discards what was typed ahead but not what comes later. When the script is used up,
-// reading a key gives Esc.
+// Keys are pushed in batches. The program waiting for a key types the next key of the
+// script; a key poll (KeyWaiting) sees the first batch at once and the rest of a batch
+// once its first key was typed, so FlushKeys discards what was typed ahead but never a
+// later batch. When the script is used up, reading a key gives Esc.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,3 @@ uint8_t HeadlessAttr(int row, int column);
 // The whole screen (the BIOS's rows) as UTF-8 text, one line per row; with attributes,
 // each row is followed by a line of its attributes in hexadecimal, two digits a cell.
 std::string HeadlessScreenText(bool attributes = false);
-// How often the full screen was opened and closed since HeadlessStart.
-int HeadlessOpenCount();
-int HeadlessCloseCount();

@@ -11,6 +11,7 @@ BiosKeystroke gQueue[kQueueSize];
 int gHead = 0;
 int gCount = 0;
 uint8_t gShift = 0;
+bool gInputEnded = false;
 std::chrono::steady_clock::time_point gLastPoll;
 
 BiosKeystroke Pop() {
@@ -32,6 +33,7 @@ void KeyboardReset() {
   gHead = 0;
   gCount = 0;
   gShift = 0;
+  gInputEnded = false;
 }
 
 BiosKeystroke KeyboardRead() {
@@ -40,6 +42,7 @@ BiosKeystroke KeyboardRead() {
   while (gCount == 0) {
     if (!back_end->fetch_keys(-1) && gCount == 0) {
       gShift = 0;
+      gInputEnded = true;
       return {0x1B, 0x01, 0};
     }
   }
@@ -63,6 +66,10 @@ bool KeyboardPeek(BiosKeystroke* key) {
   if (gCount == 0) return false;
   if (key != nullptr) *key = gQueue[gHead];
   return true;
+}
+
+bool KeyboardInputEnded() {
+  return gInputEnded;
 }
 
 uint8_t KeyboardShiftFlags() {

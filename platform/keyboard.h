@@ -28,6 +28,9 @@ enum : uint8_t {
 // every dialog ends instead of waiting forever.
 BiosKeystroke KeyboardRead();
 
+// True once a read found that no key can ever come (see KeyboardRead).
+bool KeyboardInputEnded();
+
 // Function 01h: true when a keystroke is waiting (it stays in the queue). Cheap enough
 // to call for every file of a search: the back end's input is polled at most every few
 // milliseconds, and the screen is brought up to date at the same time.

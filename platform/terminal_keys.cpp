@@ -1,6 +1,6 @@
 #include "platform/terminal_keys.h"
 
-#include "platform/cp437_glyphs.h"
+#include "platform/cp437.h"
 
 namespace {
 

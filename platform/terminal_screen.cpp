@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
@@ -16,15 +17,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/console.h"
-#include "platform/cp437_glyphs.h"
+#include "platform/cp437.h"
 #include "platform/terminal_keys.h"
 #include "platform/video.h"
 
@@ -56,7 +59,6 @@ struct Terminal {
   int cursor_visibility = -1;
   int cursor_style = -1;  // DECSCUSR: 2 block, 4 underline
   int lines = 0, cols = 0;
-  int color_pairs = 0;
   bool sixteen = false;        // the terminal has 16 colours and enough pairs for all
   std::string leave_sequence;  // what a fatal signal writes to give the screen back
 
@@ -106,13 +108,21 @@ void AtExit() {
   RestoreModes();
 }
 
-void OnFatalSignal(int signal_number) {
+// The signals that end the program, with the handlers that were there before ours.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+struct sigaction gPreviousActions[std::size(kEndingSignals)];
+
+// A program ended by a signal still gives the user's screen and modes back; then the
+// signal goes on to whatever handled it before (the default: the end of the program).
+void OnEndingSignal(int signal_number) {
   if (!gTerm.leave_sequence.empty() && gTerm.full) {
     WriteAll(STDOUT_FILENO, gTerm.leave_sequence.data(), gTerm.leave_sequence.size());
   }
   if (gTerm.have_saved && gTerm.key_fd >= 0) tcsetattr(gTerm.key_fd, TCSANOW, &gTerm.saved);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+  for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    if (kEndingSignals[i] == signal_number) sigaction(signal_number, &gPreviousActions[i], nullptr);
+  }
+  raise(signal_number);
 }
 
 void Start() {
@@ -125,8 +135,12 @@ void Start() {
   }
   if (gTerm.key_fd >= 0 && tcgetattr(gTerm.key_fd, &gTerm.saved) == 0) gTerm.have_saved = true;
   std::atexit(AtExit);
-  for (int signal_number : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV}) {
-    std::signal(signal_number, OnFatalSignal);
+  for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(kEndingSignals[i], &action, &gPreviousActions[i]);
   }
   std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -135,6 +149,8 @@ void Start() {
 int Colors() {
   if (gTerm.colors >= 0) return gTerm.colors;
   Start();
+  const char* no_color = std::getenv("NO_COLOR");  // the user's wish for no colours
+  if (no_color != nullptr && *no_color != 0) return gTerm.colors = 0;
   int error = 0;
   TERMINAL* saved = cur_term;
   if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
@@ -263,9 +279,9 @@ void Open() {
     }
     if (gTerm.screen == nullptr) return;
     set_term(gTerm.screen);
-    if (has_colors() && Colors() >= 8) {
+    if (!has_colors()) gTerm.colors = 0;
+    if (Colors() >= 8) {
       start_color();
-      gTerm.color_pairs = COLOR_PAIRS;
       gTerm.sixteen = COLORS >= 16 && COLOR_PAIRS > 256;
     }
     gTerm.leave_sequence =
@@ -279,9 +295,12 @@ void Open() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  typeahead(-1);  // keys are read here, not by curses: never cut an update short for them
   gTerm.mode = KeyMode::kRaw;  // curses holds the terminal in raw mode now
-  getmaxyx(stdscr, gTerm.lines, gTerm.cols);
   gTerm.full = true;
+  getmaxyx(stdscr, gTerm.lines, gTerm.cols);
+  int rows = 0, columns = 0;
+  Measure(&rows, &columns);  // the window may have changed while it was closed
   gTerm.redraw = true;
   gTerm.cursor_visibility = -1;
   gTerm.cursor_style = -1;
@@ -301,7 +320,11 @@ void CloseScreen() {
 }
 
 void Close() {
-  CloseScreen();
+  if (gTerm.full) {
+    CloseScreen();
+  } else if (gTerm.mode == KeyMode::kRaw) {
+    RestoreModes();
+  }
 }
 
 void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
@@ -353,23 +376,25 @@ void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
   }
 }
 
-// Before the full screen: the cursor's row as a line of the normal screen.
+// Before the full screen: the cursor's row as a line of the normal screen, its
+// characters as the PC shows them (a control code is a glyph, never a terminal control).
 void PresentConsole(const uint8_t* memory, const VideoBiosState& bios) {
   if (bios.cursor_row >= kVideoMaxRows) return;
   const uint8_t* line = memory + bios.cursor_row * kVideoRowBytes;
-  std::string text;
-  for (int column = 0; column < kVideoColumns; ++column) {
-    text.push_back(line[column * 2] == 0 ? ' ' : static_cast<char>(line[column * 2]));
-  }
-  text.erase(text.find_last_not_of(' ') + 1);
+  std::string text(kVideoColumns, ' ');
+  for (int column = 0; column < kVideoColumns; ++column)
+    text[column] = static_cast<char>(line[column * 2]);
+  size_t length = text.find_last_not_of(std::string(" \0", 2));
+  text.resize(length == std::string::npos ? 0 : length + 1);
   if (bios.cursor_row == gTerm.console_row && text == gTerm.console_text) return;
   if (text.empty() && gTerm.console_text.empty()) return;
-  std::string out = "\r" + text;
+  std::string out = "\r";
+  for (char c : text) AppendUtf8(&out, Cp437Glyph(static_cast<uint8_t>(c)));
   if (gTerm.console_row == bios.cursor_row && gTerm.console_text.size() > text.size()) {
     out.append(gTerm.console_text.size() - text.size(), ' ');
   }
-  ConsoleWrite(out);
-  ConsoleFlush();
+  ConsoleFlush();  // what the console wrote before this line comes first
+  WriteAll(STDOUT_FILENO, out.data(), out.size());
   gTerm.console_row = bios.cursor_row;
   gTerm.console_text = text;
 }
@@ -384,12 +409,22 @@ void Present(const uint8_t* memory, const VideoBiosState& bios, bool full_screen
 
 // ---- Keys ---------------------------------------------------------------------------
 
+// A resized window (SIGWINCH interrupts the wait): the full screen is drawn again at
+// once for the new size; the program learns the new rows when it next asks for them.
+void FollowResize() {
+  if (!gTerm.full) return;
+  int rows = 0, columns = 0;
+  Measure(&rows, &columns);
+  if (gTerm.redraw) VideoPresent();
+}
+
 // Reads what the terminal has sent, waiting up to timeout_ms (-1 forever). False at the
 // end of the input.
 bool ReadInput(int timeout_ms) {
   if (gTerm.input_count == sizeof gTerm.input) return true;
   pollfd wait{gTerm.key_fd, POLLIN, 0};
   int ready = poll(&wait, 1, timeout_ms);
+  if (ready < 0 && errno == EINTR) FollowResize();
   if (ready <= 0) return true;
   ssize_t got =
       read(gTerm.key_fd, gTerm.input + gTerm.input_count, sizeof gTerm.input - gTerm.input_count);
@@ -436,24 +471,23 @@ int DecodeInput() {
 bool FetchKeys(int timeout_ms) {
   Start();
   if (gTerm.key_fd < 0 || gTerm.input_ended) return false;
-  KeyMode before = gTerm.mode;
   if (!gTerm.full) SetRaw();
-  bool alive = true;
   if (timeout_ms == 0) {
-    // A key poll: the terminal stays in raw mode until the next key read or the end,
-    // so that a key pressed during the search is not echoed and needs no Enter.
-    alive = ReadInput(0);
+    // A key poll: the terminal stays in raw mode until the next key read, the closing
+    // of the (not open) full screen or the end, so that a key pressed during the search
+    // is neither echoed nor needs Enter.
+    bool alive = ReadInput(0);
     DecodeInput();
     return alive;
   }
+  bool alive = true;
   int pushed = 0;
   while (pushed == 0 && alive) {
     alive = ReadInput(timeout_ms);
     pushed = DecodeInput();
-    if (timeout_ms >= 0) break;
+    if (timeout_ms > 0) break;
   }
-  if (!gTerm.full && before == KeyMode::kCooked) RestoreModes();
-  if (!gTerm.full && before == KeyMode::kRaw) RestoreModes();  // a read ends the poll mode
+  if (!gTerm.full) RestoreModes();  // before the full screen, raw for the read only
   return alive || pushed > 0;
 }
 

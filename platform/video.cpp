@@ -117,8 +117,7 @@ void VideoOpenFullScreen() {
 }
 
 void VideoCloseFullScreen() {
-  if (!gFullScreen) return;
-  VideoPresent();
+  if (gFullScreen) VideoPresent();
   BackEnd()->close();
   gFullScreen = false;
 }
@@ -291,8 +290,6 @@ std::string VideoMonitorProblem() {
   BackEnd();
   MeasureMonitor();
   if (gMonitorRows >= 25 && gMonitorColumns >= kVideoColumns) return {};
-  return "The terminal has " + std::to_string(gMonitorColumns) + " columns and " +
-         std::to_string(gMonitorRows) +
-         " rows; KOB needs at least 80 columns and 25 rows. Enlarge the window and start it "
-         "again.";
+  return "KOB needs a terminal of at least 80 columns and 25 rows (this one has " +
+         std::to_string(gMonitorColumns) + "x" + std::to_string(gMonitorRows) + ").";
 }

@@ -7,10 +7,12 @@
 //   - the headless back end (platform/headless_screen.h), for tests: memory only.
 // KOB_SCREEN=terminal or KOB_SCREEN=headless chooses explicitly.
 //
-// The terminal is the monitor. Before VideoOpenFullScreen the program is on the normal
-// console: only the row the cursor stands on is shown, as a line of the terminal's normal
-// screen (the search progress line). After VideoCloseFullScreen the user's screen is
-// back; video memory keeps its contents for the next open.
+// The terminal is the monitor; of a terminal taller than 50 rows the top 50 are used.
+// Before VideoOpenFullScreen the program is on the normal console: only the row the
+// cursor stands on is shown, as a line of the terminal's normal screen (the search
+// progress line; key polls show it at most every 10 ms, so call VideoPresent before
+// console output follows it). After VideoCloseFullScreen the user's screen is back;
+// video memory keeps its contents for the next open.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +34,10 @@ uint8_t* VideoMemory();
 void VideoPresent();
 
 // The full screen: the back end takes the terminal (alternate screen, keys in raw mode)
-// and shows the whole of video memory; closing gives the user's screen back. Both are
-// idempotent. The program opens it when the Browser starts, closes it around every child
-// program and at exit (an exit handler closes it too, so a crash leaves a sane terminal).
+// and shows the whole of video memory; closing gives the user's screen back, and also
+// the terminal's normal modes after key polls of the console stage. Both are idempotent.
+// The program opens it when the Browser starts and closes it before every child program
+// and at exit (an exit handler closes it too, so that no end leaves the terminal raw).
 void VideoOpenFullScreen();
 void VideoCloseFullScreen();
 bool VideoFullScreenIsOpen();
@@ -107,7 +110,7 @@ struct VideoBackEnd {
   // Asks the monitor to show `rows` rows; true when it now does.
   bool (*grow)(int rows);
   void (*open)();
-  void (*close)();
+  void (*close)();  // also when not open: gives the terminal its normal modes back
   // Shows video memory: the full screen when open, else the cursor's row on the console.
   void (*present)(const uint8_t* memory, const VideoBiosState& bios, bool full_screen);
   // Waits up to timeout_ms (0 = only look, -1 = forever) for input and pushes what it

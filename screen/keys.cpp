@@ -44,6 +44,10 @@ void WaitKeyInSet(char* out, char* set) {
       *out = upper;
       return;
     }
+    if (KeyboardInputEnded()) {  // no key can come any more: the answer is Esc
+      *out = 27;
+      return;
+    }
   }
 }
 
@@ -71,8 +75,8 @@ int32_t Stopwatch(int kind) {
     case 2:
       gStopwatchEnd = TimeOfDay();
       return 0;
-    case 3:
-      return gStopwatchEnd - gStopwatchStart;
+    case 3:  // a search that runs past midnight still has a positive time
+      return HundredthsBetween(gStopwatchStart, gStopwatchEnd);
     default:
       return 0;
   }

@@ -39,7 +39,8 @@ KeyCode ReadKey();
 bool KeyWaiting();
 
 // Upper-cases `set` in place, then reads keys until one whose ASCII character, upper-
-// cased, is in the set; keys with ASCII 0 are ignored. Stores that character in *out.
+// cased, is in the set; keys with ASCII 0 are ignored. Stores that character in *out
+// (27 when the keyboard has no more input at all, so that no caller waits forever).
 void WaitKeyInSet(char* out, char* set);
 
 // Discards every key waiting.
@@ -51,5 +52,5 @@ void Delay(int count);
 int32_t HundredthsBetween(int32_t start, int32_t now);
 
 // 1 stores the time of day (hundredths since midnight) as the start, 2 as the end, both
-// returning 0; 3 returns end - start.
+// returning 0; 3 returns the hundredths from start to end (across midnight too).
 int32_t Stopwatch(int kind);

@@ -55,3 +55,9 @@ int SetTextLines(int lines) {
 int GetRowsFromBios() {
   return BiosDataRows();
 }
+
+int UseRowsFromBios() {
+  gVideoState.rows = static_cast<int16_t>(BiosDataRows());
+  gVideoState.columns = static_cast<int16_t>(BiosDataColumns());
+  return gVideoState.rows;
+}

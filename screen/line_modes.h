@@ -16,3 +16,8 @@ int SetTextLines(int lines);
 
 // The rows the BIOS says the screen has now.
 int GetRowsFromBios();
+
+// Takes the BIOS's rows as VideoState.rows (and the columns), for a terminal that was
+// made too low for the line mode in use: when SetTextLines cannot bring the mode back,
+// the program goes on with the rows the terminal has. Returns the rows.
+int UseRowsFromBios();

@@ -46,24 +46,10 @@ void RefreshProgress(bool force) {
   progress.shownAt = now;
 }
 
-std::string QuoteArgument(const std::string& text) {
-  std::string quoted = "\"";
-  size_t backslashes = 0;
-  for (char c : text) {
-    if (c == '\\') {
-      ++backslashes;
-      quoted.push_back(c);
-      continue;
-    }
-    if (c == '"') {
-      quoted.append(backslashes + 1, '\\');
-    }
-    backslashes = 0;
-    quoted.push_back(c);
-  }
-  quoted.append(backslashes, '\\');
-  quoted.push_back('"');
-  return quoted;
+// True when the text can stand in double quotes on a command line without ending the
+// quotes or being read as a redirection or a pipe.
+bool Quotable(const std::string& text) {
+  return text.find_first_of("\"<>|") == std::string::npos;
 }
 
 std::string PathIn(const std::string& walkPath, const std::string& name) {
@@ -90,7 +76,8 @@ bool SearchStoppedByUser() {
 
 std::string TextSearchCommand(const std::string& searcher, const std::string& text,
                               const std::string& path) {
-  return searcher + " -e " + QuoteArgument(text) + " " + QuoteArgument(path);
+  if (!Quotable(text) || !Quotable(path)) return "";
+  return searcher + " -e \"" + text + "\" \"" + path + "\"";
 }
 
 std::string ProgressText(char drive, int filesFound) {
@@ -143,8 +130,10 @@ void Handler(const DosFindRecord& found, const std::string& walkPath) {
     if (!MatchName(found.name.c_str(), spec)) return;
   }
   if (o.textSearch && gTextSearchRunner) {
-    const int result = gTextSearchRunner(TextSearchCommand(
-        ConfigText(kCfgTextSearcher), o.searchText, PathIn(walkPath, found.name)));
+    const std::string command =
+        TextSearchCommand(ConfigText(kCfgTextSearcher), o.searchText, PathIn(walkPath, found.name));
+    if (command.empty()) return;  // a name no command line can carry safely is not searched
+    const int result = gTextSearchRunner(command);
     if (result == kSearcherStopped) {
       stoppedByUser = true;
       gWalker.breakFlag = true;

@@ -30,7 +30,9 @@ bool SearchMustStop();
 bool SearchStoppedByUser();
 
 // The command line that asks the text searcher whether path holds text. The text and the
-// path are quoted so that neither can add an argument or a redirection.
+// path stand in double quotes, so that neither can add an argument or a redirection;
+// empty when either holds a double quote, "<", ">" or "|", which no command line can
+// carry safely.
 std::string TextSearchCommand(const std::string& searcher, const std::string& text,
                               const std::string& path);
 

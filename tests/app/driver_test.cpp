@@ -1,5 +1,5 @@
 // The driver's start, run as the real program: where KOB.CFG is looked for, and what a
-// bad one does.
+// bad one does. Standard output is no terminal here, so messages go to standard error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,7 +54,7 @@ TEST_F(DriverStart, CorruptConfigurationInTheCurrentDirectoryEndsTheRun) {
   block_.bytes[1189 + 9] = 'c';  // the second magic differs in one letter
   WriteConfig(root_ / "c" / "WORK" / "KOB.CFG", kConfigSize);
   const ProgramResult run = RunKob();
-  EXPECT_EQ(run.out, Corrupt("KOB.CFG"));
+  EXPECT_EQ(run.err, Corrupt("KOB.CFG"));
   EXPECT_EQ(run.exitCode, 1);
 }
 
@@ -62,22 +62,22 @@ TEST_F(DriverStart, ConfigurationIsFoundAlongPath) {
   block_.bytes[0] = 'X';
   WriteConfig(root_ / "c" / "CFG" / "KOB.CFG", kConfigSize);
   const ProgramResult run = RunKob();
-  EXPECT_EQ(run.out, Corrupt("C:\\CFG\\KOB.CFG"));
+  EXPECT_EQ(run.err, Corrupt("C:\\CFG\\KOB.CFG"));
   EXPECT_EQ(run.exitCode, 1);
 
   // the current directory comes first
   SetConfigDefaults(&block_);
   WriteConfig(root_ / "c" / "WORK" / "KOB.CFG", kConfigSize);
-  EXPECT_EQ(RunKob().out.find("KOB Config"), std::string::npos);
+  EXPECT_EQ(RunKob().err.find("KOB Config"), std::string::npos);
 }
 
 TEST_F(DriverStart, ShortOrMissingConfigurationStartsSilently) {
   WriteConfig(root_ / "c" / "WORK" / "KOB.CFG", 600);
-  EXPECT_EQ(RunKob().out.find("KOB Config"), std::string::npos);
+  EXPECT_EQ(RunKob().err.find("KOB Config"), std::string::npos);
 
   fs::remove(root_ / "c" / "WORK" / "KOB.CFG");
   fs::create_directory(root_ / "c" / "WORK" / "KOB.CFG");  // a directory is no file
-  EXPECT_EQ(RunKob().out.find("KOB Config"), std::string::npos);
+  EXPECT_EQ(RunKob().err.find("KOB Config"), std::string::npos);
 }
 
 }  // namespace

@@ -82,6 +82,9 @@ TEST(GetRowsFromBios, SeesChangesBehindTheProgramsBack) {
   HeadlessResizeMonitor(40);  // the user made the terminal smaller
   EXPECT_EQ(GetRowsFromBios(), 40);
   EXPECT_EQ(SetTextLines(50), 1);
+  EXPECT_EQ(gVideoState.rows, 50);
+  EXPECT_EQ(UseRowsFromBios(), 40);
+  EXPECT_EQ(gVideoState.rows, 40);
   HeadlessResizeMonitor(60);
   EXPECT_EQ(GetRowsFromBios(), 50);
 }

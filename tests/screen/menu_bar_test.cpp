@@ -1,8 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/far_memory.h"
 #include "screen/keys.h"
 #include "screen/menu_bar.h"
+#include "screen/pick_list.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -119,6 +121,35 @@ TEST(MenuBar, PullDownGeometry) {
     }
     for (int row = 1; row < 25; ++row) EXPECT_EQ(RowText(row), std::string(80, '.')) << row;
   }
+}
+
+// With far memory used up, the menu and the pick list show the error box and give
+// nothing, leaving the screen as it was.
+TEST(MenuBar, NoMemoryForThePullDownShowsTheErrorBox) {
+  StartScreen();
+  PutText(0, 0, 0x1E, "USER ROW 0");
+  std::vector<void*> hogs;
+  while (FarLargestFree() > 0) {
+    void* hog = FarAllocate(FarLargestFree());
+    if (hog == nullptr) break;
+    hogs.push_back(hog);
+  }
+  std::vector<std::string> shown;
+  HeadlessOnKeyWait([&] { shown.push_back(RowText(1, 0, 62)); });
+  HeadlessPushKeys({'x'});
+  EXPECT_EQ(MenuBar(gBrowserMenu, kNormal, kHighlight), nullptr);
+  PickItem items[] = {{0, "ROnly"}, {0, nullptr}};
+  HeadlessPushKeys({'x'});
+  EXPECT_EQ(PickList(0x07, 0x70, items, "line", nullptr, 0, kPickTags), -1);
+  HeadlessOnKeyWait(nullptr);
+  for (void* hog : hogs) FarFree(hog);
+  ASSERT_EQ(shown.size(), 2u);
+  for (const std::string& row : shown) {
+    EXPECT_EQ(row, "\xB3" + std::string(19, ' ') + "Insufficient Memory to" + std::string(19, ' ') +
+                       "\xB3");
+  }
+  EXPECT_EQ(RowText(0, 0, 11), "USER ROW 0 ");
+  EXPECT_EQ(HeadlessKeysLeft(), 0);
 }
 
 }  // namespace

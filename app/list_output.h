@@ -1,0 +1,9 @@
+// The list on standard output: when there is no screen to browse, every stored entry in
+// OrderIndex order, one line each, as the Browser writes kob.lst.
+#pragma once
+
+#include <string>
+
+// Writes the expansion of format for positions 0 to stored count - 1, each followed by a
+// line end, to standard output.
+void WriteEntryList(const std::string& format);

@@ -1,0 +1,29 @@
+// The texts of an entry that the list lines, the list files and the list on standard
+// output are made of: its name text in the column or full form, its date, time and
+// attribute texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The parts of an entry's name, as BuildEntryName leaves them for the line templates.
+struct EntryNameParts {
+  std::string directory;  // the DirTable string: "C:\DOS\" or, for a member, its archive
+  std::string base;       // the name before its last dot
+  std::string extension;  // after it; empty when the name has no dot
+};
+
+// The name text of the entry at position (an OrderIndex slot). The full form is the
+// directory string and the name, a member's name in parentheses after its archive
+// (C:\DL\TOOLS.ZIP(README.TXT)); the column form (the configured list view 1, unless
+// full is set) is ' COMMAND  COM  C:\DOS\' or '(README   TXT) C:\DL\TOOLS.ZIP', long
+// names kept whole. parts, when given, receives the pieces.
+std::string BuildEntryName(int position, bool full, EntryNameParts* parts = nullptr);
+
+// "03/09/93" in the configured date order (a stored order outside 0 to 2 is first set
+// to 0 in the configuration), cut to width characters (at most 8).
+std::string FormatDosDate(uint16_t date, int width);
+// "13:05:42:00" cut to width characters (at most 11).
+std::string FormatDosTime(uint16_t time, int width);
+// "RHSA" with "-" for each bit that is clear: 'R--A'.
+std::string AttributeText(uint8_t attributes);

@@ -1,0 +1,80 @@
+#include "browser/template.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <vector>
+
+#include "browser/entry_text.h"
+#include "screen/format.h"
+#include "search/tables.h"
+
+namespace {
+
+std::string PadRight(std::string text, size_t length) {
+  if (text.size() < length) text.append(length - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+std::string ExpandLineTemplate(int position, const std::string& format) {
+  std::string text = format;
+  for (char& c : text) {
+    if (c == '$') c = '~';
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  EntryNameParts parts;
+  const std::string fullForm = BuildEntryName(position, true, &parts);
+  const FileEntry& entry = EntryAt(OrderIndex()[position]);
+
+  static constexpr std::array<const char*, 12> kVariables = {
+      "~FF", "~FN", "~FX", "~N8", "~X3", "~DN", "~DF", "~CN", "~SZ", "~DT", "~TI", "~AT"};
+  auto value = [&](size_t variable) -> std::string {
+    switch (variable) {
+      case 0:
+        return PadRight(parts.extension.empty() ? parts.base : parts.base + "." + parts.extension,
+                        12);
+      case 1:
+        return parts.base;
+      case 2:
+        return parts.extension;
+      case 3:
+        return PadRight(parts.base, 8);
+      case 4:
+        return PadRight(parts.extension, 3);
+      case 5:
+        return parts.directory;
+      case 6:
+        return PadRight(parts.directory, 80);
+      case 7:
+        return fullForm;
+      case 8:
+        return FormatToString("%8.8ld", entry.size);
+      case 9:
+        return FormatDosDate(entry.date, 8);
+      case 10:
+        return FormatDosTime(entry.time, 8);
+      default:
+        return AttributeText(entry.attributes);
+    }
+  };
+
+  // The first occurrence of each variable in the format itself; occurrences cannot
+  // overlap, since every variable begins with "~" and holds none.
+  std::vector<std::pair<size_t, size_t>> places;  // position in text, variable
+  for (size_t v = 0; v < kVariables.size(); ++v) {
+    const size_t at = text.find(kVariables[v]);
+    if (at != std::string::npos) places.emplace_back(at, v);
+  }
+  std::sort(places.begin(), places.end());
+  std::string expanded;
+  size_t done = 0;
+  for (auto [at, variable] : places) {
+    expanded.append(text, done, at - done);
+    expanded += value(variable);
+    done = at + 3;
+  }
+  expanded.append(text, done, std::string::npos);
+  return expanded;
+}

@@ -1,0 +1,39 @@
+// The shared body of the archive fuzz targets: one member lister run on the input as an
+// in-memory archive, its members counted instead of stored. The parsing is the readers'
+// own; only the source and the sink differ from a search.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "archive/listers.h"
+
+namespace fuzz {
+
+inline size_t gAdded = 0;
+
+inline void CountMember(const DosFindRecord&, const MemberRecord& member) {
+  gAdded += member.name.empty() ? 0 : 1;
+}
+// A table of 3000 entries, the default, fills up as the program's does.
+inline bool TableFull() {
+  return gAdded >= 3000;
+}
+inline const MemberSink kCountingSink = {CountMember, TableFull};
+
+inline int WalkArchive(MemberLister lister, const uint8_t* data, size_t size) {
+  MemberRecord member;
+  DosFindRecord archive;
+  ArchiveWalk walk;
+  OpenMemorySource(data, size, &walk.source);
+  walk.member = &member;
+  walk.spec = "*.*";
+  walk.archive = &archive;
+  walk.sink = &kCountingSink;
+  gAdded = 0;
+  lister(walk);
+  CloseSource(&walk.source);
+  return 0;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,56 @@
+#include "member_list.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::vector<Listed>* gListed = nullptr;
+size_t gCapacity = SIZE_MAX;
+
+void Record(const DosFindRecord&, const MemberRecord& member) {
+  gListed->push_back({member.name, member.date, member.time, member.size});
+}
+
+bool Full() {
+  return gListed->size() >= gCapacity;
+}
+
+const MemberSink kRecordingSink = {Record, Full};
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+std::vector<Listed> ListMembers(MemberLister lister, const std::vector<uint8_t>& bytes,
+                                const char* spec, size_t capacity) {
+  std::vector<Listed> listed;
+  gListed = &listed;
+  gCapacity = capacity;
+  MemberRecord member;
+  DosFindRecord archive;
+  ArchiveWalk walk;
+  OpenMemorySource(bytes.data(), bytes.size(), &walk.source);
+  walk.member = &member;
+  walk.spec = spec;
+  walk.archive = &archive;
+  walk.sink = &kRecordingSink;
+  lister(walk);
+  CloseSource(&walk.source);
+  gListed = nullptr;
+  return listed;
+}
+
+std::vector<std::string> ListNames(MemberLister lister, const std::vector<uint8_t>& bytes,
+                                   const char* spec) {
+  std::vector<std::string> names;
+  for (const Listed& m : ListMembers(lister, bytes, spec)) names.push_back(m.name);
+  return names;
+}
+
+std::vector<uint8_t> FixtureBytes(const std::string& name) {
+  return FileBytes(std::string(KOB_SOURCE_DIR) + "/tests/fixtures/archive/" + name);
+}

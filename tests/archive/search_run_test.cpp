@@ -1,0 +1,101 @@
+// kob /A and /I in list mode on a temporary drive of archives, damaged ones among them.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "member_list.h"
+
+namespace {
+
+class ArchiveSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kob-archive-search-XXXXXX";
+    base_ = mkdtemp(pattern);
+    mkdir((base_ + "/dl").c_str(), 0755);
+  }
+  void TearDown() override { system(("rm -rf '" + base_ + "'").c_str()); }
+
+  void Write(const std::string& relative, const std::vector<uint8_t>& bytes) {
+    std::ofstream(base_ + "/" + relative, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  // Runs kob on drive C: (the temporary directory) with its list on standard output;
+  // returns the name field of each list line (after size, date, time and attributes),
+  // sorted.
+  std::vector<std::string> Run(const std::string& pattern, const std::string& option) {
+    std::string command = "cd '" + base_ + "' && KOB_DRIVES='C=" + base_ +
+                          "' TZ=UTC KOB_TODAY=2026-12-12 '" KOB_BIN_DIR "/kob' '" + pattern + "' " +
+                          option + " < /dev/null 2> /dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    status_ = pclose(pipe);
+    std::vector<std::string> names;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream fields(line);
+      std::string size, date, time, attributes, name;
+      fields >> size >> date >> time >> attributes;
+      std::getline(fields >> std::ws, name);
+      names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string base_;
+  int status_ = -1;
+};
+
+TEST_F(ArchiveSearch, ListsMembersAloneOrWithFilesAndSurvivesDamage) {
+  std::vector<uint8_t> arj = FixtureBytes("arj_cc_bla.arj");
+  std::vector<uint8_t> broken = arj;
+  broken[150 + 12] ^= 0x40;  // the second member's header fails its CRC
+  std::vector<uint8_t> cutRar = FixtureBytes("rar3_rarfile_subdirs.rar");
+  cutRar.resize(167);
+  Write("dl/tools.zip", FixtureBytes("zip_infozip_tree.zip"));
+  Write("dl/broken.arj", broken);
+  Write("dl/cut.rar", cutRar);
+  Write("dl/next.lzh", FixtureBytes("lzh_lha32_l2.lzh"));
+  Write("dl/bar.txt", {'b', 'a', 'r'});
+  Write("readme.zip", {'n', 'o', 't', ' ', 'z', 'i', 'p'});
+  std::vector<uint8_t> loop = FixtureBytes("zoo_patool_t.zoo");
+  loop[0x73 + 6] = 0x2A;  // the second entry names the first as the next
+  Write("loop.zoo", loop);
+
+  EXPECT_EQ(Run("*.TXT", "/A"),
+            (std::vector<std::string>{"C:\\DL\\CUT.RAR(FILE2.TXT)", "C:\\DL\\CUT.RAR(LONG FN.TXT)",
+                                      "C:\\DL\\NEXT.LZH(TEST1.TXT)", "C:\\DL\\NEXT.LZH(TEST2.TXT)",
+                                      "C:\\DL\\TOOLS.ZIP(CAF\u251C\u2310.TXT)",
+                                      "C:\\DL\\TOOLS.ZIP(README.TXT)", "C:\\LOOP.ZOO(T.TXT)",
+                                      "C:\\LOOP.ZOO(T2.TXT)"}));
+  EXPECT_EQ(status_, 0);
+  // The UTF-8 name stored without the UTF-8 flag is shown byte for byte, as code page 437.
+  // ARJ names keep their case: test1.xml matches only a pattern that matches it as stored.
+  EXPECT_EQ(Run("*.*", "/A"),
+            (std::vector<std::string>{
+                "C:\\DL\\BROKEN.ARJ(test1.xml)", "C:\\DL\\CUT.RAR(FILE2.TXT)",
+                "C:\\DL\\CUT.RAR(LONG FN.TXT)", "C:\\DL\\NEXT.LZH(TEST1.TXT)",
+                "C:\\DL\\NEXT.LZH(TEST2.TXT)", "C:\\DL\\TOOLS.ZIP(A VERY LONG MEMBER NAME.TEXT)",
+                "C:\\DL\\TOOLS.ZIP(CAF\u251C\u2310.TXT)", "C:\\DL\\TOOLS.ZIP(README.TXT)",
+                "C:\\LOOP.ZOO(T.TXT)", "C:\\LOOP.ZOO(T2.TXT)"}));
+  // /I: the archives and other files that match are listed beside the members.
+  std::vector<std::string> include = Run("*.ZIP", "/I");
+  EXPECT_EQ(include, (std::vector<std::string>{"C:\\DL\\TOOLS.ZIP", "C:\\README.ZIP"}));
+  std::vector<std::string> both = Run("*.TXT", "/I");
+  EXPECT_NE(std::find(both.begin(), both.end(), "C:\\DL\\BAR.TXT"), both.end());
+  EXPECT_NE(std::find(both.begin(), both.end(), "C:\\LOOP.ZOO(T2.TXT)"), both.end());
+  EXPECT_EQ(both.size(), 9u);
+}
+
+}  // namespace

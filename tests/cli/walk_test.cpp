@@ -1,0 +1,132 @@
+// The walker on awkward trees: order of offering, depth, /SD, the examine limit,
+// descriptions, archives, and trees that cannot be read whole.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/config.h"
+#include "cli_run.h"
+
+namespace {
+
+class Walk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.Directory("c");
+    // no configured sort key: the list keeps the order of the search
+    ConfigBlock block;
+    SetConfigDefaults(&block);
+    SetConfigText(&block, kCfgSortKey, "");
+    std::ofstream out(tree.Path("c/KOB.CFG"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(block.bytes), kConfigSize);
+  }
+  RunResult Run(const std::vector<std::string>& arguments, const std::string& input = "") {
+    return RunKob(arguments, tree.Path("c"), {{"KOB_DRIVES", "C=" + tree.Path("c")}}, input);
+  }
+  TempTree tree;
+};
+
+// Sorted by name where the search order is not the point.
+const char* kByName = "/ONA";
+
+TEST_F(Walk, DepthFirstOrderLevelsAndSubdirectoryLimit) {
+  tree.File("c/z.txt", 1);
+  tree.File("c/a/b/deep.txt", 1);
+  tree.File("c/a/mid.txt", 1);
+  tree.File("c/a/b2/other.txt", 1);
+  tree.File("c/b/last.txt", 1);
+  tree.File("c/.x/hidden.txt", 1);  // a directory whose name begins with "." is not entered
+  EXPECT_EQ(Names(Run({"*.TXT"}).out),
+            (std::vector<std::string>{"C:\\Z.TXT", "C:\\A\\MID.TXT", "C:\\A\\B\\DEEP.TXT",
+                                      "C:\\A\\B2\\OTHER.TXT", "C:\\B\\LAST.TXT"}));
+  EXPECT_EQ(Names(Run({"*.TXT", "/SD"}).out), (std::vector<std::string>{"C:\\Z.TXT"}));
+  EXPECT_EQ(Names(Run({"A\\*.TXT", "/SD"}).out), (std::vector<std::string>{"C:\\A\\MID.TXT"}));
+
+  // levels 0 to 24 are searched, level 25 is not
+  std::string path = "c";
+  for (int level = 1; level <= 26; ++level) {
+    path += "/d" + std::to_string(level);
+    tree.File(path + "/level" + std::to_string(level) + ".lvl", 1);
+  }
+  std::vector<std::string> levels = Names(Run({"*.LVL"}).out);
+  ASSERT_EQ(levels.size(), 24u);
+  EXPECT_NE(levels.back().find("LEVEL24.LVL"), std::string::npos);
+}
+
+TEST_F(Walk, ExamineLimit) {
+  for (int i = 0; i < 5; ++i) tree.File("c/f" + std::to_string(i) + ".txt", 1);
+  tree.File("c/sub/g.txt", 1);
+  EXPECT_EQ(Names(Run({"*.TXT", "/M3"}).out),
+            (std::vector<std::string>{"C:\\F0.TXT", "C:\\F1.TXT", "C:\\F2.TXT"}));
+  EXPECT_EQ(Lines(Run({"*.TXT", "/M"}).out).size(), 6u);  // no number: no limit
+}
+
+TEST_F(Walk, DescriptionSearch) {
+  tree.File("c/report.txt", 10, 1990, 1, 1);
+  tree.File("c/other.txt", 20);
+  tree.Text("c/descript.ion",
+            "report.txt Quarterly figures\n"
+            "other.txt weekly notes\n"
+            "gone.txt Quarterly but deleted\n"
+            "quarterlyWithoutBlank\n");
+  RunResult bare = Run({"/4quarter", "/G1-1-95"});
+  EXPECT_EQ(bare.exitCode, 0) << bare.err;
+  EXPECT_NE(bare.err.find("Searching 4DOS descriptions for:\nquarter\n"), std::string::npos);
+  // listed although the date filter would reject it, and marked nowhere else
+  EXPECT_EQ(Names(bare.out), (std::vector<std::string>{"C:\\REPORT.TXT"}));
+  // with a pattern the usual hits come too; the described files follow their
+  // DESCRIPT.ION, which comes before OTHER.TXT in the directory
+  std::vector<std::string> both = Names(Run({"OTHER.TXT", "/4QUARTER"}).out);
+  EXPECT_EQ(both, (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\OTHER.TXT"}));
+}
+
+TEST_F(Walk, ArchiveModes) {
+  tree.Text("c/bar.txt", "bar");
+  tree.Text("c/pack/readme.txt", "inside");
+  tree.Text("c/pack/notes.doc", "doc");
+  ASSERT_EQ(
+      std::system(
+          ("cd " + tree.Path("c/pack") + " && zip -q ../foo.zip readme.txt notes.doc").c_str()),
+      0);
+  std::system(("rm -r " + tree.Path("c/pack")).c_str());
+  EXPECT_EQ(Names(Run({"*.TXT", "/A"}).out), (std::vector<std::string>{"C:\\FOO.ZIP(README.TXT)"}));
+  EXPECT_EQ(Names(Run({"*.*", "/I", kByName}).out),
+            (std::vector<std::string>{"C:\\BAR.TXT", "C:\\FOO.ZIP", "C:\\KOB.CFG",
+                                      "C:\\FOO.ZIP(NOTES.DOC)", "C:\\FOO.ZIP(README.TXT)"}));
+  // a member carries the archive's attributes with 40h: the attribute text shows ---A
+  RunResult members = Run({"NOTES.DOC", "/A"});
+  EXPECT_EQ(members.out.substr(27, 4), "---A");
+}
+
+TEST_F(Walk, UnreadableLoopsAndOddNames) {
+  tree.File("c/ok/good.txt", 1);
+  tree.File("c/locked/inside.txt", 1);
+  chmod(tree.Path("c/locked").c_str(), 0);
+  tree.Directory("c/loop");
+  ASSERT_EQ(symlink("..", tree.Path("c/loop/up").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere.txt", tree.Path("c/dangling.txt").c_str()), 0);
+  {
+    std::ofstream odd(tree.Path("c/bad\xff\xfename.txt"));
+    odd << "x";
+  }
+  RunResult result = Run({"*.TXT"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  std::vector<std::string> names = Names(result.out);
+  EXPECT_NE(std::find(names.begin(), names.end(), "C:\\OK\\GOOD.TXT"), names.end());
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::string& n) {
+                            return n.rfind("C:\\BAD_", 0) == 0 && n.ends_with("NAME.TXT");
+                          }),
+            1);
+  // a run as root reads the locked directory anyway; either way the walk completes
+  if (geteuid() != 0) {
+    EXPECT_EQ(std::find(names.begin(), names.end(), "C:\\LOCKED\\INSIDE.TXT"), names.end());
+  }
+  for (const std::string& name : names) EXPECT_EQ(name.find("\\UP\\"), std::string::npos);
+}
+
+}  // namespace
