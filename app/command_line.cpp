@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/options.h"
+#include "launch/launcher.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "search/calendar.h"
@@ -51,6 +52,16 @@ bool ReadDriveArgument(const std::string& argument, char currentDrive, std::stri
   if (letters.empty()) return false;
   *drives = letters;
   return true;
+}
+
+// The configured text searcher: the file at exactly that path; a bare program name is
+// also looked for along PATH, where the search will find it when it runs it (the
+// companion programs live beside kob).
+bool SearcherExists(const std::string& path) {
+  if (DosFileExists(path.c_str())) return true;
+  if (path.empty() || path.find_first_of(":\\") != std::string::npos) return false;
+  std::string found = path;
+  return FindProgram(&found) == kProgramDirect;
 }
 
 void SetDisplayLines(const std::string& rest) {
@@ -134,7 +145,7 @@ bool ReadOption(const std::string& argument, const CommandLineSettings& settings
     }
   }
   if (letter == 'T') {
-    if (!DosFileExists(settings.searcherPath.c_str())) {
+    if (!SearcherExists(settings.searcherPath)) {
       ConsoleWrite("The ZIDID.COM program is needed to perform a TEXT search.\n");
       ConsoleWrite("Please run the VAVARI program.\n");
       return false;

@@ -101,6 +101,9 @@ inline void SetConfigWord(ConfigWordField field, int value) {
 inline std::string ConfigText(ConfigTextField field) {
   return ConfigText(gConfig, field);
 }
+inline bool SetConfigText(ConfigTextField field, std::string_view text) {
+  return SetConfigText(&gConfig, field, text);
+}
 
 // True when both magic texts read "KOB-CONFIG".
 bool ConfigMagicValid(const ConfigBlock& block);

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/process.h"
 #include "screen/console_print.h"
+#include "screen/keys.h"
 #include "screen/utilities.h"
 #include "search/tables.h"
 
@@ -46,6 +47,7 @@ int RunExitHandler(int exitCode) {
   if (gRun.noFilesFound) {  // step 3
     ConsolePrint("\nNo files found.\n");
     if (gSearchOptions.pauseWhenNothingFound && gWaitForKey) {
+      FlushKeys();  // typed-ahead keys do not answer the pause
       ConsolePrint("\nPress any key to return to KOD\n");
       WaitForKey();
     }

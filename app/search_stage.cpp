@@ -7,6 +7,7 @@
 #include "app/drive_select.h"
 #include "app/list_output.h"
 #include "app/options.h"
+#include "browser/run_command.h"
 #include "browser/sort.h"
 #include "ems/expanded_memory.h"
 #include "launch/help_viewer.h"
@@ -15,6 +16,7 @@
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "screen/console_print.h"
+#include "screen/keys.h"
 #include "screen/utilities.h"
 #include "search/calendar.h"
 #include "search/duplicates.h"
@@ -36,6 +38,24 @@ void ShowProgressLine(const std::string& line) {
   ConsoleWrite(text);
   ConsoleFlush();
   progressLength = std::max(progressLength, line.size());
+}
+
+// A key pressed during the search stops the descent; the key is swallowed.
+bool PollBreakKey() {
+  if (!KeyWaiting()) return false;
+  ReadKey();
+  return true;
+}
+
+void ReadOneKey() {
+  ReadKey();
+}
+
+// The outside text searcher runs while the console still shows the progress line: the
+// full screen is not open yet, so there is no screen to hand over.
+int RunTextSearcher(const std::string& command) {
+  ConsoleFlush();
+  return RunCommandLine(command.c_str());
 }
 
 void EndProgressLine() {
@@ -136,6 +156,12 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   }
   ConsoleFlush();
   const bool listMode = !ConsoleIsTerminal();
+  // the list mode runs in scripts: it neither waits for keys nor watches for them
+  if (!listMode) {
+    gBreakKeyPoll = PollBreakKey;
+    gWaitForKey = ReadOneKey;
+  }
+  gTextSearchRunner = RunTextSearcher;
   gProgressOutput = ConsoleHandleIsTerminal(listMode ? 2 : 1) ? ShowProgressLine : nullptr;
   StartSearchProgress();
   for (const std::string& pattern : o.patterns) {

@@ -82,7 +82,7 @@ void SeekTo(ByteSource* source, uint64_t position) {
 }
 
 bool SkipForward(ByteSource* source, uint64_t distance) {
-  if (distance >= kFarthest - source->position) return false;
+  if (source->position >= kFarthest || distance >= kFarthest - source->position) return false;
   source->position += distance;
   return true;
 }

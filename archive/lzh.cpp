@@ -39,8 +39,9 @@ constexpr size_t kMethodLength = 5;
 // Level 0: base, name length, name and CRC: the header size counts all but its first two
 // bytes, so 22 + name length when nothing follows the CRC.
 constexpr size_t kLevel0Fixed = 22;
-constexpr size_t kExtendedTail = 5;      // CRC-16, OS id, size of the first extended header
-constexpr size_t kExtendedOverhead = 3;  // type byte and the next size
+constexpr size_t kExtendedTail = 5;       // CRC-16, OS id, size of the first extended header
+constexpr size_t kFirstExtendedSize = 3;  // within that tail
+constexpr size_t kExtendedOverhead = 3;   // type byte and the next size
 
 constexpr uint8_t kFileNameType = 1;
 constexpr uint8_t kDirectoryType = 2;
@@ -120,13 +121,15 @@ void ListLzhMembers(ArchiveWalk& walk) {
         if (counted > kLevel0Fixed + nameLength) {
           SkipForward(source, counted - kLevel0Fixed - nameLength);
         }
-      } else if (!ReadExtendedHeaders(source, Le16(tail + 3), 1, &path, &dataSize)) {
+      } else if (!ReadExtendedHeaders(source, Le16(tail + kFirstExtendedSize), 1, &path,
+                                      &dataSize)) {
         return;
       }
     } else if (level == 2) {
       uint8_t tail[kExtendedTail];
       if (ReadBytes(source, tail, kExtendedTail) != kExtendedTail) return;
-      if (!ReadExtendedHeaders(source, Le16(tail + 3), 2, &path, &dataSize)) return;
+      if (!ReadExtendedHeaders(source, Le16(tail + kFirstExtendedSize), 2, &path, &dataSize))
+        return;
       // A total size beyond what was read is padding: the data starts after it.
       uint64_t total = Le16(base + kHeaderSize);
       uint64_t consumed = source->position - headerStart;

@@ -24,7 +24,7 @@ MemberRecord member;  // the one record every archive reader fills
 // The progress line as last written, and what it should show now.
 struct Progress {
   bool active = false;
-  char drive = ' ';
+  char drive = 0;  // 0 until the first file is offered: nothing is drawn before
   int count = 0;
   bool dirty = false;
   char shownDrive = 0;
@@ -36,7 +36,7 @@ Progress progress;
 // One short write at most per offered file: the line is rewritten when the drive
 // changes, and for a new count at most every 5 hundredths of a second.
 void RefreshProgress(bool force) {
-  if (!progress.active || !gProgressOutput) return;
+  if (!progress.active || !gProgressOutput || progress.drive == 0) return;
   if (progress.drive == progress.shownDrive && progress.count == progress.shownCount) return;
   const uint64_t now = ClockHundredths();
   if (!force && progress.drive == progress.shownDrive && now - progress.shownAt < 5) return;
@@ -46,10 +46,10 @@ void RefreshProgress(bool force) {
   progress.shownAt = now;
 }
 
-// True when the text can stand in double quotes on a command line without ending the
-// quotes or being read as a redirection or a pipe.
+// True when the text can stand in double quotes on a command line: inside them blanks,
+// "<", ">" and "|" are plain characters, but a double quote would end them.
 bool Quotable(const std::string& text) {
-  return text.find_first_of("\"<>|") == std::string::npos;
+  return text.find('"') == std::string::npos;
 }
 
 std::string PathIn(const std::string& walkPath, const std::string& name) {

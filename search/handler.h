@@ -31,8 +31,7 @@ bool SearchStoppedByUser();
 
 // The command line that asks the text searcher whether path holds text. The text and the
 // path stand in double quotes, so that neither can add an argument or a redirection;
-// empty when either holds a double quote, "<", ">" or "|", which no command line can
-// carry safely.
+// empty when either holds a double quote, which no command line can carry safely.
 std::string TextSearchCommand(const std::string& searcher, const std::string& text,
                               const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <vector>
 
 #include "app/options.h"
 #include "platform/clock.h"
@@ -41,13 +42,22 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
   return directory + "\\" + name;
 }
 
-void FileScan(const std::string& spec, FileHandler handler) {
+// Offers this directory's files that match spec. With subdirectories given (a walk of
+// every file) the same scan also collects the subdirectories to enter, so that a
+// directory is listed once; the files are offered first all the same.
+void FileScan(const std::string& spec, FileHandler handler,
+              std::vector<std::string>* subdirectories) {
   if (SearchMustStop()) return;
   SearchOptions& o = gSearchOptions;
   gWalker.firstFileOfDirectory = true;
+  const uint8_t attributes = subdirectories ? kFindFiles | kAttrDirectory : kFindFiles;
   DosFindRecord found;
-  for (int result = DosFindFirst(spec.c_str(), kFindFiles, &found); result == kDosOk;
+  for (int result = DosFindFirst(spec.c_str(), attributes, &found); result == kDosOk;
        result = DosFindNext(&found)) {
+    if (found.attributes & kAttrDirectory) {
+      if (!found.name.empty() && found.name[0] != '.') subdirectories->push_back(found.name);
+      continue;
+    }
     if (!(found.attributes & o.attributeMask) && o.attributeMask != kEveryFileMask) continue;
     if (o.examineLimit && gWalker.filesOffered >= o.examineLimit) {
       gWalker.breakFlag = true;
@@ -61,6 +71,22 @@ void FileScan(const std::string& spec, FileHandler handler) {
       gWalker.currentDescription.clear();
     }
     if (SearchMustStop()) break;
+  }
+}
+
+// The subdirectories of the current directory, in find order, for a walk whose file
+// scan did not collect them. A key press ends the listing and sets the break flag.
+void ListSubdirectories(std::vector<std::string>* subdirectories) {
+  DosFindRecord entry;
+  for (int result = DosFindFirst("*.*", kFindDirectories, &entry); result == kDosOk;
+       result = DosFindNext(&entry)) {
+    if ((entry.attributes & kAttrDirectory) && !entry.name.empty() && entry.name[0] != '.') {
+      subdirectories->push_back(entry.name);
+    }
+    if (KeyPressed()) {
+      gWalker.breakFlag = true;
+      return;
+    }
   }
 }
 
@@ -85,23 +111,18 @@ int Walk(const std::string& path, const std::string& spec, FileHandler handler) 
     --gWalker.level;
     return 0;
   }
-  FileScan(spec, handler);
+  std::vector<std::string> subdirectories;
+  const bool oneScan = spec == "*.*" && !gSearchOptions.noSubdirectories;
+  FileScan(spec, handler, oneScan ? &subdirectories : nullptr);
   if (gSearchOptions.noSubdirectories) {
     --gWalker.level;
     return 0;
   }
-  DosFindRecord entry;
-  int result = gWalker.breakFlag ? kDosNoMoreFiles : DosFindFirst("*.*", kFindDirectories, &entry);
-  while (result == kDosOk) {
-    if (SearchMustStop()) break;
-    if ((entry.attributes & kAttrDirectory) && !entry.name.empty() && entry.name[0] != '.') {
-      Walk(entry.name, spec, handler);
-    }
-    result = DosFindNext(&entry);
-    if (KeyPressed()) {
-      gWalker.breakFlag = true;
-      break;
-    }
+  if (!oneScan && !gWalker.breakFlag) ListSubdirectories(&subdirectories);
+  for (const std::string& name : subdirectories) {
+    if (gWalker.breakFlag || SearchMustStop()) break;
+    Walk(name, spec, handler);
+    if (KeyPressed()) gWalker.breakFlag = true;
   }
   DosChangeDirectory("..");
   gWalker.walkPath = parentPath;

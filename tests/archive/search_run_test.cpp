@@ -96,6 +96,11 @@ TEST_F(ArchiveSearch, ListsMembersAloneOrWithFilesAndSurvivesDamage) {
   EXPECT_NE(std::find(both.begin(), both.end(), "C:\\DL\\BAR.TXT"), both.end());
   EXPECT_NE(std::find(both.begin(), both.end(), "C:\\LOOP.ZOO(T2.TXT)"), both.end());
   EXPECT_EQ(both.size(), 9u);
+  // A pattern that also matches the archive: listed as a file and as its members' place.
+  std::vector<std::string> all = Run("*.*", "/I");
+  EXPECT_NE(std::find(all.begin(), all.end(), "C:\\DL\\TOOLS.ZIP"), all.end());
+  EXPECT_NE(std::find(all.begin(), all.end(), "C:\\DL\\TOOLS.ZIP(README.TXT)"), all.end());
+  EXPECT_EQ(all.size(), 17u);  // 7 files and 10 members
 }
 
 }  // namespace

@@ -81,6 +81,23 @@ TEST(ZipReader, TakesTheZip64SizeFromTheExtraField) {
   EXPECT_EQ(listed[0].size, 0x100002345u);
 }
 
+TEST(ZipReader, FindsTheCentralDirectoryThroughTheZip64EndRecord) {
+  Bytes zip;
+  zip.Text("member data");
+  uint32_t central = zip.size();
+  zip.Append(CentralHeader({"FAR.TXT"}));
+  uint32_t zip64End = zip.size();
+  zip.U32(0x06064B50).U32(44).U32(0).U16(45).U16(45).U32(0).U32(0);
+  zip.U32(1).U32(0).U32(1).U32(0).U32(zip64End - central).U32(0).U32(central).U32(0);
+  zip.U32(0x07064B50).U32(0).U32(zip64End).U32(0).U32(1);
+  zip.U32(0x06054B50).U16(0).U16(0).U16(1).U16(1).U32(zip64End - central).U32(0xFFFFFFFF);
+  zip.U16(0);
+  EXPECT_EQ(ListNames(ListZipMembers, zip.data), std::vector<std::string>{"FAR.TXT"});
+  Bytes noLocator = zip;
+  noLocator.data[noLocator.size() - 22 - 20] ^= 0xFF;
+  EXPECT_TRUE(ListNames(ListZipMembers, noLocator.data).empty());
+}
+
 TEST(ZipReader, DamageListsWhatCameBefore) {
   Bytes two = ZipArchive({{"ONE.TXT"}, {"TWO.TXT"}});
   size_t second = ZipArchive({{"ONE.TXT"}}).size() - 22;  // the second central header

@@ -1,6 +1,7 @@
 // kob in list mode on temporary trees: patterns, drives, options, filters, sorting,
 // duplicates, and the messages and exit codes of the early ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -145,6 +146,7 @@ TEST_F(SearchList, WeekdaySizeAttributeAndExclusionFilters) {
 
 TEST_F(SearchList, ConflictsAndTheMissingSearcher) {
   tree.File("c/a.txt", 1);
+  WriteConfig([](ConfigBlock* b) { SetConfigText(b, kCfgTextSearcher, "C:\\NO\\ZIDID.COM"); });
   struct Case {
     std::vector<std::string> arguments;
     std::string message;
@@ -163,6 +165,33 @@ TEST_F(SearchList, ConflictsAndTheMissingSearcher) {
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("Drives to be searched"), std::string::npos);  // ends first
   }
+}
+
+TEST_F(SearchList, TextSearchThroughTheOutsideSearcher) {
+  tree.Text("c/notes.txt", "The quick brown fox\n");
+  tree.Text("c/sub/other.txt", "QUICK thinking\n");
+  tree.Text("c/sub/plain.txt", "nothing\n");
+  tree.Text("c/with \"quote\".txt", "quick\n");  // no command line can carry its name
+  tree.Text("c/odd <name> | x.txt", "quick\n");  // quoted, it is one argument
+  // the searcher beside kob is found along PATH
+  RunResult quick = Run({"*.TXT", "/Tquick", "/ONA"});
+  EXPECT_EQ(quick.exitCode, 0) << quick.err;
+  EXPECT_NE(quick.err.find("Searching for files containing: quick\n"), std::string::npos);
+  EXPECT_EQ(Names(quick.out), (std::vector<std::string>{"C:\\NOTES.TXT", "C:\\ODD <NAME> | X.TXT",
+                                                        "C:\\SUB\\OTHER.TXT"}));
+  RunResult none = Run({"*.TXT", "/Tabsent"});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.err.find("\nNo files found.\n"), std::string::npos);
+  EXPECT_EQ(Run({"*.TXT", "/Tquick", "/I"}).exitCode, 1);  // no archives with /T
+
+  // a searcher that reports the user's Esc ends the program at once
+  tree.Text("c/stop.com", "#!/bin/sh\nexit 27\n");
+  chmod(tree.Path("c/stop.com").c_str(), 0755);
+  WriteConfig([](ConfigBlock* b) { SetConfigText(b, kCfgTextSearcher, "C:\\STOP.COM"); });
+  RunResult stopped = Run({"*.TXT", "/Tquick"});
+  EXPECT_EQ(stopped.exitCode, 1);
+  EXPECT_EQ(stopped.out, "");
+  EXPECT_EQ(stopped.err.find("No files found"), std::string::npos);
 }
 
 TEST_F(SearchList, SortKeysAndTheConfiguredDefault) {

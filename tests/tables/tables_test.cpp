@@ -137,6 +137,41 @@ TEST_F(TablesTest, DuplicateFinderShortensToTheFrontOfTheOrder) {
   EXPECT_EQ(Tables().bytesFound, 101u);
 }
 
+TEST_F(TablesTest, FullNamePoolStopsTheTableCleanly) {
+  // Ten directories of a thousand characters take more of the pool than its budget for
+  // them, so long names then run into the pool's limit before max files is reached.
+  Make(100, 10);
+  for (int d = 0; d < 10; ++d) {
+    SetSearchDirectory("C:\\" + std::string(996, static_cast<char>('A' + d)) + "\\");
+    AddFoundFile(Found("F.TXT"), false);
+  }
+  const std::string longName(250, 'N');
+  int added = 0;
+  while (!Tables().fileTableExceeded && added < 100) {
+    AddFoundFile(Found(longName + std::to_string(added % 10) + ".TXT"), false);
+    ++added;
+  }
+  EXPECT_TRUE(Tables().fileTableExceeded);
+  EXPECT_LT(Tables().storedCount, 100);
+  EXPECT_EQ(Tables().filesFound, 10 + added);
+  const int last = Tables().storedCount - 1;
+  EXPECT_EQ(std::string(EntryName(last)).substr(0, 250), longName);
+  EXPECT_EQ(std::string(EntryDirectory(last)).size(), 1000u);
+}
+
+TEST_F(TablesTest, DirectoryThatDoesNotFitThePoolIsRefused) {
+  Make(10, 10);  // a pool of 11 * 256 + 11 * 320 bytes
+  SetSearchDirectory("C:\\" + std::string(7000, 'D') + "\\");
+  AddFoundFile(Found("F.TXT"), false);
+  EXPECT_TRUE(Tables().directoryTableExceeded);
+  EXPECT_EQ(Tables().storedCount, 0);
+  EXPECT_EQ(Tables().lastDirectory, -1);
+  SetSearchDirectory("C:\\");
+  AddFoundFile(Found("G.TXT"), false);  // a short one still has room
+  EXPECT_EQ(Tables().storedCount, 1);
+  EXPECT_STREQ(EntryDirectory(0), "C:\\");
+}
+
 TEST(TablesSetUp, NegativeLimitsAreRefused) {
   EXPECT_FALSE(SetUpTables(-1, 300));
   EXPECT_FALSE(SetUpTables(10, -5));
