@@ -72,16 +72,20 @@ TEST_F(Walk, DescriptionSearch) {
             "report.txt Quarterly figures\n"
             "other.txt weekly notes\n"
             "gone.txt Quarterly but deleted\n"
-            "quarterlyWithoutBlank\n");
+            "quarterlyWithoutBlank\n"
+            "caf\xc3\xa9.txt the quarterly menu");  // UTF-8 on the host; no final line end
+  tree.File("c/caf\xc3\xa9.txt", 30, 1990, 1, 1);
   RunResult bare = Run({"/4quarter", "/G1-1-95"});
   EXPECT_EQ(bare.exitCode, 0) << bare.err;
   EXPECT_NE(bare.err.find("Searching 4DOS descriptions for:\nquarter\n"), std::string::npos);
   // listed although the date filter would reject it, and marked nowhere else
-  EXPECT_EQ(Names(bare.out), (std::vector<std::string>{"C:\\REPORT.TXT"}));
+  EXPECT_EQ(Names(bare.out), (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\CAF\xc3\xa9.TXT"}));
+  // a pattern typed in UTF-8 finds the name
+  EXPECT_EQ(Names(Run({"caf\xc3\xa9.*"}).out), (std::vector<std::string>{"C:\\CAF\xc3\xa9.TXT"}));
   // with a pattern the usual hits come too; the described files follow their
   // DESCRIPT.ION, which comes before OTHER.TXT in the directory
-  std::vector<std::string> both = Names(Run({"OTHER.TXT", "/4QUARTER"}).out);
-  EXPECT_EQ(both, (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\OTHER.TXT"}));
+  EXPECT_EQ(Names(Run({"OTHER.TXT", "/4QUARTER"}).out),
+            (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\CAF\xc3\xa9.TXT", "C:\\OTHER.TXT"}));
 }
 
 TEST_F(Walk, ArchiveModes) {

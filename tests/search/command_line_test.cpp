@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/options.h"
+#include "app/search_stage.h"
 #include "platform/dos_types.h"
 
 namespace {
@@ -125,6 +126,13 @@ TEST_F(CommandLine, PreparingPatterns) {
   EXPECT_TRUE(sound.fullNameTest);
   EXPECT_STREQ(gSearchOptions.phoneticKey, "SMO");
   EXPECT_TRUE(gSearchOptions.phoneticKeyValid);
+}
+
+TEST(SearchTime, Text) {
+  EXPECT_EQ(SearchTimeText(1234), "12.34");
+  EXPECT_EQ(SearchTimeText(7), ".07");
+  EXPECT_EQ(SearchTimeText(100), "1.00");
+  EXPECT_EQ(SearchTimeText(0), ".00");
 }
 
 }  // namespace
