@@ -412,6 +412,9 @@ int DosExec(const char* program, const std::string& commandTail,
 }
 
 int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* saved) {
+  // What the program wrote before belongs where the handles pointed before.
+  ConsoleFlush();
+  fflush(nullptr);
   for (int handle = 0; handle < 3; ++handle) {
     std::string name = names[handle];
     if (name.empty()) continue;
@@ -452,6 +455,7 @@ int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* save
 }
 
 void DosRestoreStandardHandles(DosSavedHandles* saved) {
+  ConsoleFlush();
   for (int handle = 0; handle < 3; ++handle) {
     if (saved->duplicate[handle] < 0) continue;
     if (handle == 1) fflush(stdout);
