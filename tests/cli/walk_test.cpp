@@ -1,7 +1,10 @@
 // The walker on awkward trees: order of offering, depth, /SD, the examine limit,
 // descriptions, archives, and trees that cannot be read whole.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,6 +134,39 @@ TEST_F(Walk, UnreadableLoopsAndOddNames) {
     EXPECT_EQ(std::find(names.begin(), names.end(), "C:\\LOCKED\\INSIDE.TXT"), names.end());
   }
   for (const std::string& name : names) EXPECT_EQ(name.find("\\UP\\"), std::string::npos);
+}
+
+// On a terminal the progress line is drawn where the cursor stands and the hits follow
+// (until the Browser takes them over).
+TEST_F(Walk, ProgressLineOnATerminal) {
+  tree.File("c/a.txt", 1);
+  tree.File("c/sub/b.txt", 2);
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(tree.Path("c").c_str()) != 0) _exit(99);
+    setenv("KOB_DRIVES", ("C=" + tree.Path("c")).c_str(), 1);
+    setenv("TERM", "xterm", 1);
+    const std::string program = std::string(KOB_BIN_DIR) + "/kob";
+    execl(program.c_str(), program.c_str(), "*.TXT", "/ONA", nullptr);
+    _exit(98);
+  }
+  std::string screen;
+  char buffer[4096];
+  pollfd input{terminal, POLLIN, 0};
+  while (poll(&input, 1, 10000) > 0) {
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;
+    screen.append(buffer, static_cast<size_t>(got));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(terminal);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << screen;
+  EXPECT_NE(screen.find("\rSEARCHING DRIVE C, FILES FOUND= 2      "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("C:\\SUB\\B.TXT"), std::string::npos) << screen;
+  EXPECT_LT(screen.find("Drives to be searched are:C"), screen.find("SEARCHING DRIVE"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/options.h"
 #include "app/search_stage.h"
 #include "platform/dos_types.h"
+#include "search/handler.h"
 
 namespace {
 
@@ -126,6 +127,14 @@ TEST_F(CommandLine, PreparingPatterns) {
   EXPECT_TRUE(sound.fullNameTest);
   EXPECT_STREQ(gSearchOptions.phoneticKey, "SMO");
   EXPECT_TRUE(gSearchOptions.phoneticKeyValid);
+}
+
+TEST(SearchProgress, DriveAtColumn16AndCountAtColumn32) {
+  const std::string line = ProgressText('D', 12);
+  EXPECT_EQ(line, "SEARCHING DRIVE D, FILES FOUND= 12      ");
+  EXPECT_EQ(line.substr(16, 2), "D,");
+  EXPECT_EQ(line.substr(32), "12      ");
+  EXPECT_EQ(ProgressText('C', 123456789).substr(32), "123456789");
 }
 
 TEST(SearchTime, Text) {
