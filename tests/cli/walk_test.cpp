@@ -136,6 +136,30 @@ TEST_F(Walk, UnreadableLoopsAndOddNames) {
   for (const std::string& name : names) EXPECT_EQ(name.find("\\UP\\"), std::string::npos);
 }
 
+// Files and directories that vanish while the walk runs are passed over: here the text
+// searcher, run for the first file, deletes the rest.
+TEST_F(Walk, FilesDeletedDuringTheWalk) {
+  tree.File("c/a.txt", 1);
+  tree.File("c/b.txt", 2);
+  tree.File("c/c.txt", 3);
+  tree.File("c/sub/d.txt", 4);
+  tree.Text("c/sweep.com",
+            "#!/bin/sh\nrm -rf \"$SWEEP/b.txt\" \"$SWEEP/c.txt\" \"$SWEEP/sub\"\nexit 1\n");
+  chmod(tree.Path("c/sweep.com").c_str(), 0755);
+  ConfigBlock block;
+  SetConfigDefaults(&block);
+  SetConfigText(&block, kCfgSortKey, "");
+  SetConfigText(&block, kCfgTextSearcher, "C:\\SWEEP.COM");
+  {
+    std::ofstream out(tree.Path("c/KOB.CFG"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(block.bytes), kConfigSize);
+  }
+  RunResult result = RunKob({"*.TXT", "/Tx"}, tree.Path("c"),
+                            {{"KOB_DRIVES", "C=" + tree.Path("c")}, {"SWEEP", tree.Path("c")}});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(Names(result.out), (std::vector<std::string>{"C:\\A.TXT"}));
+}
+
 // On a terminal the progress line is drawn where the cursor stands and the hits follow
 // (until the Browser takes them over).
 TEST_F(Walk, ProgressLineOnATerminal) {
