@@ -13,6 +13,7 @@
 #include "launch/help_viewer.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "screen/console_print.h"
@@ -112,7 +113,9 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   }
   if (!CheckDosVersion()) return false;
   ApplyDisplayLineOptions(commandLine);
-  std::vector<std::string> arguments = commandLine;
+  // the host hands its arguments over in UTF-8; the program's text is code page 437
+  std::vector<std::string> arguments;
+  for (const std::string& argument : commandLine) arguments.push_back(Utf8ToCp437(argument));
   if (arguments[0].rfind("/@", 0) == 0) ReadArgumentLine(&arguments);
   TakeStartupEnvironment();  // step 6
 

@@ -49,7 +49,7 @@ long EnvNumber(const char* name, long fallback) {
 // files spread evenly over all of them.
 void MakeTree(long files) {
   std::mt19937 random(1995);
-  const char* extensions[] = {"txt", "TXT", "c", "h", "Doc", "md", "log", "dat", "json", "cpp"};
+  const char* extensions[] = {"txt", "ini", "c", "h", "Doc", "md", "log", "dat", "json", "cpp"};
   std::vector<std::string> directories = {treeRoot};
   std::vector<std::string> level = {treeRoot};
   for (int fanout : {20, 10, 10, 9}) {

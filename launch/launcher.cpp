@@ -5,6 +5,7 @@
 #include "launch/path_analysis.h"
 #include "launch/spawner.h"
 #include "platform/environment.h"
+#include "platform/swap_pages.h"
 
 namespace {
 
@@ -146,11 +147,16 @@ bool FindSwapDirectory(std::string* directory) {
   }
   candidates.push_back(".\\");
   candidates.push_back("\\");
+  // The host's temporary directory comes last: the current directory and the root are
+  // often not this program's to write on the host.
+  std::string hostTemporary = SwapHostTemporaryDirectory();
+  if (!hostTemporary.empty()) candidates.push_back(hostTemporary);
   for (const std::string& candidate : candidates) {
     PathParts parts;
     std::string full;
     int result = AnalyzePath(candidate, kAnalyzeDirectory, &parts, &full);
-    if (result > 0 && (result & kPathIsDirectory) && !(result & kPathReadOnly)) {
+    if (result > 0 && (result & kPathIsDirectory) && !(result & kPathReadOnly) &&
+        SwapDirectoryWritable(parts.drive + parts.directory)) {
       *directory = parts.drive + parts.directory;
       return true;
     }

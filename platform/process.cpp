@@ -216,7 +216,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 struct PreparedProgram {
-  std::string directory;  // where the child starts; empty: the current directory
+  int deviceDescriptors[2] = {-1, -1};  // host descriptors of handles 3 and 4
+  std::string directory;                // where the child starts; empty: the current directory
   std::string host;
   std::vector<std::string> argv;
   std::vector<std::string> environment;
@@ -260,7 +261,17 @@ int Prepare(const char* program, const std::string& commandTail,
     (void)ignored;
     _exit(127);
   }
-  if (errorPipe > 3) close_range(3, static_cast<unsigned>(errorPipe - 1), 0);
+  // Handles 3 (AUX) and 4 (PRN) are the DOS devices behind them; nothing else of the
+  // program's stays open. The error pipe lies above them and closes itself on exec.
+  for (int handle = 3; handle <= 4; ++handle) {
+    int descriptor = prepared.deviceDescriptors[handle - 3];
+    if (descriptor >= 0) {
+      dup2(descriptor, handle);
+    } else {
+      close(handle);
+    }
+  }
+  if (errorPipe > 5) close_range(5, static_cast<unsigned>(errorPipe - 1), 0);
   close_range(static_cast<unsigned>(errorPipe + 1), ~0U, 0);
   std::vector<char*> argv = Pointers(prepared.argv);
   std::vector<char*> envp = Pointers(prepared.environment);
@@ -339,8 +350,20 @@ namespace {
 int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
   ConsoleFlush();
   fflush(nullptr);
+  prepared.deviceDescriptors[0] = HostDescriptorOf(3);
+  prepared.deviceDescriptors[1] = HostDescriptorOf(4);
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return DosErrorOf(errno);
+  // The child's end must not lie on a handle it inherits.
+  int high = fcntl(pipeEnds[1], F_DUPFD_CLOEXEC, 10);
+  if (high < 0) {
+    int error = errno;
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return DosErrorOf(error);
+  }
+  close(pipeEnds[1]);
+  pipeEnds[1] = high;
   // Ctrl+Break belongs to the child while it runs, as under DOS.
   struct sigaction ignore = {}, oldInterrupt, oldQuit;
   ignore.sa_handler = SIG_IGN;
@@ -389,6 +412,9 @@ int DosExec(const char* program, const std::string& commandTail,
 }
 
 int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* saved) {
+  // What the program wrote before belongs where the handles pointed before.
+  ConsoleFlush();
+  fflush(nullptr);
   for (int handle = 0; handle < 3; ++handle) {
     std::string name = names[handle];
     if (name.empty()) continue;
@@ -429,6 +455,7 @@ int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* save
 }
 
 void DosRestoreStandardHandles(DosSavedHandles* saved) {
+  ConsoleFlush();
   for (int handle = 0; handle < 3; ++handle) {
     if (saved->duplicate[handle] < 0) continue;
     if (handle == 1) fflush(stdout);

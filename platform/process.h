@@ -31,9 +31,10 @@ struct DosExitStatus {
 // A program "NAME.EXE" that does not exist is the host executable "NAME" when there is
 // one (the program search rule). `environment` holds "NAME=value" strings in DOS form
 // (PATH, TMP and TEMP are converted to host form); nullptr passes the program's own.
-// The child starts in the current drive's current directory and inherits the standard
-// handles 0, 1 and 2 only. Returns kDosOk and the end in `status`, or the DOS error of
-// a load failure (file or path not found, access denied, bad format, no memory).
+// The child starts in the current drive's current directory and inherits handles 0-4
+// only: standard input, output and error, AUX and PRN (the program's own files never). Returns
+// kDosOk and the end in `status`, or the DOS error of a load failure (file or path not found,
+// access denied, bad format, no memory).
 int DosExec(const char* program, const std::string& commandTail,
             const std::vector<std::string>* environment, DosExitStatus* status);
 
@@ -71,7 +72,7 @@ int DosReplaceProcess(const char* program, const std::string& commandTail);
 // Runs a host program found along the host's PATH (or at a path with "/") with host
 // arguments and waits: for the companion programs that hand their work to a host tool
 // (the pager, the editor, Info-ZIP zip). It starts in the host directory `directory`
-// (empty: the current one) and inherits handles 0-2 only. Returns kDosOk and the end,
+// (empty: the current one) and inherits handles 0-4 only. Returns kDosOk and the end,
 // or the DOS error of a load failure.
 int HostExecProgram(const std::string& name, const std::vector<std::string>& arguments,
                     const std::string& directory, DosExitStatus* status);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <random>
 
 #include "platform/dos_types.h"
@@ -76,6 +77,18 @@ void SetSwapReleaseHookForTest(SwapReleaseHook hook) {
 
 void SwapAfterRelease(const SwapPageRange& first) {
   if (releaseHook) releaseHook(first);
+}
+
+bool SwapDirectoryWritable(const std::string& directory) {
+  std::string host;
+  return HostPathOf(directory, &host) && access(host.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string SwapHostTemporaryDirectory() {
+  const char* tmpdir = getenv("TMPDIR");
+  std::string host = tmpdir && *tmpdir == '/' ? tmpdir : "/tmp";
+  std::string dos;
+  return DosPathOf(host, &dos) ? dos : "";
 }
 
 int SwapFileCreate(const std::string& directory, uint64_t bytes, SwapFile* file) {

@@ -30,6 +30,13 @@ using SwapReleaseHook = void (*)(const SwapPageRange& first);
 void SetSwapReleaseHookForTest(SwapReleaseHook hook);
 void SwapAfterRelease(const SwapPageRange& first);
 
+// Whether this program may create files in the DOS directory: the read-only attribute
+// speaks of the owner, and the program may run as someone else.
+bool SwapDirectoryWritable(const std::string& directory);
+// The host's own directory for temporary files ($TMPDIR, else /tmp) as a DOS path, or
+// empty when it lies on no drive: the last place a swap file may go.
+std::string SwapHostTemporaryDirectory();
+
 // The disk swap file: created under a unique name in the DOS directory (ending in a
 // backslash) and reserved at `bytes` before anything is written, so that a full disk is
 // found here. Returns a DOS error (kDosDiskFull when there is no room).

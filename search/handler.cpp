@@ -26,7 +26,6 @@ struct Progress {
   bool active = false;
   char drive = 0;  // 0 until the first file is offered: nothing is drawn before
   int count = 0;
-  bool dirty = false;
   char shownDrive = 0;
   int shownCount = -1;
   uint64_t shownAt = 0;
@@ -110,7 +109,7 @@ void FinishSearchProgress() {
 
 void Handler(const DosFindRecord& found, const std::string& walkPath) {
   progress.drive = walkPath.empty() ? ' ' : walkPath[0];
-  if (progress.drive != progress.shownDrive) RefreshProgress(true);
+  RefreshProgress(progress.drive != progress.shownDrive);
   if (SearchMustStop()) return;
   if (gWalker.firstFileOfDirectory) {
     SetSearchDirectory(walkPath.back() == '\\' ? walkPath : walkPath + "\\");

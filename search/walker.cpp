@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "screen/utilities.h"
@@ -52,7 +53,8 @@ void FileScan(const std::string& spec, FileHandler handler,
   gWalker.firstFileOfDirectory = true;
   const uint8_t attributes = subdirectories ? kFindFiles | kAttrDirectory : kFindFiles;
   DosFindRecord found;
-  for (int result = DosFindFirst(spec.c_str(), attributes, &found); result == kDosOk;
+  const std::string wanted = JoinPath(gWalker.walkPath, spec);
+  for (int result = DosFindFirst(wanted.c_str(), attributes, &found); result == kDosOk;
        result = DosFindNext(&found)) {
     if (found.attributes & kAttrDirectory) {
       if (!found.name.empty() && found.name[0] != '.') subdirectories->push_back(found.name);
@@ -78,7 +80,8 @@ void FileScan(const std::string& spec, FileHandler handler,
 // scan did not collect them. A key press ends the listing and sets the break flag.
 void ListSubdirectories(std::vector<std::string>* subdirectories) {
   DosFindRecord entry;
-  for (int result = DosFindFirst("*.*", kFindDirectories, &entry); result == kDosOk;
+  const std::string every = JoinPath(gWalker.walkPath, "*.*");
+  for (int result = DosFindFirst(every.c_str(), kFindDirectories, &entry); result == kDosOk;
        result = DosFindNext(&entry)) {
     if ((entry.attributes & kAttrDirectory) && !entry.name.empty() && entry.name[0] != '.') {
       subdirectories->push_back(entry.name);
@@ -94,37 +97,34 @@ void ListSubdirectories(std::vector<std::string>* subdirectories) {
 
 int Walk(const std::string& path, const std::string& spec, FileHandler handler) {
   const std::string parentPath = gWalker.walkPath;
-  if (!path.empty()) {
+  // The start directory becomes its drive's current directory, as DOS walks do; below it
+  // every directory is listed by its full path, which spares two directory changes per
+  // directory.
+  if (gWalker.level == -1) {
     if (ChangeDirectory(path.c_str()) != 0) return kWalkInvalidStart;
-    if (gWalker.level == -1) {
-      gWalker.walkPath = Upper(path);
-      const size_t n = gWalker.walkPath.size();
-      if (n > 3 && gWalker.walkPath.back() == '\\') gWalker.walkPath.pop_back();
-    } else {
-      gWalker.walkPath = JoinPath(gWalker.walkPath, path);
+    gWalker.walkPath = Upper(path);
+    if (gWalker.walkPath.size() > 3 && gWalker.walkPath.back() == '\\') {
+      gWalker.walkPath.pop_back();
     }
+  } else {
+    if (gWalker.level + 1 > kMaxWalkLevel) return 0;  // level 25 is not searched
+    gWalker.walkPath = JoinPath(gWalker.walkPath, path);
   }
   ++gWalker.level;
-  if (gWalker.level > kMaxWalkLevel) {
-    DosChangeDirectory("..");
-    gWalker.walkPath = parentPath;
-    --gWalker.level;
-    return 0;
-  }
   std::vector<std::string> subdirectories;
   const bool oneScan = spec == "*.*" && !gSearchOptions.noSubdirectories;
   FileScan(spec, handler, oneScan ? &subdirectories : nullptr);
-  if (gSearchOptions.noSubdirectories) {
-    --gWalker.level;
-    return 0;
+  if (!gSearchOptions.noSubdirectories) {
+    if (!oneScan && !gWalker.breakFlag) ListSubdirectories(&subdirectories);
+    for (const std::string& name : subdirectories) {
+      if (gWalker.breakFlag || SearchMustStop()) break;
+      Walk(name, spec, handler);
+      if (KeyPressed()) gWalker.breakFlag = true;
+    }
   }
-  if (!oneScan && !gWalker.breakFlag) ListSubdirectories(&subdirectories);
-  for (const std::string& name : subdirectories) {
-    if (gWalker.breakFlag || SearchMustStop()) break;
-    Walk(name, spec, handler);
-    if (KeyPressed()) gWalker.breakFlag = true;
-  }
-  DosChangeDirectory("..");
+  // the walk leaves its drive in the start directory's parent (in the start directory
+  // itself with /SD)
+  if (gWalker.level == 0 && !gSearchOptions.noSubdirectories) DosChangeDirectory("..");
   gWalker.walkPath = parentPath;
   --gWalker.level;
   return 0;
@@ -139,6 +139,7 @@ void DescriptionSearch(bool firstOnly, FileHandler handler) {
   std::array<char, 8192> buffer;
   bool done = false;
   auto useLine = [&](std::string line) {
+    line = Utf8ToCp437(line);  // the host writes its text files in UTF-8
     if (line.size() > kMaxDescriptionLine) line.resize(kMaxDescriptionLine);
     if (!FindNoCase(line.c_str(), wanted.c_str())) return;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();

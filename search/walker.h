@@ -3,8 +3,9 @@
 // driver calls Walk once per pattern and drive; the Browser calls LookUpDescription.
 // Order of offering: a directory's files in find order (each DESCRIPT.ION followed by the
 // files its lines select), then its subdirectories, each searched completely before the
-// next. The walker reads the tree only through find-first/find-next and directory
-// changes, so it never crosses into another filesystem or follows a directory link.
+// next. The walker makes the start directory its drive's current directory and lists
+// every directory below it by its full path with find-first/find-next, so it never
+// crosses into another filesystem or follows a directory link.
 #pragma once
 
 #include <cstdint>

@@ -80,6 +80,10 @@ TEST_F(SearchList, DriveArgumentsKoAndExclusions) {
   EXPECT_EQ(Names(Run({"C:", "*.TXT"}, {{"KO", "D"}}).out),
             (std::vector<std::string>{"C:\\A.TXT"}));
 
+  WriteConfig([](ConfigBlock* b) { SetConfigWord(b, kCfgAlwaysCurrentDrive, 1); });
+  RunResult always = Run({"D:", "*.TXT"}, {{"KO", "DC"}});
+  EXPECT_NE(always.err.find("Drives to be searched are:CD\n"), std::string::npos) << always.err;
+
   WriteConfig([](ConfigBlock* b) { SetConfigText(b, kCfgExcludedDrives, "C"); });
   RunResult excluded = Run({"CD:", "*.TXT"});
   EXPECT_EQ(Names(excluded.out), (std::vector<std::string>{"D:\\B.TXT"}));
@@ -236,6 +240,12 @@ TEST_F(SearchList, Duplicates) {
 
 TEST_F(SearchList, NothingFoundAndTheArgumentLine) {
   tree.File("c/some file.txt", 1);
+  RunResult invalid = Run({"C:\\NOSUCH\\*.*"});
+  EXPECT_EQ(invalid.exitCode, 1);
+  EXPECT_NE(invalid.err.find("\nInvalid starting directory [C:\\NOSUCH]\n"
+                             "Press any key to resume execution\n"),
+            std::string::npos)
+      << invalid.err;
   RunResult nothing = Run({"NOSUCH.*", "/+"});
   EXPECT_EQ(nothing.exitCode, 1);
   EXPECT_EQ(nothing.out, "");

@@ -1,7 +1,10 @@
 // The walker on awkward trees: order of offering, depth, /SD, the examine limit,
 // descriptions, archives, and trees that cannot be read whole.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,16 +75,20 @@ TEST_F(Walk, DescriptionSearch) {
             "report.txt Quarterly figures\n"
             "other.txt weekly notes\n"
             "gone.txt Quarterly but deleted\n"
-            "quarterlyWithoutBlank\n");
+            "quarterlyWithoutBlank\n"
+            "caf\xc3\xa9.txt the quarterly menu");  // UTF-8 on the host; no final line end
+  tree.File("c/caf\xc3\xa9.txt", 30, 1990, 1, 1);
   RunResult bare = Run({"/4quarter", "/G1-1-95"});
   EXPECT_EQ(bare.exitCode, 0) << bare.err;
   EXPECT_NE(bare.err.find("Searching 4DOS descriptions for:\nquarter\n"), std::string::npos);
   // listed although the date filter would reject it, and marked nowhere else
-  EXPECT_EQ(Names(bare.out), (std::vector<std::string>{"C:\\REPORT.TXT"}));
+  EXPECT_EQ(Names(bare.out), (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\CAF\xc3\xa9.TXT"}));
+  // a pattern typed in UTF-8 finds the name
+  EXPECT_EQ(Names(Run({"caf\xc3\xa9.*"}).out), (std::vector<std::string>{"C:\\CAF\xc3\xa9.TXT"}));
   // with a pattern the usual hits come too; the described files follow their
   // DESCRIPT.ION, which comes before OTHER.TXT in the directory
-  std::vector<std::string> both = Names(Run({"OTHER.TXT", "/4QUARTER"}).out);
-  EXPECT_EQ(both, (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\OTHER.TXT"}));
+  EXPECT_EQ(Names(Run({"OTHER.TXT", "/4QUARTER"}).out),
+            (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\CAF\xc3\xa9.TXT", "C:\\OTHER.TXT"}));
 }
 
 TEST_F(Walk, ArchiveModes) {
@@ -127,6 +134,63 @@ TEST_F(Walk, UnreadableLoopsAndOddNames) {
     EXPECT_EQ(std::find(names.begin(), names.end(), "C:\\LOCKED\\INSIDE.TXT"), names.end());
   }
   for (const std::string& name : names) EXPECT_EQ(name.find("\\UP\\"), std::string::npos);
+}
+
+// Files and directories that vanish while the walk runs are passed over: here the text
+// searcher, run for the first file, deletes the rest.
+TEST_F(Walk, FilesDeletedDuringTheWalk) {
+  tree.File("c/a.txt", 1);
+  tree.File("c/b.txt", 2);
+  tree.File("c/c.txt", 3);
+  tree.File("c/sub/d.txt", 4);
+  tree.Text("c/sweep.com",
+            "#!/bin/sh\nrm -rf \"$SWEEP/b.txt\" \"$SWEEP/c.txt\" \"$SWEEP/sub\"\nexit 1\n");
+  chmod(tree.Path("c/sweep.com").c_str(), 0755);
+  ConfigBlock block;
+  SetConfigDefaults(&block);
+  SetConfigText(&block, kCfgSortKey, "");
+  SetConfigText(&block, kCfgTextSearcher, "C:\\SWEEP.COM");
+  {
+    std::ofstream out(tree.Path("c/KOB.CFG"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(block.bytes), kConfigSize);
+  }
+  RunResult result = RunKob({"*.TXT", "/Tx"}, tree.Path("c"),
+                            {{"KOB_DRIVES", "C=" + tree.Path("c")}, {"SWEEP", tree.Path("c")}});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(Names(result.out), (std::vector<std::string>{"C:\\A.TXT"}));
+}
+
+// On a terminal the progress line is drawn where the cursor stands and the hits follow
+// (until the Browser takes them over).
+TEST_F(Walk, ProgressLineOnATerminal) {
+  tree.File("c/a.txt", 1);
+  tree.File("c/sub/b.txt", 2);
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(tree.Path("c").c_str()) != 0) _exit(99);
+    setenv("KOB_DRIVES", ("C=" + tree.Path("c")).c_str(), 1);
+    setenv("TERM", "xterm", 1);
+    const std::string program = std::string(KOB_BIN_DIR) + "/kob";
+    execl(program.c_str(), program.c_str(), "*.TXT", "/ONA", nullptr);
+    _exit(98);
+  }
+  std::string screen;
+  char buffer[4096];
+  pollfd input{terminal, POLLIN, 0};
+  while (poll(&input, 1, 10000) > 0) {
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;
+    screen.append(buffer, static_cast<size_t>(got));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(terminal);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << screen;
+  EXPECT_NE(screen.find("\rSEARCHING DRIVE C, FILES FOUND= 2      "), std::string::npos) << screen;
+  EXPECT_NE(screen.find("C:\\SUB\\B.TXT"), std::string::npos) << screen;
+  EXPECT_LT(screen.find("Drives to be searched are:C"), screen.find("SEARCHING DRIVE"));
 }
 
 }  // namespace

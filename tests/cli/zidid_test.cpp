@@ -1,5 +1,8 @@
 // ZIDID.COM, the outside text searcher, run as kob runs it.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -81,6 +84,35 @@ TEST_F(Zidid, FindsTextPastTheFirstSlice) {
   tree.Text("c/zidid.lst", "C:\\BIG.LOG\n");
   Run({"-flox", "NEEDLE", "@zidid.lst"});
   EXPECT_EQ(Output(), "C:\\BIG.LOG\n  180001: the last line holds the Needle\n\n");
+}
+
+TEST_F(Zidid, EscapeStopsTheSearch) {
+  {
+    std::ofstream big(tree.Path("c/big.log"), std::ios::binary);
+    const std::string line(999, 'x');
+    for (int i = 0; i < 16000; ++i) big << line << '\n';  // 16 MB, no match
+  }
+  {
+    std::ofstream list(tree.Path("c/zidid.lst"));
+    for (int i = 0; i < 2000; ++i) list << "C:\\BIG.LOG\n";  // long enough to be stopped
+  }
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(tree.Path("c").c_str()) != 0) _exit(99);
+    setenv("KOB_DRIVES", ("C=" + tree.Path("c")).c_str(), 1);
+    const std::string program = std::string(KOB_BIN_DIR) + "/zidid.com";
+    execl(program.c_str(), program.c_str(), "-flox", "needle", "@zidid.lst", nullptr);
+    _exit(98);
+  }
+  usleep(300 * 1000);
+  ASSERT_EQ(write(terminal, "\x1b", 1), 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(terminal);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 27);
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ class CommandComTest : public ::testing::Test {
 
   // Runs "command.com /c LINE" in C:\ (or C:\<directory>) and returns its output.
   std::string Run(const std::string& line, int* exitCode = nullptr,
-                  const std::string& directory = "") {
-    std::string tail = "/c " + line;
+                  const std::string& directory = "", const std::vector<std::string>& more = {}) {
+    std::string tail = line.empty() ? "" : "/c " + line;
     std::vector<std::string> arguments = {KOB_BIN_DIR "/command.com"};
     for (const std::string& word : DosSplitCommandTail(tail)) arguments.push_back(word);
     std::vector<std::string> environment = {
@@ -60,6 +60,7 @@ class CommandComTest : public ::testing::Test {
         "HOME=/tmp",
         "TEMP=" + d_,
     };
+    environment.insert(environment.end(), more.begin(), more.end());
     std::vector<char*> argv, envp;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -181,10 +182,22 @@ TEST_F(CommandComTest, FileNamesNeverChangeWhatACommandDoes) {
   Run("COPY \"C:\\$(TOUCH PWNED).TXT\" D:\\BAK");
   EXPECT_EQ(Read("BAK/$(touch pwned).txt", 'D'), "safe\n");
   Run("CAT \"C:\\$(TOUCH PWNED).TXT\" `touch pwned3` $HOME;touch pwned4");
-  for (const char* name : {"pwned", "pwned2", "pwned3", "pwned4", "PWNED"}) {
+  // A quoted name keeps its quotes in a batch file's %1: its ">" never redirects.
+  Write("a >pwned5", "quoted\n");
+  Write("SHOW.BAT", "@TYPE %1\n");
+  EXPECT_EQ(Run("SHOW \"C:\\A >PWNED5\""), "quoted\n");
+  for (const char* name : {"pwned", "pwned2", "pwned3", "pwned4", "PWNED", "PWNED5"}) {
     EXPECT_FALSE(Exists(name)) << name;
     EXPECT_FALSE(std::filesystem::exists(std::string("/tmp/") + name)) << name;
   }
+}
+
+TEST_F(CommandComTest, WithoutSlashCTheUsersShellStartsWithTheReminder) {
+  // The "shell" prints its environment: the prompt it was given shows.
+  std::string output =
+      Run("", nullptr, "", {"SHELL=/usr/bin/printenv", "PROMPT=Type EXIT to return to KOB$_$P$G"});
+  EXPECT_TRUE(Contains(output, "Type EXIT to return to KOB\n")) << output;
+  EXPECT_TRUE(Contains(output, "PS1=Type EXIT to return to KOB")) << output;
 }
 
 TEST_F(CommandComTest, EnvironmentVersionAndExit) {

@@ -57,6 +57,12 @@ TEST_F(ProcessTest, EndsAreReportedAsDosReportsThem) {
   EXPECT_EQ(DosExec("C:\\TEXT.EXE", "", nullptr, &status), kDosAccessDenied);
 }
 
+TEST_F(ProcessTest, ExitByRunningAProgramReplacesTheProcess) {
+  // The replacing program's exit code is the run's exit code.
+  EXPECT_EXIT(DosReplaceProcess("U:\\FALSE.EXE", ""), ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(DosReplaceProcess("C:\\NONE.EXE", ""), kDosFileNotFound);
+}
+
 TEST_F(ProcessTest, LeavingInADirectoryWritesItsHostPathForTheShell) {
   std::string file = Host('D', "cd-target");
   WriteFile('D', "cd-target", "");

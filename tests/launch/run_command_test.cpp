@@ -5,7 +5,9 @@
 #include "app/config.h"
 #include "drive_fixture.h"
 #include "platform/environment.h"
+#include "platform/headless_screen.h"
 #include "platform/video.h"
+#include "screen/keys.h"
 #include "screen/video_state.h"
 
 namespace {
@@ -87,8 +89,7 @@ TEST_F(RunCommandLineTest, HostProgramsUnknownProgramsAndHostileFileNames) {
 }
 
 TEST_F(RunCommandLineTest, ScreenIsHandedOverAndTakenBack) {
-  setenv("KOB_SCREEN", "headless", 1);
-  VideoUseBackEnd(&kHeadlessBackEnd);
+  HeadlessStart(25);
   DetectVideo();
   SetBlink(0);
   gCommandRunner.blinkOff = true;
@@ -102,6 +103,12 @@ TEST_F(RunCommandLineTest, ScreenIsHandedOverAndTakenBack) {
   VideoGetCursor(&row, &column, &start, &end);
   EXPECT_NE(start & 0x20, 0);  // hidden
   gCommandRunner.blinkOff = false;
+
+  // "~" waits for a key after the command.
+  HeadlessPushKeys({'x'});
+  EXPECT_EQ(RunCommandLine("~TRUE"), 0);
+  EXPECT_EQ(HeadlessKeysLeft(), 0);
+  EXPECT_FALSE(KeyWaiting());
 }
 
 }  // namespace

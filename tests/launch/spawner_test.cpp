@@ -11,6 +11,7 @@
 #include "launch/launcher.h"
 #include "platform/ems_manager.h"
 #include "platform/far_memory.h"
+#include "platform/files.h"
 #include "platform/swap_pages.h"
 #include "platform/xms_manager.h"
 
@@ -183,13 +184,17 @@ TEST_F(SpawnerTest, RedirectionAppendsCreatesAndFailsBeforeAnythingRuns) {
 }
 
 TEST_F(SpawnerTest, TheChildInheritsNoHandleBeyondTheStandardOnes) {
-  int open[4];
-  for (int& descriptor : open) descriptor = ::open("/dev/null", O_RDONLY);
+  WriteFile('C', "OPEN.DAT", "kept by the program");
+  DosHandle open[4];
+  for (DosHandle& handle : open) ASSERT_EQ(DosOpen("C:\\OPEN.DAT", kOpenRead, &handle), 0);
   ASSERT_EQ(PrepareSwap(kSwapDisk, "D:\\SWAP\\"), 0);
-  // ls lists its own descriptors: 0-2, and 3 for the directory it reads.
-  EXPECT_EQ(Spawn("U:\\LS.EXE", "/proc/self/fd", "C:\\FD.TXT"), 0);
-  EXPECT_EQ(ReadFile('C', "FD.TXT"), "0\n1\n2\n3\n");
-  for (int descriptor : open) close(descriptor);
+  // ls lists its own descriptors: 0-4 (AUX and PRN as the program has them), and one
+  // more for the directory it reads; never a file the program has open.
+  EXPECT_EQ(Spawn("U:\\LS.EXE", "-l /proc/self/fd", "C:\\FD.TXT"), 0);
+  std::string listing = ReadFile('C', "FD.TXT");
+  EXPECT_EQ(listing.find("OPEN.DAT"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find(" 6 -> "), std::string::npos) << listing;
+  for (DosHandle handle : open) DosClose(handle);
 }
 
 TEST_F(SpawnerTest, LoadFailureAndExitCodeAreReported) {

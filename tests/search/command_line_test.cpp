@@ -3,7 +3,9 @@
 
 #include "app/command_line.h"
 #include "app/options.h"
+#include "app/search_stage.h"
 #include "platform/dos_types.h"
+#include "search/handler.h"
 
 namespace {
 
@@ -125,6 +127,21 @@ TEST_F(CommandLine, PreparingPatterns) {
   EXPECT_TRUE(sound.fullNameTest);
   EXPECT_STREQ(gSearchOptions.phoneticKey, "SMO");
   EXPECT_TRUE(gSearchOptions.phoneticKeyValid);
+}
+
+TEST(SearchProgress, DriveAtColumn16AndCountAtColumn32) {
+  const std::string line = ProgressText('D', 12);
+  EXPECT_EQ(line, "SEARCHING DRIVE D, FILES FOUND= 12      ");
+  EXPECT_EQ(line.substr(16, 2), "D,");
+  EXPECT_EQ(line.substr(32), "12      ");
+  EXPECT_EQ(ProgressText('C', 123456789).substr(32), "123456789");
+}
+
+TEST(SearchTime, Text) {
+  EXPECT_EQ(SearchTimeText(1234), "12.34");
+  EXPECT_EQ(SearchTimeText(7), ".07");
+  EXPECT_EQ(SearchTimeText(100), "1.00");
+  EXPECT_EQ(SearchTimeText(0), ".00");
 }
 
 }  // namespace

@@ -441,6 +441,7 @@ bool DirectoryCommand(const std::string& arguments) {
   uint64_t bytes = 0;
   for (; result == kDosOk; result = DosFindNext(&record)) {
     if (record.attributes & kAttrVolume) continue;
+    if (bare && (record.name == "." || record.name == "..")) continue;
     bool isDirectory = record.attributes & kAttrDirectory;
     if (isDirectory) {
       ++directories;

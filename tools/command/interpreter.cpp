@@ -122,6 +122,25 @@ std::string ProgramWord(const std::string& command, size_t* end) {
   return word;
 }
 
+// %1-%9 of a batch file: the words of its command tail with their double quotes kept,
+// as DOS keeps them, so that a quoted name stays quoted where the batch file uses it.
+std::vector<std::string> BatchArguments(const std::string& tail) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  for (char c : tail) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && IsBlank(c)) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      continue;
+    }
+    word += c;
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
 void RunExternal(const std::string& command) {
   size_t end = 0;
   std::string program = ProgramWord(command, &end);
@@ -131,7 +150,7 @@ void RunExternal(const std::string& command) {
   int kind = program.empty() ? kProgramNotFound : FindProgram(&path);
   InterpreterState& state = Interpreter();
   if (kind == kProgramBatch) {
-    std::vector<std::string> arguments = DosSplitCommandTail(tail);
+    std::vector<std::string> arguments = BatchArguments(tail);
     arguments.insert(arguments.begin(), program);
     RunBatchFile(path, arguments);
     return;

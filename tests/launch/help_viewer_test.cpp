@@ -1,0 +1,42 @@
+// rorevu.com on a terminal: full screen, scrolling, Esc; and kob without arguments.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/pty_terminal.h"
+
+namespace {
+
+PtyOptions Options() {
+  PtyOptions options;
+  options.env = {"KOB_DRIVES=C=/tmp"};
+  return options;
+}
+
+TEST(HelpViewerTest, ShowsTheBrowserKeysInTheColourAskedScrollsAndLeavesWithEsc) {
+  PtyTerminal term;
+  ASSERT_TRUE(term.Start({KOB_BIN_DIR "/rorevu.com", "2", "31"}, Options()));
+  ASSERT_TRUE(term.WaitForText("KOB BROWSER KEYS"));
+  EXPECT_TRUE(term.AlternateScreen());
+  EXPECT_EQ(term.PcAttribute(1, 3), 31);
+  EXPECT_FALSE(term.Contains("Alt+Q"));  // the last lines lie below the window
+  term.Send(term_keys::kCtrlEnd);
+  ASSERT_TRUE(term.WaitForText("Alt+Q"));
+  EXPECT_FALSE(term.Contains("MOVING"));
+  term.Send(term_keys::kHome);
+  ASSERT_TRUE(term.WaitForText("MOVING"));
+  term.Send(term_keys::kEsc);
+  EXPECT_EQ(term.WaitExit(), 0);
+  EXPECT_FALSE(term.AlternateScreen());
+}
+
+TEST(HelpViewerTest, KobWithoutArgumentsShowsTheCommandLineHelpAndEndsWithOne) {
+  PtyTerminal term;
+  ASSERT_TRUE(term.Start({KOB_BIN_DIR "/kob"}, Options()));
+  ASSERT_TRUE(term.WaitForText("KOB COMMAND LINE"));
+  EXPECT_TRUE(term.Contains("PATTERNS"));
+  term.Send(term_keys::kEsc);
+  EXPECT_EQ(term.WaitExit(), 1);
+}
+
+}  // namespace
