@@ -39,7 +39,7 @@ std::string WithinDirectory(const std::string& directory, const std::string& nam
   return directory + (last == '\\' || last == ':' ? "" : "\\") + name;
 }
 
-// The files (no directories, no hidden files unless asked) a specification names.
+// The files (no directories, no hidden files unless asked) a file pattern names.
 std::vector<std::string> Matches(const std::string& spec, uint8_t attributes = 0) {
   std::vector<std::string> names;
   DosFindRecord record;
