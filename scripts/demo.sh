@@ -8,5 +8,5 @@ cmake -S . -B build/release -G Ninja -DKOB_TESTS=OFF -DCMAKE_BUILD_TYPE=Release 
 cmake --build build/release -j "$(nproc)"
 export KOB_DRIVES="C=$PWD"
 cd "$PWD"
-if [ $# -eq 0 ]; then set -- '*.CPP' 'C:' '/S'; fi
+if [ $# -eq 0 ]; then set -- '*.CPP' '*.H' 'C:' '/ONA'; fi
 exec build/release/bin/kob "$@"
