@@ -1,14 +1,15 @@
 // The exit handler: what ends every run once the search stage has armed it.
-// Steps 1 and 2 (line mode, blinking, the frame's mapping, the saved screen, the cursor
-// shape) arrive with the screen.
 #include "app/options.h"
 #include "app/search_stage.h"
 #include "ems/expanded_memory.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "platform/video.h"
 #include "screen/console_print.h"
 #include "screen/keys.h"
+#include "screen/line_modes.h"
 #include "screen/utilities.h"
+#include "screen/video_state.h"
 #include "search/tables.h"
 
 namespace {
@@ -37,6 +38,29 @@ int CarryOutExitRequest(int exitCode) {
   return exitCode;
 }
 
+// Steps 1 and 2, where the Browser left the full screen open: the start-up line mode,
+// blinking, the frame's mapping, the user's screen and cursor (unless nothing was
+// found), and the normal cursor shape. Then the terminal's normal screen comes back for
+// the messages that follow, and its normal modes after the key polls of the search.
+void GiveScreenBack() {
+  if (!gRun.screenTaken) return;  // list mode: the terminal was never touched
+  if (VideoFullScreenIsOpen()) {
+    if (!gRun.noFilesFound) {
+      if (gVideoState.rows != gRun.startupRows) SetTextLines(gRun.startupRows);
+      SetBlink(1);
+      if (gExpandedMemory.inUse) MapFour(0, 1, 2, 3, gExpandedMemory.handle);
+      if (gScreenBuffers.first != nullptr) {
+        RestoreRect(0, 0, gRun.startupRows - 1, kVideoColumns - 1, gScreenBuffers.first);
+      }
+      SetCursor(gRun.cursorRow, gRun.cursorColumn);
+    }
+    SetCursorShape(0);
+  } else {
+    VideoPresent();  // a line drawn on the console's row shows before the text below it
+  }
+  VideoCloseFullScreen();
+}
+
 }  // namespace
 
 int RunExitHandler(int exitCode) {
@@ -45,6 +69,7 @@ int RunExitHandler(int exitCode) {
     return exitCode;
   }
   gRun.exitHandlerArmed = false;  // it runs once
+  GiveScreenBack();               // steps 1 and 2
 
   if (gRun.noFilesFound) {  // step 3
     ConsolePrint("\nNo files found.\n");

@@ -137,7 +137,14 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   drives.currentDrive = gRun.currentDrive;
   gRun.driveList = BuildDriveList(drives);
 
-  if (!SetUpRunMemory()) {
+  // Without a terminal on standard output the list is written instead of the Browser
+  // opening: the display is not looked at, and nothing touches the terminal.
+  const bool listMode = !ConsoleIsTerminal();
+  if (!listMode && !DetectDisplay()) return false;  // step 9
+  const bool memory = SetUpRunMemory();             // steps 10 and 11
+  SaveStartupScreen();                              // steps 12 and 13
+  UseMonochromeColours();                           // step 14
+  if (!memory) {
     EndForLackOfMemory();
     return false;
   }
@@ -145,6 +152,7 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   gRun.stopwatchStart = ClockHundredths();
   RemoveExcluded(&gRun.driveList, drives.excludedDrives);
   ConsolePrint("Drives to be searched are:%s\n", gRun.driveList);
+  if (gRun.screenTaken) ReadStartupCursor();
 
   SearchOptions& o = gSearchOptions;
   if (!o.patternGiven) {
@@ -158,7 +166,6 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
     }
   }
   ConsoleFlush();
-  const bool listMode = !ConsoleIsTerminal();
   // the list mode runs in scripts: it neither waits for keys nor watches for them
   if (!listMode) {
     gBreakKeyPoll = PollBreakKey;

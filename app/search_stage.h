@@ -43,10 +43,12 @@ struct RunValues {
 
   std::string driveList;  // the drives patterns without a drive search (step 8)
 
-  // the screen at start (steps 9, 12, 16)
+  // the screen at start (steps 9, 12, 16); only on a terminal, never in list mode
+  bool screenTaken = false;  // step 9 ran: the display is detected, the Browser may open
+  int startupMode = 3;       // the video mode at step 9
   int startupRows = 25;
-  int cursorRow = 0, cursorColumn = 0;
-  uint8_t cursorAttribute = 0x07;
+  int cursorRow = 0, cursorColumn = 0;  // the last reading: the progress line's start
+  uint8_t cursorAttribute = 0x07;       // the attribute of the cell under the cursor
 
   uint64_t stopwatchStart = 0;    // hundredths, at step 16
   uint64_t searchHundredths = 0;  // the search time
@@ -75,10 +77,26 @@ void TakeStageSettings();
 bool CheckDosVersion();
 // Step 6: the shell prompt's reminder, COMSPEC, the start-up directory and drive, KO.
 void TakeStartupEnvironment();
+// Step 9, only when standard output is a terminal: refuses (false, after the message) a
+// terminal that cannot show 80 columns and 25 rows; otherwise reads the video mode,
+// detects the display and a multitasker's video buffer, reads the cursor with the
+// attribute under it and remembers the start-up rows, and sets screenTaken.
+bool DetectDisplay();
+// Steps 9, 12 and 16: the cursor position and the attribute of the cell under it.
+void ReadStartupCursor();
 // Steps 10 and 11: expanded memory (or the far screen buffers), then the tables with
 // the limits of step 1 (650 directories in the page frame). False when an allocation
 // failed; step 15 then calls EndForLackOfMemory.
 bool SetUpRunMemory();
+// Steps 12 and 13, after DetectDisplay only: the cursor again, the whole screen into the
+// first screen buffer (when it was allocated), then the adapter's text mode (3 on a
+// colour adapter, 7 on a monochrome one) when another mode is set. The screen is video
+// memory, which the terminal shows only once the full screen opens.
+void SaveStartupScreen();
+// Step 14: with MONO set or on a monochrome adapter, the list colour (in the ConfigBlock
+// and in force) and the help colour become 0Fh and the highlight colour 70h. In list
+// mode the adapter is unknown and MONO alone decides.
+void UseMonochromeColours();
 // Step 15: gives back what was taken and prints "Insufficient memory to run KOB".
 void EndForLackOfMemory();
 
@@ -92,5 +110,9 @@ std::string SearchTimeText(uint64_t hundredths);
 
 // The exit handler (app/exit_handler.cpp). Returns the program's exit code: exitCode,
 // or 1 when duplicates were asked for and none was found, or when the program the
-// Browser chose to run in this one's place could not be started.
+// Browser chose to run in this one's place could not be started. When the Browser left
+// the full screen open, the handler first puts back the start-up line mode, blinking,
+// the frame's mapping and the user's screen and cursor (unless nothing was found) and
+// the normal cursor shape, then closes the full screen: its own messages, and any
+// program that replaces this one, find the terminal's normal screen and modes.
 int RunExitHandler(int exitCode);

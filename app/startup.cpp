@@ -6,7 +6,9 @@
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
+#include "platform/video.h"
 #include "screen/console_print.h"
+#include "screen/video_state.h"
 #include "search/tables.h"
 
 namespace {
@@ -14,6 +16,12 @@ namespace {
 constexpr const char* kShellPrompt = "Type EXIT to return to KOB$_$P$G";
 constexpr uint16_t kSwapOptions = 0x17;
 constexpr int kLowestDosVersion = 310;  // 3.10
+constexpr int kColourTextMode = 3;
+constexpr int kMonochromeTextMode = 7;
+// The fixed colours of the prompt box and the information box, which show on every
+// monochrome display.
+constexpr int kPromptBoxColour = 0x0F;
+constexpr int kInformationBoxColour = 0x70;
 
 }  // namespace
 
@@ -45,11 +53,55 @@ void TakeStartupEnvironment() {
   gRun.koDrives = ko.value_or("");
 }
 
+bool DetectDisplay() {
+  const std::string problem = VideoMonitorProblem();
+  if (!problem.empty()) {
+    ConsolePrint("%s\n", problem);
+    return false;
+  }
+  gRun.startupMode = GetVideoMode();
+  DetectVideo();
+  const uint16_t shadow = DetectMultitasker(gVideoState.screen_segment);
+  if (shadow != 0) gVideoState.screen_segment = shadow;
+  ReadStartupCursor();
+  gRun.startupRows = gVideoState.rows;
+  gRun.screenTaken = true;
+  return true;
+}
+
+void ReadStartupCursor() {
+  GetCursor(&gRun.cursorRow, &gRun.cursorColumn);
+  int attribute = 0;
+  GetAttr(gRun.cursorRow, gRun.cursorColumn, &attribute);
+  gRun.cursorAttribute = static_cast<uint8_t>(attribute);
+}
+
 bool SetUpRunMemory() {
   const bool buffers = SetUpExpandedMemory();
   if (gExpandedMemory.inUse) gRun.maxDirectories = kFrameDirectories;
   const bool tables = SetUpTables(gRun.maxFiles, gRun.maxDirectories);
   return buffers && tables;
+}
+
+void SaveStartupScreen() {
+  if (!gRun.screenTaken) return;
+  ReadStartupCursor();
+  if (gScreenBuffers.first != nullptr) {
+    SaveRect(0, 0, gVideoState.rows - 1, kVideoColumns - 1, gScreenBuffers.first);
+  }
+  if (gVideoState.color_adapter && gRun.startupMode != kColourTextMode) {
+    SetVideoMode(kColourTextMode);
+  } else if (gVideoState.mono_adapter && gRun.startupMode != kMonochromeTextMode) {
+    SetVideoMode(kMonochromeTextMode);
+  }
+}
+
+void UseMonochromeColours() {
+  if (!DosGetEnv("MONO") && !gVideoState.mono_adapter) return;
+  SetConfigWord(kCfgListColour, kPromptBoxColour);
+  gRun.currentListColour = kPromptBoxColour;
+  SetConfigWord(kCfgHelpColour, kPromptBoxColour);
+  SetConfigWord(kCfgHighlightColour, kInformationBoxColour);
 }
 
 void EndForLackOfMemory() {
