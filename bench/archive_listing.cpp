@@ -1,8 +1,8 @@
 // Listing speed of the archive readers on files of a temporary drive:
-//  - a ZIP of 100,000 members listed by the ZIP reader and by `kob FILE00*.TXT /A` (all
+//  - a ZIP of 100,000 members listed by the ZIP reader and by `kob ZIPS\FILE00*.TXT /A` (all
 //    members read, 10,000 stored), beside `unzip -Z1` on the same file;
 //  - 10,000 small archives of every format in a tree of 100 directories, listed
-//    directory by directory as a search walks them, and by `kob *.* /A` (every member
+//    directory by directory as a search walks them, and by `kob TREE\*.* /A` (every member
 //    stored; the table limits raised through vavari).
 // The figures and ratios are printed after the Google Benchmark runs.
 #include <benchmark/benchmark.h>
@@ -150,14 +150,14 @@ MemberLister ListerFor(const std::string& path) {
 
 void BM_ZipReader100k(benchmark::State& state) {
   size_t members = 0;
-  for (auto _ : state) members = ListFile("C:\\BIG.ZIP", ListZipMembers);
+  for (auto _ : state) members = ListFile("C:\\ZIPS\\BIG.ZIP", ListZipMembers);
   if (members != kZipMembers) state.SkipWithError("the ZIP reader missed members");
   state.counters["members"] = static_cast<double>(members);
 }
 BENCHMARK(BM_ZipReader100k)->Unit(benchmark::kMillisecond);
 
 void BM_UnzipZ1On100k(benchmark::State& state) {
-  std::string command = "unzip -Z1 '" + gBase + "/BIG.ZIP' > /dev/null";
+  std::string command = "unzip -Z1 '" + gBase + "/ZIPS/BIG.ZIP' > /dev/null";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("unzip -Z1 failed");
   }
@@ -207,14 +207,15 @@ int main(int argc, char** argv) {
   gBase = mkdtemp(pattern);
   setenv("KOB_DRIVES", ("C=" + gBase).c_str(), 1);
   InitDrives(true);
-  WriteBigZip(gBase + "/BIG.ZIP", kZipMembers);
+  mkdir((gBase + "/ZIPS").c_str(), 0755);
+  WriteBigZip(gBase + "/ZIPS/BIG.ZIP", kZipMembers);
   gSmall = WriteSmallArchives();
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
 
-  double reader = MedianMs(5, [] { ListFile("C:\\BIG.ZIP", ListZipMembers); });
-  std::string command = "unzip -Z1 '" + gBase + "/BIG.ZIP' > /dev/null";
+  double reader = MedianMs(5, [] { ListFile("C:\\ZIPS\\BIG.ZIP", ListZipMembers); });
+  std::string command = "unzip -Z1 '" + gBase + "/ZIPS/BIG.ZIP' > /dev/null";
   double unzip = MedianMs(5, [&] { return std::system(command.c_str()); });
   // kob in list mode, from the drive's root, with KOB.CFG there raising the table limits.
   std::string kob = "cd '" + gBase + "' && KOB_DRIVES='C=" + gBase + "' '" KOB_BIN_DIR "/kob' ";
@@ -222,19 +223,19 @@ int main(int argc, char** argv) {
                "' '" KOB_BIN_DIR
                "/vavari' set KOB.CFG max_files=32767 max_directories=20000 > /dev/null")
                   .c_str());
-  double kobZip =
-      MedianMs(5, [&] { return std::system((kob + "'FILE00*.TXT' /A > /dev/null 2>&1").c_str()); });
+  double kobZip = MedianMs(
+      5, [&] { return std::system((kob + "'ZIPS\\FILE00*.TXT' /A > /dev/null 2>&1").c_str()); });
   double kobTree =
       MedianMs(3, [&] { return std::system((kob + "'TREE\\*.*' /A > /dev/null 2>&1").c_str()); });
   double readers = MedianMs(3, [] {
     for (const std::string& path : gSmall) ListFile(path.c_str(), ListerFor(path));
   });
-  size_t zipLines = LineCount(kob + "'FILE00*.TXT' /A 2> /dev/null");
+  size_t zipLines = LineCount(kob + "'ZIPS\\FILE00*.TXT' /A 2> /dev/null");
   size_t treeLines = LineCount(kob + "'TREE\\*.*' /A 2> /dev/null");
   std::printf("ZIP of %d members: reader %.1f ms, unzip -Z1 %.1f ms, ratio %.2f\n", kZipMembers,
               reader, unzip, reader / unzip);
-  std::printf("  kob FILE00*.TXT /A %.1f ms (%zu listed), ratio to unzip %.2f\n", kobZip, zipLines,
-              kobZip / unzip);
+  std::printf("  kob ZIPS\\FILE00*.TXT /A %.1f ms (%zu listed), ratio to unzip %.2f\n", kobZip,
+              zipLines, kobZip / unzip);
   std::printf("%d small archives: readers %.1f ms; kob /A %.1f ms (a whole run, %zu listed)\n",
               kSmallArchives, readers, kobTree, treeLines);
   benchmark::Shutdown();
