@@ -32,6 +32,11 @@ struct DosFindRecord {
 // never. Drives carry no volume label.
 int DosFindFirst(const char* spec, uint8_t attributes, DosFindRecord* record);
 int DosFindNext(DosFindRecord* record);
+// A walk's subdirectory listing: what DosFindFirst with kAttrDirectory added to
+// attributes offers, less the files, "." and "..". Entries the listing already types as
+// files, links or devices cost no system call. DosFindNext continues it; the results are
+// those of DosFindFirst.
+int DosFindSubdirectories(const char* spec, uint8_t attributes, DosFindRecord* record);
 
 // The find-first name test on its own: `spec` is one DOS wildcard (either case), `name` an
 // upper-case DOS name. Both split at their last dot into name and extension; in each part

@@ -1,8 +1,12 @@
 #include "platform/name_map.h"
 
 #include <dirent.h>
+#include <linux/magic.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,10 +28,75 @@ constexpr int64_t kRacyNanoseconds = 50'000'000;
 struct CacheSlot {
   std::string hostDirectory;
   std::shared_ptr<const DirectoryMap> map;
+  int watch = -1;             // the inotify watch on the directory, or -1: check by stat
+  bool changed = false;       // a notification reported a change since the listing
+  uint64_t parentSerial = 0;  // the parent listing the directory was last found under
 };
 std::list<CacheSlot>& Cache() {
   static std::list<CacheSlot> cache;
   return cache;
+}
+
+// Change notifications: one descriptor for the program, a watch per cached directory.
+int& NotifyDescriptor() {
+  static int descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  return descriptor;
+}
+
+constexpr uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                    IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_CREATE;
+
+// Filesystems whose every change goes through this kernel, so that a notification
+// reports it; on the others (network, FUSE, overlays) the modification time decides.
+bool NotifiesEveryChange(dev_t device, const std::string& hostDirectory) {
+  static std::map<dev_t, bool> known;
+  const auto found = known.find(device);
+  if (found != known.end()) return found->second;
+  struct statfs filesystem;
+  bool local = false;
+  if (statfs(hostDirectory.c_str(), &filesystem) == 0) {
+    switch (static_cast<unsigned long>(filesystem.f_type)) {
+      case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+      case XFS_SUPER_MAGIC:
+      case BTRFS_SUPER_MAGIC:
+      case TMPFS_MAGIC:
+      case F2FS_SUPER_MAGIC:
+        local = true;
+        break;
+      default:
+        break;
+    }
+  }
+  known.emplace(device, local);
+  return local;
+}
+
+void Unwatch(CacheSlot& slot) {
+  if (slot.watch >= 0) inotify_rm_watch(NotifyDescriptor(), slot.watch);
+  slot.watch = -1;
+}
+
+// Marks the directories the pending notifications name as changed.
+void TakeNotifications() {
+  const int descriptor = NotifyDescriptor();
+  if (descriptor < 0) return;
+  alignas(inotify_event) char buffer[8192];
+  while (true) {
+    const ssize_t got = read(descriptor, buffer, sizeof buffer);
+    if (got <= 0) return;
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      for (CacheSlot& slot : Cache()) {
+        if (event->mask & IN_Q_OVERFLOW || slot.watch == event->wd) slot.changed = true;
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+void Drop(std::list<CacheSlot>::iterator slot) {
+  Unwatch(*slot);
+  Cache().erase(slot);
 }
 
 int64_t Nanoseconds(const timespec& t) {
@@ -48,11 +117,14 @@ size_t TailPosition(const std::string& name) {
 
 std::shared_ptr<DirectoryMap> ReadDirectory(const std::string& hostDirectory,
                                             const struct stat& status) {
+  static uint64_t serials = 0;
   const int64_t listed = NowNanoseconds();
   DIR* dir = opendir(hostDirectory.c_str());
   if (!dir) return nullptr;
   auto map = std::make_shared<DirectoryMap>();
+  map->serial = ++serials;
   map->device = status.st_dev;
+  map->inode = status.st_ino;
   map->modifiedNanoseconds = Nanoseconds(status.st_mtim);
   map->listedNanoseconds = listed;
   errno = 0;
@@ -111,43 +183,76 @@ const NameMapEntry* DirectoryMap::FindHost(const std::string& hostName) const {
   return found == entries.end() || found->hostName != hostName ? nullptr : &*found;
 }
 
-std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirectory) {
+std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirectory,
+                                                  const DirectoryMap* parent) {
+  auto& cache = Cache();
+  if (!parent) TakeNotifications();
+  auto slot = cache.begin();
+  while (slot != cache.end() && slot->hostDirectory != hostDirectory) ++slot;
+  if (slot != cache.end() && slot->changed) {
+    Drop(slot);
+    slot = cache.end();
+  }
+  // Listed under the parent listing the lookup stands on, and unchanged since: the name
+  // still leads to this directory, whose entries are as they were.
+  if (slot != cache.end() && parent && slot->watch >= 0 && slot->parentSerial == parent->serial) {
+    cache.splice(cache.begin(), cache, slot);
+    return cache.front().map;
+  }
   struct stat status;
   if (stat(hostDirectory.c_str(), &status) != 0) return nullptr;
   if (!S_ISDIR(status.st_mode)) {
     errno = ENOTDIR;
     return nullptr;
   }
-  auto& cache = Cache();
-  for (auto slot = cache.begin(); slot != cache.end(); ++slot) {
-    if (slot->hostDirectory != hostDirectory) continue;
+  if (slot != cache.end()) {
     const DirectoryMap& map = *slot->map;
-    if (map.device == status.st_dev && map.modifiedNanoseconds == Nanoseconds(status.st_mtim) &&
-        map.modifiedNanoseconds + kRacyNanoseconds < map.listedNanoseconds) {
+    const bool same = map.device == status.st_dev && map.inode == status.st_ino &&
+                      map.modifiedNanoseconds == Nanoseconds(status.st_mtim);
+    // A watched listing missed nothing; an unwatched one may have missed a change made
+    // within the modification time's granularity of its reading.
+    if (same &&
+        (slot->watch >= 0 || map.modifiedNanoseconds + kRacyNanoseconds < map.listedNanoseconds)) {
+      slot->parentSerial = parent ? parent->serial : 0;
       cache.splice(cache.begin(), cache, slot);
       return cache.front().map;
     }
-    cache.erase(slot);
-    break;
+    Drop(slot);
+  }
+  // The watch comes first, so that a change made while the listing is read is reported.
+  int watch = -1;
+  if (NotifyDescriptor() >= 0 && NotifiesEveryChange(status.st_dev, hostDirectory)) {
+    watch = inotify_add_watch(NotifyDescriptor(), hostDirectory.c_str(), kWatchedEvents);
   }
   std::shared_ptr<const DirectoryMap> map = ReadDirectory(hostDirectory, status);
-  if (!map) return nullptr;
-  cache.push_front({hostDirectory, map});
+  if (!map) {
+    const int error = errno;
+    if (watch >= 0) inotify_rm_watch(NotifyDescriptor(), watch);
+    errno = error;
+    return nullptr;
+  }
+  cache.push_front({hostDirectory, map, watch, false, parent ? parent->serial : 0});
   size_t entries = 0;
-  for (const CacheSlot& slot : cache) entries += slot.map->entries.size();
+  for (const CacheSlot& cached : cache) entries += cached.map->entries.size();
   while (cache.size() > 1 && (cache.size() > kCacheDirectories || entries > kCacheEntries)) {
     entries -= cache.back().map->entries.size();
-    cache.pop_back();
+    Drop(std::prev(cache.end()));
   }
   return map;
 }
 
 void ForgetDirectory(const std::string& hostDirectory) {
-  Cache().remove_if([&](const CacheSlot& slot) { return slot.hostDirectory == hostDirectory; });
+  auto& cache = Cache();
+  for (auto slot = cache.begin(); slot != cache.end();) {
+    const auto next = std::next(slot);
+    if (slot->hostDirectory == hostDirectory) Drop(slot);
+    slot = next;
+  }
 }
 
 void ForgetAllDirectories() {
-  Cache().clear();
+  auto& cache = Cache();
+  while (!cache.empty()) Drop(cache.begin());
 }
 
 std::string NaturalDosName(const std::string& hostName) {
@@ -155,7 +260,14 @@ std::string NaturalDosName(const std::string& hostName) {
   out.reserve(hostName.size());
   size_t at = 0;
   while (at < hostName.size()) {
-    const int32_t c = DecodeUtf8(hostName, &at);
+    const unsigned char plain = static_cast<unsigned char>(hostName[at]);
+    int32_t c;
+    if (plain < 0x80) {  // most names are ASCII: no decoding
+      c = plain;
+      ++at;
+    } else {
+      c = DecodeUtf8(hostName, &at);
+    }
     int byte = c < 0x20 || c == 0x7F || c == '\\' || c == '/'
                    ? -1
                    : UnicodeToCp437(static_cast<char32_t>(c));
@@ -173,9 +285,11 @@ std::string HostNameOfDosName(const std::string& dosName) {
 
 bool IsDeviceName(const std::string& dosName) {
   const size_t at = TailPosition(dosName);
-  const std::string base = dosName.substr(0, at);
-  if (base == "NUL" || base == "CON" || base == "PRN") return true;
-  return base.size() == 4 && base.compare(0, 3, "LPT") == 0 && base[3] >= '1' && base[3] <= '9';
+  const auto is = [&](const char* device, size_t length) {
+    return at == length && dosName.compare(0, length, device) == 0;
+  };
+  if (is("NUL", 3) || is("CON", 3) || is("PRN", 3)) return true;
+  return at == 4 && dosName.compare(0, 3, "LPT") == 0 && dosName[3] >= '1' && dosName[3] <= '9';
 }
 
 std::string UpperDos(const std::string& text) {

@@ -95,19 +95,23 @@ int ResolveDosPath(const std::string& path, ResolvedPath* out) {
     out->type = DT_DIR;
     return kDosOk;
   }
+  // Each directory on the way is listed under the listing that led to it; a directory
+  // reached through a symbolic link starts a new lookup, since the link's target may
+  // change without its directory changing.
+  std::shared_ptr<const DirectoryMap> map = ListDirectory(host);
   for (size_t i = 0; i + 1 < parsed.parts.size(); ++i) {
-    const auto map = ListDirectory(host);
     const NameMapEntry* entry = map ? map->FindDos(UpperDos(parsed.parts[i])) : nullptr;
     if (!entry || !IsDirectoryEntry(join(host, entry->hostName), entry->type))
       return kDosPathNotFound;
     host = join(host, entry->hostName);
     dosParts.push_back(entry->dosName);
+    map = ListDirectory(host, entry->type == DT_DIR ? map.get() : nullptr);
   }
   const std::string& last = parsed.parts.back();
   const std::string upper = UpperDos(last);
   out->hostParent = host;
-  const auto map = ListDirectory(host);
   if (!map) return kDosPathNotFound;
+  out->parentMap = map;
   out->device = DeviceOf(upper);
   if (out->device != DeviceKind::kNone) {
     dosParts.push_back(upper);
@@ -167,13 +171,15 @@ bool DosPathOf(const std::string& hostPath, std::string* dosPath) {
   }
   std::string directory = *DriveRoot(letter);
   std::vector<std::string> parts;
+  std::shared_ptr<const DirectoryMap> map, parent;  // parent: the listing that led here
   size_t start = 0;
   while (start < rest.size()) {
     size_t end = rest.find('/', start);
     if (end == std::string::npos) end = rest.size();
     const std::string name = rest.substr(start, end - start);
-    const auto map = ListDirectory(directory);
+    map = ListDirectory(directory, parent.get());
     const NameMapEntry* entry = map ? map->FindHost(name) : nullptr;
+    parent = entry && entry->type == DT_DIR ? map : nullptr;
     parts.push_back(entry ? entry->dosName : NaturalDosName(name));
     directory = directory == "/" ? "/" + name : directory + "/" + name;
     start = end + 1;

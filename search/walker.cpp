@@ -81,8 +81,8 @@ void FileScan(const std::string& spec, FileHandler handler,
 void ListSubdirectories(std::vector<std::string>* subdirectories) {
   DosFindRecord entry;
   const std::string every = JoinPath(gWalker.walkPath, "*.*");
-  for (int result = DosFindFirst(every.c_str(), kFindDirectories, &entry); result == kDosOk;
-       result = DosFindNext(&entry)) {
+  for (int result = DosFindSubdirectories(every.c_str(), kFindDirectories, &entry);
+       result == kDosOk; result = DosFindNext(&entry)) {
     if ((entry.attributes & kAttrDirectory) && !entry.name.empty() && entry.name[0] != '.') {
       subdirectories->push_back(entry.name);
     }
