@@ -1,9 +1,11 @@
 #include "platform/name_map.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
@@ -115,26 +117,29 @@ size_t TailPosition(const std::string& name) {
   return dot == std::string::npos || dot == 0 ? name.size() : dot;
 }
 
-std::shared_ptr<DirectoryMap> ReadDirectory(const std::string& hostDirectory,
-                                            const struct stat& status) {
+// Reads the open directory descriptor, whose status is given, and closes it.
+std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& status,
+                                            int64_t listed) {
   static uint64_t serials = 0;
-  const int64_t listed = NowNanoseconds();
-  DIR* dir = opendir(hostDirectory.c_str());
-  if (!dir) return nullptr;
   auto map = std::make_shared<DirectoryMap>();
   map->serial = ++serials;
   map->device = status.st_dev;
   map->inode = status.st_ino;
   map->modifiedNanoseconds = Nanoseconds(status.st_mtim);
   map->listedNanoseconds = listed;
-  errno = 0;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    map->entries.push_back({name, std::string(), entry->d_type});
+  alignas(8) char buffer[32768];
+  long got;
+  while ((got = syscall(SYS_getdents64, descriptor, buffer, sizeof buffer)) > 0) {
+    for (long at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      map->entries.push_back({name, std::string(), entry->d_type});
+    }
   }
-  const int readError = errno;
-  closedir(dir);
+  const int readError = got < 0 ? errno : 0;
+  close(descriptor);
   if (readError) {
     errno = readError;
     return nullptr;
@@ -142,21 +147,22 @@ std::shared_ptr<DirectoryMap> ReadDirectory(const std::string& hostDirectory,
   std::sort(map->entries.begin(), map->entries.end(),
             [](const NameMapEntry& a, const NameMapEntry& b) { return a.hostName < b.hostName; });
 
-  // Natural names first, in byte order; then tails for the rest, lowest free first.
-  std::vector<std::string> natural(map->entries.size());
+  // Natural names first, in byte order; then tails for the rest, lowest free first. An
+  // entry waiting for a tail holds its natural name meanwhile.
   std::vector<size_t> pending;
+  map->byDosName.reserve(map->entries.size());
   for (size_t i = 0; i < map->entries.size(); ++i) {
-    natural[i] = NaturalDosName(map->entries[i].hostName);
-    if (!IsDeviceName(natural[i]) && map->byDosName.emplace(natural[i], i).second) {
-      map->entries[i].dosName = natural[i];
-    } else {
+    NameMapEntry& entry = map->entries[i];
+    entry.dosName = NaturalDosName(entry.hostName);
+    if (IsDeviceName(entry.dosName) || !map->byDosName.emplace(entry.dosName, i).second) {
       pending.push_back(i);
     }
   }
   std::map<std::string, unsigned> nextTail;  // the tails taken only grow: resume the search
   for (size_t i : pending) {
-    const size_t at = TailPosition(natural[i]);
-    const std::string base = natural[i].substr(0, at), rest = natural[i].substr(at);
+    const std::string& natural = map->entries[i].dosName;
+    const size_t at = TailPosition(natural);
+    const std::string base = natural.substr(0, at), rest = natural.substr(at);
     unsigned& tail = nextTail.try_emplace(base + '\n' + rest, 1).first->second;
     std::string candidate;
     for (;; ++tail) {
@@ -200,12 +206,8 @@ std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirecto
     return cache.front().map;
   }
   struct stat status;
-  if (stat(hostDirectory.c_str(), &status) != 0) return nullptr;
-  if (!S_ISDIR(status.st_mode)) {
-    errno = ENOTDIR;
-    return nullptr;
-  }
   if (slot != cache.end()) {
+    if (stat(hostDirectory.c_str(), &status) != 0) return nullptr;
     const DirectoryMap& map = *slot->map;
     const bool same = map.device == status.st_dev && map.inode == status.st_ino &&
                       map.modifiedNanoseconds == Nanoseconds(status.st_mtim);
@@ -219,12 +221,26 @@ std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirecto
     }
     Drop(slot);
   }
-  // The watch comes first, so that a change made while the listing is read is reported.
-  int watch = -1;
-  if (NotifyDescriptor() >= 0 && NotifiesEveryChange(status.st_dev, hostDirectory)) {
-    watch = inotify_add_watch(NotifyDescriptor(), hostDirectory.c_str(), kWatchedEvents);
+  const int64_t listed = NowNanoseconds();
+  const int descriptor = open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  if (fstat(descriptor, &status) != 0) {
+    const int error = errno;
+    close(descriptor);
+    errno = error;
+    return nullptr;
   }
-  std::shared_ptr<const DirectoryMap> map = ReadDirectory(hostDirectory, status);
+  // Directories that hold others are watched, so that the lookups through them cost
+  // nothing; one without subdirectories (two links on the filesystems that count them)
+  // is checked by its stat. The watch is set on the open directory itself, before it is
+  // read, so that no change made while it is read goes unreported.
+  int watch = -1;
+  if (NotifyDescriptor() >= 0 && status.st_nlink != 2 &&
+      NotifiesEveryChange(status.st_dev, hostDirectory)) {
+    const std::string opened = "/proc/self/fd/" + std::to_string(descriptor);
+    watch = inotify_add_watch(NotifyDescriptor(), opened.c_str(), kWatchedEvents);
+  }
+  std::shared_ptr<const DirectoryMap> map = ReadDirectory(descriptor, status, listed);
   if (!map) {
     const int error = errno;
     if (watch >= 0) inotify_rm_watch(NotifyDescriptor(), watch);
@@ -260,17 +276,19 @@ std::string NaturalDosName(const std::string& hostName) {
   out.reserve(hostName.size());
   size_t at = 0;
   while (at < hostName.size()) {
-    const unsigned char plain = static_cast<unsigned char>(hostName[at]);
-    int32_t c;
-    if (plain < 0x80) {  // most names are ASCII: no decoding
-      c = plain;
+    const char plain = hostName[at];
+    if (static_cast<unsigned char>(plain) < 0x80) {  // most names are ASCII: no decoding
       ++at;
-    } else {
-      c = DecodeUtf8(hostName, &at);
+      if (plain < 0x20 || plain == 0x7F || plain == '\\' || plain == '/') {
+        out.push_back('_');
+      } else {
+        out.push_back(plain >= 'a' && plain <= 'z' ? static_cast<char>(plain - ('a' - 'A'))
+                                                   : plain);
+      }
+      continue;
     }
-    int byte = c < 0x20 || c == 0x7F || c == '\\' || c == '/'
-                   ? -1
-                   : UnicodeToCp437(static_cast<char32_t>(c));
+    const int32_t c = DecodeUtf8(hostName, &at);  // -1 or a character past ASCII
+    int byte = c < 0 ? -1 : UnicodeToCp437(static_cast<char32_t>(c));
     if (byte >= 'a' && byte <= 'z') byte -= 'a' - 'A';
     out.push_back(byte < 0 ? '_' : static_cast<char>(byte));
   }

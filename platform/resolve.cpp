@@ -31,38 +31,41 @@ bool IsDirectoryEntry(const std::string& hostPath, unsigned char type) {
 
 int ParseDosPath(const std::string& path, DosPathParts* out) {
   InitDrives();
-  *out = DosPathParts();
+  out->drive = 0;
+  out->parts.clear();
   if (path.empty()) return kDosPathNotFound;
-  std::string rest = path;
+  size_t start = 0;
   out->drive = DosGetCurrentDrive();
   if (path.size() >= 2 && path[1] == ':') {
     if (!DriveExists(path[0])) return kDosInvalidDrive;
     out->drive = UpperDos(path.substr(0, 1))[0];
-    rest = path.substr(2);
+    start = 2;
   }
-  std::vector<std::string> pieces;
-  auto split = [&pieces](const std::string& text) {
-    std::string piece;
-    for (char c : text) {
-      if (c == '\\' || c == '/') {
-        pieces.push_back(piece);
-        piece.clear();
-      } else {
-        piece.push_back(c);
+  // Each piece between separators, "." and ".." applied as they come.
+  bool aboveRoot = false;
+  const auto apply = [&](const std::string& text, size_t from) {
+    while (from <= text.size()) {
+      size_t end = text.find_first_of("\\/", from);
+      if (end == std::string::npos) end = text.size();
+      const size_t length = end - from;
+      if (length == 0 || (length == 1 && text[from] == '.')) {
+        // nothing
+      } else if (length == 2 && text[from] == '.' && text[from + 1] == '.') {
+        if (out->parts.empty()) aboveRoot = true;
+        if (!aboveRoot) out->parts.pop_back();
+      } else if (!aboveRoot) {
+        out->parts.emplace_back(text, from, length);
       }
+      from = end + 1;
     }
-    pieces.push_back(piece);
   };
-  if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) split(DriveCurrentDirectory(out->drive));
-  split(rest);
-  for (const std::string& piece : pieces) {
-    if (piece.empty() || piece == ".") continue;
-    if (piece == "..") {
-      if (out->parts.empty()) return kDosPathNotFound;
-      out->parts.pop_back();
-    } else {
-      out->parts.push_back(piece);
-    }
+  if (start == path.size() || (path[start] != '\\' && path[start] != '/')) {
+    apply(DriveCurrentDirectory(out->drive), 0);
+  }
+  apply(path, start);
+  if (aboveRoot) {
+    out->parts.clear();
+    return kDosPathNotFound;
   }
   return kDosOk;
 }
