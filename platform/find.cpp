@@ -16,7 +16,7 @@ struct DosFindState {
   std::string spec;  // upper case
   uint8_t attributes = 0;
   bool withDots = false;
-  bool directoriesOnly = false;
+  bool everySubdirectory = false;  // offered whatever the spec
   int64_t dotSeconds[2] = {0, 0};  // the modification times of "." and ".."
   size_t next = 0;                 // 0 and 1 are "." and ".." when offered, then the map's entries
 };
@@ -67,10 +67,10 @@ void Fill(DosFindRecord* record, const std::string& name, uint8_t attributes,
   UnixTimeToDos(status.st_mtim.tv_sec, &record->date, &record->time);
 }
 
-// True when the listing's type rules the entry out of a subdirectory listing: files,
-// links (never followed to a directory) and devices.
-bool NeverSubdirectory(uint8_t type) {
-  return type != DT_DIR && type != DT_UNKNOWN;
+// False when the listing's type rules a subdirectory out: files, links (never followed
+// to a directory) and devices.
+bool MayBeSubdirectory(uint8_t type) {
+  return type == DT_DIR || type == DT_UNKNOWN;
 }
 
 bool Selected(uint8_t attributes, uint8_t asked) {
@@ -96,8 +96,8 @@ int Step(DosFindRecord* record) {
     if (index - 2 >= map.entries.size()) return kDosNoMoreFiles;
     const NameMapEntry& entry = map.entries[index - 2];
     // The name and the listing's type decide first: only a candidate costs a system call.
-    if (state.directoriesOnly && NeverSubdirectory(entry.type)) continue;
-    if (!Matches(state.spec, entry.dosName)) continue;
+    const bool named = Matches(state.spec, entry.dosName);
+    if (!named && !(state.everySubdirectory && MayBeSubdirectory(entry.type))) continue;
     if (entry.type == DT_DIR && !(state.attributes & kAttrDirectory)) continue;
     const std::string host = JoinHost(state.hostDirectory, entry.hostName);
     struct stat status;
@@ -108,8 +108,10 @@ int Step(DosFindRecord* record) {
     }
     if (S_ISDIR(status.st_mode)) {
       if (status.st_dev != map.device) continue;  // another filesystem: another drive
-    } else if (state.directoriesOnly || !S_ISREG(status.st_mode)) {
+    } else if (!S_ISREG(status.st_mode)) {
       continue;  // pipes, sockets and host devices are not DOS files
+    } else if (!named) {
+      continue;  // looked at only as a possible subdirectory
     }
     const uint8_t attributes = HostAttributes(host, entry.hostName, status);
     if (!Selected(attributes, state.attributes)) continue;
@@ -126,7 +128,7 @@ bool MatchesFindSpec(const std::string& spec, const std::string& name) {
 
 namespace {
 
-int StartFind(const char* spec, uint8_t attributes, bool directoriesOnly, DosFindRecord* record) {
+int StartFind(const char* spec, uint8_t attributes, bool everySubdirectory, DosFindRecord* record) {
   record->state.reset();
   std::string text = spec;
   size_t cut = text.find_last_of("\\/");
@@ -145,8 +147,8 @@ int StartFind(const char* spec, uint8_t attributes, bool directoriesOnly, DosFin
   state->hostDirectory = resolved.hostPath;
   state->spec = UpperDos(last);
   state->attributes = attributes;
-  state->directoriesOnly = directoriesOnly;
-  state->withDots = !directoriesOnly && !resolved.isRoot && (attributes & kAttrDirectory);
+  state->everySubdirectory = everySubdirectory;
+  state->withDots = !everySubdirectory && !resolved.isRoot && (attributes & kAttrDirectory);
   if (state->withDots) {
     state->dotSeconds[0] = state->map->modifiedNanoseconds / 1'000'000'000;
     state->dotSeconds[1] = resolved.parentMap->modifiedNanoseconds / 1'000'000'000;
@@ -162,7 +164,7 @@ int DosFindFirst(const char* spec, uint8_t attributes, DosFindRecord* record) {
   return StartFind(spec, attributes, false, record);
 }
 
-int DosFindSubdirectories(const char* spec, uint8_t attributes, DosFindRecord* record) {
+int DosFindFilesAndSubdirectories(const char* spec, uint8_t attributes, DosFindRecord* record) {
   return StartFind(spec, attributes | kAttrDirectory, true, record);
 }
 

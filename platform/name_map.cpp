@@ -272,19 +272,24 @@ void ForgetAllDirectories() {
 }
 
 std::string NaturalDosName(const std::string& hostName) {
-  std::string out;
-  out.reserve(hostName.size());
+  // Most names are ASCII: changed in place, without decoding.
+  const auto ascii = [](char c) {
+    if (c < 0x20 || c == 0x7F || c == '\\' || c == '/') return '_';
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+  };
+  std::string out = hostName;
   size_t at = 0;
+  while (at < out.size() && static_cast<unsigned char>(out[at]) < 0x80) {
+    out[at] = ascii(out[at]);
+    ++at;
+  }
+  if (at == out.size()) return out;
+  out.resize(at);
   while (at < hostName.size()) {
     const char plain = hostName[at];
-    if (static_cast<unsigned char>(plain) < 0x80) {  // most names are ASCII: no decoding
+    if (static_cast<unsigned char>(plain) < 0x80) {
+      out.push_back(ascii(plain));
       ++at;
-      if (plain < 0x20 || plain == 0x7F || plain == '\\' || plain == '/') {
-        out.push_back('_');
-      } else {
-        out.push_back(plain >= 'a' && plain <= 'z' ? static_cast<char>(plain - ('a' - 'A'))
-                                                   : plain);
-      }
       continue;
     }
     const int32_t c = DecodeUtf8(hostName, &at);  // -1 or a character past ASCII

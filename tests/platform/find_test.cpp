@@ -75,10 +75,11 @@ TEST_F(Find, OffersEntriesInHostByteOrderWithTheAskedAttributes) {
   EXPECT_EQ(All("C:\\*.*", kAttrDirectory),
             (Names{"B.TXT", "A.DOC", "B~1.TXT", "LINKFILE.DOC", "SUB"}));
   EXPECT_EQ(All("C:\\SUB\\*.*", kAttrDirectory), (Names{".", "..", "X.TXT"}));
-  // The subdirectory listing: directories alone, without the dots or linked ones.
+  // A walk's scan: the files the spec names and every subdirectory, without the dots or
+  // linked ones.
   Directory("c/sub/deeper");
-  EXPECT_EQ(All("C:\\*.*", 0, DosFindSubdirectories), (Names{"SUB"}));
-  EXPECT_EQ(All("C:\\SUB\\*.*", 0, DosFindSubdirectories), (Names{"DEEPER"}));
+  EXPECT_EQ(All("C:\\*.TXT", 0, DosFindFilesAndSubdirectories), (Names{"B.TXT", "B~1.TXT", "SUB"}));
+  EXPECT_EQ(All("C:\\SUB\\*.DOC", 0, DosFindFilesAndSubdirectories), (Names{"DEEPER"}));
   EXPECT_EQ(All("C:\\*.TXT", 0), (Names{"B.TXT", "B~1.TXT"}));
 
   DosFindRecord record;
