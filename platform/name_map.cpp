@@ -85,7 +85,8 @@ void TakeNotifications() {
   alignas(inotify_event) char buffer[8192];
   while (true) {
     const ssize_t got = read(descriptor, buffer, sizeof buffer);
-    if (got <= 0) return;
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;  // none pending
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       for (CacheSlot& slot : Cache()) {
