@@ -120,15 +120,16 @@ size_t TailPosition(const std::string& name) {
 
 // Reads the open directory descriptor, whose status is given, and closes it.
 std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& status,
-                                            int64_t listed) {
+                                            int64_t listedAt) {
   static uint64_t serials = 0;
   auto map = std::make_shared<DirectoryMap>();
   map->serial = ++serials;
   map->device = status.st_dev;
   map->inode = status.st_ino;
   map->modifiedNanoseconds = Nanoseconds(status.st_mtim);
-  map->listedNanoseconds = listed;
+  map->listedNanoseconds = listedAt;
   alignas(8) char buffer[32768];
+  std::vector<NameMapEntry> listed;
   long got;
   while ((got = syscall(SYS_getdents64, descriptor, buffer, sizeof buffer)) > 0) {
     for (long at = 0; at < got;) {
@@ -136,7 +137,7 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
       at += entry->d_reclen;
       const char* name = entry->d_name;
       if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-      map->entries.push_back({name, std::string(), entry->d_type});
+      listed.push_back({name, std::string(), entry->d_type});
     }
   }
   const int readError = got < 0 ? errno : 0;
@@ -145,8 +146,13 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
     errno = readError;
     return nullptr;
   }
-  std::sort(map->entries.begin(), map->entries.end(),
-            [](const NameMapEntry& a, const NameMapEntry& b) { return a.hostName < b.hostName; });
+  // Sorted through an index, so that the names are moved once.
+  std::vector<uint32_t> order(listed.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return listed[a].hostName < listed[b].hostName; });
+  map->entries.reserve(listed.size());
+  for (uint32_t i : order) map->entries.push_back(std::move(listed[i]));
 
   // Natural names first, in byte order; then tails for the rest, lowest free first. An
   // entry waiting for a tail holds its natural name meanwhile.
