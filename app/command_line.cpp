@@ -223,7 +223,7 @@ std::vector<std::string> SplitArgumentLine(const std::string& line) {
 }
 
 void ReadArgumentLine(std::vector<std::string>* arguments) {
-  if (DosIsDevice(0)) ConsoleWrite("ENTER YOUR COMMAND PARAMETERS ON THE LINE BELOW\n");
+  if (DosIsConsoleInput(0)) ConsoleWrite("ENTER YOUR COMMAND PARAMETERS ON THE LINE BELOW\n");
   ConsoleFlush();
   std::string line = ConsoleReadLine().value_or("");
   if (line.size() > 159) line.resize(159);

@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/attributes.h"
 #include "platform/files.h"
@@ -15,11 +17,21 @@ namespace {
 constexpr char kXattrName[] = "user.DOSATTRIB";
 constexpr uint8_t kSettable = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
 
+// Filesystems that refused a user attribute once: none of their files carries one, so
+// they are not asked again.
+std::vector<dev_t>& WithoutUserAttributes() {
+  static std::vector<dev_t> devices;
+  return devices;
+}
+
 // The value of user.DOSATTRIB: "0x" and hex digits at its start (Samba's newer binary
 // form begins with the same text); -1 when absent or unreadable.
-int ReadDosAttributeXattr(const std::string& hostPath) {
+int ReadDosAttributeXattr(const std::string& hostPath, dev_t device) {
+  std::vector<dev_t>& without = WithoutUserAttributes();
+  if (std::find(without.begin(), without.end(), device) != without.end()) return -1;
   char value[64];
   const ssize_t length = getxattr(hostPath.c_str(), kXattrName, value, sizeof value - 1);
+  if (length < 0 && errno == ENOTSUP) without.push_back(device);
   if (length < 3) return -1;
   value[length] = 0;
   if (value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return -1;
@@ -59,7 +71,7 @@ uint8_t DerivedAttributes(const std::string& hostName, const struct stat& status
 
 uint8_t HostAttributes(const std::string& hostPath, const std::string& hostName,
                        const struct stat& status) {
-  const int stored = ReadDosAttributeXattr(hostPath);
+  const int stored = ReadDosAttributeXattr(hostPath, status.st_dev);
   if (stored < 0) return DerivedAttributes(hostName, status);
   const uint8_t directory = S_ISDIR(status.st_mode) ? kAttrDirectory : 0;
   return static_cast<uint8_t>((stored & kSettable) | directory);
@@ -107,7 +119,7 @@ int DosSetAttributes(const char* path, uint8_t attributes) {
   struct stat future = status;
   future.st_mode = (status.st_mode & ~static_cast<mode_t>(07777)) | mode;
   const uint8_t wanted = static_cast<uint8_t>(attributes | (directory ? kAttrDirectory : 0));
-  const bool carries = ReadDosAttributeXattr(resolved.hostPath) >= 0;
+  const bool carries = ReadDosAttributeXattr(resolved.hostPath, status.st_dev) >= 0;
   if (carries || DerivedAttributes(resolved.hostName, future) != wanted) {
     if (!WriteDosAttributeXattr(resolved.hostPath, attributes)) return kDosAccessDenied;
   }

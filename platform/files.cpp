@@ -395,6 +395,13 @@ bool DosIsDevice(DosHandle handle) {
   return fstat(file->fd, &status) == 0 && S_ISCHR(status.st_mode);
 }
 
+bool DosIsConsoleInput(DosHandle handle) {
+  OpenFile* file = Find(handle);
+  if (!file) return false;
+  if (file->device != DeviceKind::kNone) return file->device == DeviceKind::kCon;
+  return file->fd >= 0 && isatty(file->fd) == 1;
+}
+
 int DosGetFileTime(DosHandle handle, uint16_t* date, uint16_t* time) {
   OpenFile* file = Find(handle);
   if (!file) return kDosInvalidHandle;

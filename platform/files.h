@@ -47,6 +47,9 @@ int DosDuplicateHandle(DosHandle handle, DosHandle* copy);
 int DosForceDuplicate(DosHandle handle, DosHandle target);
 // True when the handle is a character device (the console, NUL, a printer).
 bool DosIsDevice(DosHandle handle);
+// True when the handle reads from the console: a terminal, or CON opened by name. NUL and
+// other devices are devices but not the console.
+bool DosIsConsoleInput(DosHandle handle);
 
 // Rename or move within one drive (DOS 56h): kDosNotSameDevice across drives (or across
 // host filesystems), kDosAccessDenied when the new name exists. A new name equal to the

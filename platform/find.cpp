@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <string_view>
+
 #include "platform/attributes.h"
 #include "platform/clock.h"
 #include "platform/name_map.h"
@@ -14,24 +16,26 @@ struct DosFindState {
   std::string spec;  // upper case
   uint8_t attributes = 0;
   bool withDots = false;
-  size_t next = 0;  // 0 and 1 are "." and ".." when offered, then the map's entries
+  bool everySubdirectory = false;  // offered whatever the spec
+  int64_t dotSeconds[2] = {0, 0};  // the modification times of "." and ".."
+  size_t next = 0;                 // 0 and 1 are "." and ".." when offered, then the map's entries
 };
 
 namespace {
 
 struct NameParts {
-  std::string name, extension;
+  std::string_view name, extension;
 };
 
-NameParts Split(const std::string& text) {
+NameParts Split(std::string_view text) {
   if (text == "." || text == "..") return {text, ""};
   const size_t dot = text.rfind('.');
-  if (dot == std::string::npos) return {text, ""};
+  if (dot == std::string_view::npos) return {text, ""};
   return {text.substr(0, dot), text.substr(dot + 1)};
 }
 
 // One part: "*" matches the rest, "?" one character or the end, others themselves.
-bool PartMatches(const std::string& pattern, const std::string& text) {
+bool PartMatches(std::string_view pattern, std::string_view text) {
   size_t at = 0;
   for (char p : pattern) {
     if (p == '*') return true;
@@ -43,6 +47,12 @@ bool PartMatches(const std::string& pattern, const std::string& text) {
     ++at;
   }
   return at == text.size();
+}
+
+// spec upper case.
+bool Matches(const std::string& spec, const std::string& name) {
+  const NameParts pattern = Split(spec), parts = Split(name);
+  return PartMatches(pattern.name, parts.name) && PartMatches(pattern.extension, parts.extension);
 }
 
 std::string JoinHost(const std::string& directory, const std::string& name) {
@@ -57,6 +67,12 @@ void Fill(DosFindRecord* record, const std::string& name, uint8_t attributes,
   UnixTimeToDos(status.st_mtim.tv_sec, &record->date, &record->time);
 }
 
+// False when the listing's type rules a subdirectory out: files, links (never followed
+// to a directory) and devices.
+bool MayBeSubdirectory(uint8_t type) {
+  return type == DT_DIR || type == DT_UNKNOWN;
+}
+
 bool Selected(uint8_t attributes, uint8_t asked) {
   return (attributes & (kAttrHidden | kAttrSystem | kAttrDirectory) & ~asked) == 0;
 }
@@ -69,16 +85,19 @@ int Step(DosFindRecord* record) {
     if (index < 2) {
       if (!state.withDots) continue;
       const std::string name = index == 0 ? "." : "..";
-      if (!MatchesFindSpec(state.spec, name)) continue;
-      struct stat status;
-      if (stat(JoinHost(state.hostDirectory, name).c_str(), &status) != 0) continue;
-      Fill(record, name, kAttrDirectory, status);
+      if (!Matches(state.spec, name)) continue;
+      // Both directories were checked against their listings by this find-first.
+      record->name = name;
+      record->attributes = kAttrDirectory;
+      record->size = 0;
+      UnixTimeToDos(state.dotSeconds[index], &record->date, &record->time);
       return kDosOk;
     }
     if (index - 2 >= map.entries.size()) return kDosNoMoreFiles;
     const NameMapEntry& entry = map.entries[index - 2];
-    // The name decides first: only a matching entry costs a system call.
-    if (!MatchesFindSpec(state.spec, entry.dosName)) continue;
+    // The name and the listing's type decide first: only a candidate costs a system call.
+    const bool named = Matches(state.spec, entry.dosName);
+    if (!named && !(state.everySubdirectory && MayBeSubdirectory(entry.type))) continue;
     if (entry.type == DT_DIR && !(state.attributes & kAttrDirectory)) continue;
     const std::string host = JoinHost(state.hostDirectory, entry.hostName);
     struct stat status;
@@ -91,6 +110,8 @@ int Step(DosFindRecord* record) {
       if (status.st_dev != map.device) continue;  // another filesystem: another drive
     } else if (!S_ISREG(status.st_mode)) {
       continue;  // pipes, sockets and host devices are not DOS files
+    } else if (!named) {
+      continue;  // looked at only as a possible subdirectory
     }
     const uint8_t attributes = HostAttributes(host, entry.hostName, status);
     if (!Selected(attributes, state.attributes)) continue;
@@ -102,11 +123,12 @@ int Step(DosFindRecord* record) {
 }  // namespace
 
 bool MatchesFindSpec(const std::string& spec, const std::string& name) {
-  const NameParts pattern = Split(UpperDos(spec)), parts = Split(name);
-  return PartMatches(pattern.name, parts.name) && PartMatches(pattern.extension, parts.extension);
+  return Matches(UpperDos(spec), name);
 }
 
-int DosFindFirst(const char* spec, uint8_t attributes, DosFindRecord* record) {
+namespace {
+
+int StartFind(const char* spec, uint8_t attributes, bool everySubdirectory, DosFindRecord* record) {
   record->state.reset();
   std::string text = spec;
   size_t cut = text.find_last_of("\\/");
@@ -119,15 +141,31 @@ int DosFindFirst(const char* spec, uint8_t attributes, DosFindRecord* record) {
   // Drives carry no volume label.
   if (attributes == kAttrVolume || last.empty()) return kDosFileNotFound;
   auto state = std::make_shared<DosFindState>();
-  state->map = ListDirectory(resolved.hostPath);
+  state->map = ListDirectory(resolved.hostPath,
+                             resolved.type == DT_DIR ? resolved.parentMap.get() : nullptr);
   if (!state->map) return kDosPathNotFound;
   state->hostDirectory = resolved.hostPath;
   state->spec = UpperDos(last);
   state->attributes = attributes;
-  state->withDots = !resolved.isRoot && (attributes & kAttrDirectory);
+  state->everySubdirectory = everySubdirectory;
+  state->withDots = !everySubdirectory && !resolved.isRoot && (attributes & kAttrDirectory);
+  if (state->withDots) {
+    state->dotSeconds[0] = state->map->modifiedNanoseconds / 1'000'000'000;
+    state->dotSeconds[1] = resolved.parentMap->modifiedNanoseconds / 1'000'000'000;
+  }
   record->state = state;
   const int result = Step(record);
   return result == kDosNoMoreFiles ? kDosFileNotFound : result;
+}
+
+}  // namespace
+
+int DosFindFirst(const char* spec, uint8_t attributes, DosFindRecord* record) {
+  return StartFind(spec, attributes, false, record);
+}
+
+int DosFindFilesAndSubdirectories(const char* spec, uint8_t attributes, DosFindRecord* record) {
+  return StartFind(spec, attributes | kAttrDirectory, true, record);
 }
 
 int DosFindNext(DosFindRecord* record) {

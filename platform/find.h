@@ -32,6 +32,12 @@ struct DosFindRecord {
 // never. Drives carry no volume label.
 int DosFindFirst(const char* spec, uint8_t attributes, DosFindRecord* record);
 int DosFindNext(DosFindRecord* record);
+// A walk's scan of one directory, so that one listing serves both: the files DosFindFirst
+// offers for spec and attributes, and every subdirectory whatever its name ("." and ".."
+// never), each as DosFindFirst with kAttrDirectory would give it. Entries whose name does
+// not match and that the listing types as files, links or devices cost no system call.
+// DosFindNext continues it.
+int DosFindFilesAndSubdirectories(const char* spec, uint8_t attributes, DosFindRecord* record);
 
 // The find-first name test on its own: `spec` is one DOS wildcard (either case), `name` an
 // upper-case DOS name. Both split at their last dot into name and extension; in each part

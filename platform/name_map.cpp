@@ -1,8 +1,14 @@
 #include "platform/name_map.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,10 +30,76 @@ constexpr int64_t kRacyNanoseconds = 50'000'000;
 struct CacheSlot {
   std::string hostDirectory;
   std::shared_ptr<const DirectoryMap> map;
+  int watch = -1;             // the inotify watch on the directory, or -1: check by stat
+  bool changed = false;       // a notification reported a change since the listing
+  uint64_t parentSerial = 0;  // the parent listing the directory was last found under
 };
 std::list<CacheSlot>& Cache() {
   static std::list<CacheSlot> cache;
   return cache;
+}
+
+// Change notifications: one descriptor for the program, a watch per cached directory.
+int& NotifyDescriptor() {
+  static int descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  return descriptor;
+}
+
+constexpr uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                    IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_CREATE;
+
+// Filesystems whose every change goes through this kernel, so that a notification
+// reports it; on the others (network, FUSE, overlays) the modification time decides.
+bool NotifiesEveryChange(dev_t device, const std::string& hostDirectory) {
+  static std::map<dev_t, bool> known;
+  const auto found = known.find(device);
+  if (found != known.end()) return found->second;
+  struct statfs filesystem;
+  bool local = false;
+  if (statfs(hostDirectory.c_str(), &filesystem) == 0) {
+    switch (static_cast<unsigned long>(filesystem.f_type)) {
+      case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+      case XFS_SUPER_MAGIC:
+      case BTRFS_SUPER_MAGIC:
+      case TMPFS_MAGIC:
+      case F2FS_SUPER_MAGIC:
+        local = true;
+        break;
+      default:
+        break;
+    }
+  }
+  known.emplace(device, local);
+  return local;
+}
+
+void Unwatch(CacheSlot& slot) {
+  if (slot.watch >= 0) inotify_rm_watch(NotifyDescriptor(), slot.watch);
+  slot.watch = -1;
+}
+
+// Marks the directories the pending notifications name as changed.
+void TakeNotifications() {
+  const int descriptor = NotifyDescriptor();
+  if (descriptor < 0) return;
+  alignas(inotify_event) char buffer[8192];
+  while (true) {
+    const ssize_t got = read(descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;  // none pending
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      for (CacheSlot& slot : Cache()) {
+        if (event->mask & IN_Q_OVERFLOW || slot.watch == event->wd) slot.changed = true;
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+void Drop(std::list<CacheSlot>::iterator slot) {
+  Unwatch(*slot);
+  Cache().erase(slot);
 }
 
 int64_t Nanoseconds(const timespec& t) {
@@ -46,45 +118,58 @@ size_t TailPosition(const std::string& name) {
   return dot == std::string::npos || dot == 0 ? name.size() : dot;
 }
 
-std::shared_ptr<DirectoryMap> ReadDirectory(const std::string& hostDirectory,
-                                            const struct stat& status) {
-  const int64_t listed = NowNanoseconds();
-  DIR* dir = opendir(hostDirectory.c_str());
-  if (!dir) return nullptr;
+// Reads the open directory descriptor, whose status is given, and closes it.
+std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& status,
+                                            int64_t listedAt) {
+  static uint64_t serials = 0;
   auto map = std::make_shared<DirectoryMap>();
+  map->serial = ++serials;
   map->device = status.st_dev;
+  map->inode = status.st_ino;
   map->modifiedNanoseconds = Nanoseconds(status.st_mtim);
-  map->listedNanoseconds = listed;
-  errno = 0;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    map->entries.push_back({name, std::string(), entry->d_type});
+  map->listedNanoseconds = listedAt;
+  alignas(8) char buffer[32768];
+  std::vector<NameMapEntry> listed;
+  long got;
+  while ((got = syscall(SYS_getdents64, descriptor, buffer, sizeof buffer)) > 0) {
+    for (long at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      listed.push_back({name, std::string(), entry->d_type});
+    }
   }
-  const int readError = errno;
-  closedir(dir);
+  const int readError = got < 0 ? errno : 0;
+  close(descriptor);
   if (readError) {
     errno = readError;
     return nullptr;
   }
-  std::sort(map->entries.begin(), map->entries.end(),
-            [](const NameMapEntry& a, const NameMapEntry& b) { return a.hostName < b.hostName; });
+  // Sorted through an index, so that the names are moved once.
+  std::vector<uint32_t> order(listed.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return listed[a].hostName < listed[b].hostName; });
+  map->entries.reserve(listed.size());
+  for (uint32_t i : order) map->entries.push_back(std::move(listed[i]));
 
-  // Natural names first, in byte order; then tails for the rest, lowest free first.
-  std::vector<std::string> natural(map->entries.size());
+  // Natural names first, in byte order; then tails for the rest, lowest free first. An
+  // entry waiting for a tail holds its natural name meanwhile.
   std::vector<size_t> pending;
+  map->byDosName.reserve(map->entries.size());
   for (size_t i = 0; i < map->entries.size(); ++i) {
-    natural[i] = NaturalDosName(map->entries[i].hostName);
-    if (!IsDeviceName(natural[i]) && map->byDosName.emplace(natural[i], i).second) {
-      map->entries[i].dosName = natural[i];
-    } else {
+    NameMapEntry& entry = map->entries[i];
+    entry.dosName = NaturalDosName(entry.hostName);
+    if (IsDeviceName(entry.dosName) || !map->byDosName.emplace(entry.dosName, i).second) {
       pending.push_back(i);
     }
   }
   std::map<std::string, unsigned> nextTail;  // the tails taken only grow: resume the search
   for (size_t i : pending) {
-    const size_t at = TailPosition(natural[i]);
-    const std::string base = natural[i].substr(0, at), rest = natural[i].substr(at);
+    const std::string& natural = map->entries[i].dosName;
+    const size_t at = TailPosition(natural);
+    const std::string base = natural.substr(0, at), rest = natural.substr(at);
     unsigned& tail = nextTail.try_emplace(base + '\n' + rest, 1).first->second;
     std::string candidate;
     for (;; ++tail) {
@@ -111,54 +196,111 @@ const NameMapEntry* DirectoryMap::FindHost(const std::string& hostName) const {
   return found == entries.end() || found->hostName != hostName ? nullptr : &*found;
 }
 
-std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirectory) {
-  struct stat status;
-  if (stat(hostDirectory.c_str(), &status) != 0) return nullptr;
-  if (!S_ISDIR(status.st_mode)) {
-    errno = ENOTDIR;
-    return nullptr;
-  }
+std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirectory,
+                                                  const DirectoryMap* parent) {
   auto& cache = Cache();
-  for (auto slot = cache.begin(); slot != cache.end(); ++slot) {
-    if (slot->hostDirectory != hostDirectory) continue;
+  if (!parent) TakeNotifications();
+  auto slot = cache.begin();
+  while (slot != cache.end() && slot->hostDirectory != hostDirectory) ++slot;
+  if (slot != cache.end() && slot->changed) {
+    Drop(slot);
+    slot = cache.end();
+  }
+  // Listed under the parent listing the lookup stands on, and unchanged since: the name
+  // still leads to this directory, whose entries are as they were.
+  if (slot != cache.end() && parent && slot->watch >= 0 && slot->parentSerial == parent->serial) {
+    cache.splice(cache.begin(), cache, slot);
+    return cache.front().map;
+  }
+  struct stat status;
+  if (slot != cache.end()) {
+    if (stat(hostDirectory.c_str(), &status) != 0) return nullptr;
     const DirectoryMap& map = *slot->map;
-    if (map.device == status.st_dev && map.modifiedNanoseconds == Nanoseconds(status.st_mtim) &&
-        map.modifiedNanoseconds + kRacyNanoseconds < map.listedNanoseconds) {
+    const bool same = map.device == status.st_dev && map.inode == status.st_ino &&
+                      map.modifiedNanoseconds == Nanoseconds(status.st_mtim);
+    // A watched listing missed nothing; an unwatched one may have missed a change made
+    // within the modification time's granularity of its reading.
+    if (same &&
+        (slot->watch >= 0 || map.modifiedNanoseconds + kRacyNanoseconds < map.listedNanoseconds)) {
+      slot->parentSerial = parent ? parent->serial : 0;
       cache.splice(cache.begin(), cache, slot);
       return cache.front().map;
     }
-    cache.erase(slot);
-    break;
+    Drop(slot);
   }
-  std::shared_ptr<const DirectoryMap> map = ReadDirectory(hostDirectory, status);
-  if (!map) return nullptr;
-  cache.push_front({hostDirectory, map});
+  const int64_t listed = NowNanoseconds();
+  const int descriptor = open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  if (fstat(descriptor, &status) != 0) {
+    const int error = errno;
+    close(descriptor);
+    errno = error;
+    return nullptr;
+  }
+  // Directories that hold others are watched, so that the lookups through them cost
+  // nothing; one without subdirectories (two links on the filesystems that count them)
+  // is checked by its stat. The watch is set on the open directory itself, before it is
+  // read, so that no change made while it is read goes unreported.
+  int watch = -1;
+  if (NotifyDescriptor() >= 0 && status.st_nlink != 2 &&
+      NotifiesEveryChange(status.st_dev, hostDirectory)) {
+    const std::string opened = "/proc/self/fd/" + std::to_string(descriptor);
+    watch = inotify_add_watch(NotifyDescriptor(), opened.c_str(), kWatchedEvents);
+  }
+  std::shared_ptr<const DirectoryMap> map = ReadDirectory(descriptor, status, listed);
+  if (!map) {
+    const int error = errno;
+    if (watch >= 0) inotify_rm_watch(NotifyDescriptor(), watch);
+    errno = error;
+    return nullptr;
+  }
+  cache.push_front({hostDirectory, map, watch, false, parent ? parent->serial : 0});
   size_t entries = 0;
-  for (const CacheSlot& slot : cache) entries += slot.map->entries.size();
+  for (const CacheSlot& cached : cache) entries += cached.map->entries.size();
   while (cache.size() > 1 && (cache.size() > kCacheDirectories || entries > kCacheEntries)) {
     entries -= cache.back().map->entries.size();
-    cache.pop_back();
+    Drop(std::prev(cache.end()));
   }
   return map;
 }
 
 void ForgetDirectory(const std::string& hostDirectory) {
-  Cache().remove_if([&](const CacheSlot& slot) { return slot.hostDirectory == hostDirectory; });
+  auto& cache = Cache();
+  for (auto slot = cache.begin(); slot != cache.end();) {
+    const auto next = std::next(slot);
+    if (slot->hostDirectory == hostDirectory) Drop(slot);
+    slot = next;
+  }
 }
 
 void ForgetAllDirectories() {
-  Cache().clear();
+  auto& cache = Cache();
+  while (!cache.empty()) Drop(cache.begin());
 }
 
 std::string NaturalDosName(const std::string& hostName) {
-  std::string out;
-  out.reserve(hostName.size());
+  // Most names are ASCII: changed in place, without decoding.
+  const auto ascii = [](char c) {
+    if (c < 0x20 || c == 0x7F || c == '\\' || c == '/') return '_';
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+  };
+  std::string out = hostName;
   size_t at = 0;
+  while (at < out.size() && static_cast<unsigned char>(out[at]) < 0x80) {
+    out[at] = ascii(out[at]);
+    ++at;
+  }
+  if (at == out.size()) return out;
+  out.resize(at);
   while (at < hostName.size()) {
-    const int32_t c = DecodeUtf8(hostName, &at);
-    int byte = c < 0x20 || c == 0x7F || c == '\\' || c == '/'
-                   ? -1
-                   : UnicodeToCp437(static_cast<char32_t>(c));
+    const char plain = hostName[at];
+    if (static_cast<unsigned char>(plain) < 0x80) {
+      out.push_back(ascii(plain));
+      ++at;
+      continue;
+    }
+    const int32_t c = DecodeUtf8(hostName, &at);  // -1 or a character past ASCII
+    int byte = c < 0 ? -1 : UnicodeToCp437(static_cast<char32_t>(c));
     if (byte >= 'a' && byte <= 'z') byte -= 'a' - 'A';
     out.push_back(byte < 0 ? '_' : static_cast<char>(byte));
   }
@@ -173,9 +315,11 @@ std::string HostNameOfDosName(const std::string& dosName) {
 
 bool IsDeviceName(const std::string& dosName) {
   const size_t at = TailPosition(dosName);
-  const std::string base = dosName.substr(0, at);
-  if (base == "NUL" || base == "CON" || base == "PRN") return true;
-  return base.size() == 4 && base.compare(0, 3, "LPT") == 0 && base[3] >= '1' && base[3] <= '9';
+  const auto is = [&](const char* device, size_t length) {
+    return at == length && dosName.compare(0, length, device) == 0;
+  };
+  if (is("NUL", 3) || is("CON", 3) || is("PRN", 3)) return true;
+  return at == 4 && dosName.compare(0, 3, "LPT") == 0 && dosName[3] >= '1' && dosName[3] <= '9';
 }
 
 std::string UpperDos(const std::string& text) {

@@ -5,7 +5,9 @@
 // byte order keeps it and the others get the lowest free "~N" tail before the extension.
 // Names whose base is a DOS device (NUL, CON, PRN, LPT1-LPT9) always get a tail, so that
 // the file stays reachable. The map is rebuilt when the program changes the directory
-// itself (ForgetDirectory) and when the directory's modification time moves.
+// itself (ForgetDirectory) and when the directory changes behind its back: on local
+// filesystems a change notification (inotify) reports it, elsewhere the directory's
+// modification time moves.
 #pragma once
 
 #include <sys/types.h>
@@ -26,6 +28,8 @@ struct DirectoryMap {
   std::vector<NameMapEntry> entries;  // in the byte order of host names
   std::unordered_map<std::string, uint32_t> byDosName;
   dev_t device = 0;  // the directory's own filesystem
+  ino_t inode = 0;
+  uint64_t serial = 0;  // distinct for every listing the program takes
   // Cache bookkeeping: the directory's mtime when listed and when the listing was taken.
   int64_t modifiedNanoseconds = 0;
   int64_t listedNanoseconds = 0;
@@ -37,7 +41,12 @@ struct DirectoryMap {
 // The map of a host directory (an absolute path without trailing slash, "/" for the
 // root); nullptr with errno set when it cannot be listed. The snapshot stays valid for
 // its holder even after the cache drops it.
-std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirectory);
+// Without parent, the call starts a lookup: changes reported so far are taken in and the
+// directory is checked with one stat. A lookup that goes on down a path passes the map it
+// just got for the directory's parent (hostDirectory being an entry of it): a directory
+// listed under that same parent listing and watched since costs no system call.
+std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirectory,
+                                                  const DirectoryMap* parent = nullptr);
 // Called by every service that changes a directory's entries.
 void ForgetDirectory(const std::string& hostDirectory);
 void ForgetAllDirectories();

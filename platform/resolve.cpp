@@ -31,38 +31,41 @@ bool IsDirectoryEntry(const std::string& hostPath, unsigned char type) {
 
 int ParseDosPath(const std::string& path, DosPathParts* out) {
   InitDrives();
-  *out = DosPathParts();
+  out->drive = 0;
+  out->parts.clear();
   if (path.empty()) return kDosPathNotFound;
-  std::string rest = path;
+  size_t start = 0;
   out->drive = DosGetCurrentDrive();
   if (path.size() >= 2 && path[1] == ':') {
     if (!DriveExists(path[0])) return kDosInvalidDrive;
     out->drive = UpperDos(path.substr(0, 1))[0];
-    rest = path.substr(2);
+    start = 2;
   }
-  std::vector<std::string> pieces;
-  auto split = [&pieces](const std::string& text) {
-    std::string piece;
-    for (char c : text) {
-      if (c == '\\' || c == '/') {
-        pieces.push_back(piece);
-        piece.clear();
-      } else {
-        piece.push_back(c);
+  // Each piece between separators, "." and ".." applied as they come.
+  bool aboveRoot = false;
+  const auto apply = [&](const std::string& text, size_t from) {
+    while (from <= text.size()) {
+      size_t end = text.find_first_of("\\/", from);
+      if (end == std::string::npos) end = text.size();
+      const size_t length = end - from;
+      if (length == 0 || (length == 1 && text[from] == '.')) {
+        // nothing
+      } else if (length == 2 && text[from] == '.' && text[from + 1] == '.') {
+        if (out->parts.empty()) aboveRoot = true;
+        if (!aboveRoot) out->parts.pop_back();
+      } else if (!aboveRoot) {
+        out->parts.emplace_back(text, from, length);
       }
+      from = end + 1;
     }
-    pieces.push_back(piece);
   };
-  if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) split(DriveCurrentDirectory(out->drive));
-  split(rest);
-  for (const std::string& piece : pieces) {
-    if (piece.empty() || piece == ".") continue;
-    if (piece == "..") {
-      if (out->parts.empty()) return kDosPathNotFound;
-      out->parts.pop_back();
-    } else {
-      out->parts.push_back(piece);
-    }
+  if (start == path.size() || (path[start] != '\\' && path[start] != '/')) {
+    apply(DriveCurrentDirectory(out->drive), 0);
+  }
+  apply(path, start);
+  if (aboveRoot) {
+    out->parts.clear();
+    return kDosPathNotFound;
   }
   return kDosOk;
 }
@@ -95,19 +98,23 @@ int ResolveDosPath(const std::string& path, ResolvedPath* out) {
     out->type = DT_DIR;
     return kDosOk;
   }
+  // Each directory on the way is listed under the listing that led to it; a directory
+  // reached through a symbolic link starts a new lookup, since the link's target may
+  // change without its directory changing.
+  std::shared_ptr<const DirectoryMap> map = ListDirectory(host);
   for (size_t i = 0; i + 1 < parsed.parts.size(); ++i) {
-    const auto map = ListDirectory(host);
     const NameMapEntry* entry = map ? map->FindDos(UpperDos(parsed.parts[i])) : nullptr;
     if (!entry || !IsDirectoryEntry(join(host, entry->hostName), entry->type))
       return kDosPathNotFound;
     host = join(host, entry->hostName);
     dosParts.push_back(entry->dosName);
+    map = ListDirectory(host, entry->type == DT_DIR ? map.get() : nullptr);
   }
   const std::string& last = parsed.parts.back();
   const std::string upper = UpperDos(last);
   out->hostParent = host;
-  const auto map = ListDirectory(host);
   if (!map) return kDosPathNotFound;
+  out->parentMap = map;
   out->device = DeviceOf(upper);
   if (out->device != DeviceKind::kNone) {
     dosParts.push_back(upper);
@@ -167,13 +174,15 @@ bool DosPathOf(const std::string& hostPath, std::string* dosPath) {
   }
   std::string directory = *DriveRoot(letter);
   std::vector<std::string> parts;
+  std::shared_ptr<const DirectoryMap> map, parent;  // parent: the listing that led here
   size_t start = 0;
   while (start < rest.size()) {
     size_t end = rest.find('/', start);
     if (end == std::string::npos) end = rest.size();
     const std::string name = rest.substr(start, end - start);
-    const auto map = ListDirectory(directory);
+    map = ListDirectory(directory, parent.get());
     const NameMapEntry* entry = map ? map->FindHost(name) : nullptr;
+    parent = entry && entry->type == DT_DIR ? map : nullptr;
     parts.push_back(entry ? entry->dosName : NaturalDosName(name));
     directory = directory == "/" ? "/" + name : directory + "/" + name;
     start = end + 1;

@@ -3,8 +3,11 @@
 // host_paths.h.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/name_map.h"
 
 // A DOS path qualified against its drive's current directory: "." and ".." applied,
 // '/' taken as '\', empty parts dropped. Parts keep the case the caller wrote.
@@ -29,6 +32,8 @@ struct ResolvedPath {
   bool isRoot = false;
   bool exists = false;     // the last part is an entry of its directory (or the root)
   unsigned char type = 0;  // the listing's DT_* of an existing last part
+  // hostParent's listing as this lookup checked it (none for the root)
+  std::shared_ptr<const DirectoryMap> parentMap;
   DeviceKind device = DeviceKind::kNone;
 };
 // kDosOk, kDosInvalidDrive, or kDosPathNotFound when a directory on the way is missing.

@@ -19,7 +19,6 @@ namespace {
 
 constexpr size_t kMaxDescriptionLine = 228;
 constexpr uint8_t kFindFiles = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
-constexpr uint8_t kFindDirectories = kAttrDirectory | kAttrHidden | kAttrSystem;
 
 uint64_t lastKeyPoll = 0;
 
@@ -43,19 +42,20 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
   return directory + "\\" + name;
 }
 
-// Offers this directory's files that match spec. With subdirectories given (a walk of
-// every file) the same scan also collects the subdirectories to enter, so that a
+// Offers this directory's files that match spec. With subdirectories given the same
+// scan also collects the subdirectories to enter, whatever their names, so that a
 // directory is listed once; the files are offered first all the same.
 void FileScan(const std::string& spec, FileHandler handler,
               std::vector<std::string>* subdirectories) {
   if (SearchMustStop()) return;
   SearchOptions& o = gSearchOptions;
   gWalker.firstFileOfDirectory = true;
-  const uint8_t attributes = subdirectories ? kFindFiles | kAttrDirectory : kFindFiles;
   DosFindRecord found;
   const std::string wanted = JoinPath(gWalker.walkPath, spec);
-  for (int result = DosFindFirst(wanted.c_str(), attributes, &found); result == kDosOk;
-       result = DosFindNext(&found)) {
+  const int first = subdirectories
+                        ? DosFindFilesAndSubdirectories(wanted.c_str(), kFindFiles, &found)
+                        : DosFindFirst(wanted.c_str(), kFindFiles, &found);
+  for (int result = first; result == kDosOk; result = DosFindNext(&found)) {
     if (found.attributes & kAttrDirectory) {
       if (!found.name.empty() && found.name[0] != '.') subdirectories->push_back(found.name);
       continue;
@@ -73,23 +73,6 @@ void FileScan(const std::string& spec, FileHandler handler,
       gWalker.currentDescription.clear();
     }
     if (SearchMustStop()) break;
-  }
-}
-
-// The subdirectories of the current directory, in find order, for a walk whose file
-// scan did not collect them. A key press ends the listing and sets the break flag.
-void ListSubdirectories(std::vector<std::string>* subdirectories) {
-  DosFindRecord entry;
-  const std::string every = JoinPath(gWalker.walkPath, "*.*");
-  for (int result = DosFindFirst(every.c_str(), kFindDirectories, &entry); result == kDosOk;
-       result = DosFindNext(&entry)) {
-    if ((entry.attributes & kAttrDirectory) && !entry.name.empty() && entry.name[0] != '.') {
-      subdirectories->push_back(entry.name);
-    }
-    if (KeyPressed()) {
-      gWalker.breakFlag = true;
-      return;
-    }
   }
 }
 
@@ -112,10 +95,8 @@ int Walk(const std::string& path, const std::string& spec, FileHandler handler) 
   }
   ++gWalker.level;
   std::vector<std::string> subdirectories;
-  const bool oneScan = spec == "*.*" && !gSearchOptions.noSubdirectories;
-  FileScan(spec, handler, oneScan ? &subdirectories : nullptr);
+  FileScan(spec, handler, gSearchOptions.noSubdirectories ? nullptr : &subdirectories);
   if (!gSearchOptions.noSubdirectories) {
-    if (!oneScan && !gWalker.breakFlag) ListSubdirectories(&subdirectories);
     for (const std::string& name : subdirectories) {
       if (gWalker.breakFlag || SearchMustStop()) break;
       Walk(name, spec, handler);

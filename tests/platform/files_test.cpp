@@ -140,6 +140,7 @@ TEST_F(Files, DevicesAnswerInEveryDirectory) {
   size_t done;
   ASSERT_EQ(DosCreate("C:\\ANY\\..\\nul.txt", 0, &handle), kDosOk);
   EXPECT_TRUE(DosIsDevice(handle));
+  EXPECT_FALSE(DosIsConsoleInput(handle));  // no prompt is shown to NUL
   ASSERT_EQ(DosWrite(handle, "gone", 4, &done), kDosOk);
   EXPECT_EQ(done, 4u);
   DosClose(handle);

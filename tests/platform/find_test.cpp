@@ -46,10 +46,11 @@ TEST(FindSpec, WildcardsFollowDosSemanticsOnLongNames) {
 
 class Find : public TwoDrives {
  protected:
-  std::vector<std::string> All(const std::string& spec, uint8_t attributes) {
+  std::vector<std::string> All(const std::string& spec, uint8_t attributes,
+                               int (*first)(const char*, uint8_t, DosFindRecord*) = DosFindFirst) {
     std::vector<std::string> names;
     DosFindRecord record;
-    for (int result = DosFindFirst(spec.c_str(), attributes, &record); result == kDosOk;
+    for (int result = first(spec.c_str(), attributes, &record); result == kDosOk;
          result = DosFindNext(&record))
       names.push_back(record.name);
     return names;
@@ -74,6 +75,11 @@ TEST_F(Find, OffersEntriesInHostByteOrderWithTheAskedAttributes) {
   EXPECT_EQ(All("C:\\*.*", kAttrDirectory),
             (Names{"B.TXT", "A.DOC", "B~1.TXT", "LINKFILE.DOC", "SUB"}));
   EXPECT_EQ(All("C:\\SUB\\*.*", kAttrDirectory), (Names{".", "..", "X.TXT"}));
+  // A walk's scan: the files the spec names and every subdirectory, without the dots or
+  // linked ones.
+  Directory("c/sub/deeper");
+  EXPECT_EQ(All("C:\\*.TXT", 0, DosFindFilesAndSubdirectories), (Names{"B.TXT", "B~1.TXT", "SUB"}));
+  EXPECT_EQ(All("C:\\SUB\\*.DOC", 0, DosFindFilesAndSubdirectories), (Names{"DEEPER"}));
   EXPECT_EQ(All("C:\\*.TXT", 0), (Names{"B.TXT", "B~1.TXT"}));
 
   DosFindRecord record;
@@ -101,6 +107,50 @@ TEST_F(Find, EachRecordKeepsItsOwnPosition) {
   ASSERT_EQ(DosFindNext(&outer), kDosOk);
   EXPECT_EQ(outer.name, "B");
   EXPECT_EQ(DosFindNext(&outer), kDosNoMoreFiles);
+}
+
+// Listings are kept between find-firsts; whatever another program does to the
+// directories of a path in between, the next find-first sees the tree as it is.
+TEST_F(Find, ListingsFollowEveryChangeOnThePath) {
+  Directory("c/a");
+  Directory("c/a/b");
+  Write("c/a/b/first.txt");
+  Directory("c/p");
+  Directory("c/p/q");
+  Write("c/p/q/old.txt");
+  Directory("c/other");
+  Directory("c/other/q");
+  Write("c/other/q/new.txt");
+  usleep(120'000);  // old enough that the listings are kept
+  using Names = std::vector<std::string>;
+  const auto both = [&](const std::string& spec) {
+    Names names = All(spec, 0);
+    EXPECT_EQ(All(spec, 0), names) << spec;  // the second time from the kept listings
+    return names;
+  };
+  ASSERT_EQ(both("C:\\A\\B\\*.*"), (Names{"FIRST.TXT"}));
+  ASSERT_EQ(both("C:\\P\\Q\\*.*"), (Names{"OLD.TXT"}));
+
+  // A new spelling earlier in byte order takes the plain name from the listed directory.
+  Directory("c/A");
+  Directory("c/A/b");
+  Write("c/A/b/second.txt");
+  EXPECT_EQ(both("C:\\A\\B\\*.*"), (Names{"SECOND.TXT"}));
+  EXPECT_EQ(both("C:\\A~1\\B\\*.*"), (Names{"FIRST.TXT"}));
+
+  // A directory on the path is replaced by another with the same inner names.
+  ASSERT_EQ(rename((c_ + "/p").c_str(), (c_ + "/gone").c_str()), 0);
+  ASSERT_EQ(rename((c_ + "/other").c_str(), (c_ + "/p").c_str()), 0);
+  EXPECT_EQ(both("C:\\P\\Q\\*.*"), (Names{"NEW.TXT"}));
+
+  // The listed directory itself changes at once, and is replaced.
+  Write("c/p/q/added.txt");
+  EXPECT_EQ(both("C:\\P\\Q\\*.*"), (Names{"ADDED.TXT", "NEW.TXT"}));
+  ASSERT_EQ(rename((c_ + "/p/q").c_str(), (c_ + "/p/r").c_str()), 0);
+  Directory("c/p/q");
+  DosFindRecord record;
+  EXPECT_EQ(DosFindFirst("C:\\P\\Q\\*.*", 0, &record), kDosFileNotFound);
+  EXPECT_EQ(both("C:\\P\\R\\*.*"), (Names{"ADDED.TXT", "NEW.TXT"}));
 }
 
 }  // namespace
