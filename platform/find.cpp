@@ -17,6 +17,7 @@ struct DosFindState {
   uint8_t attributes = 0;
   bool withDots = false;
   bool everySubdirectory = false;  // offered whatever the spec
+  bool deferDetails = false;       // plain files come as names, completed on demand
   int64_t dotSeconds[2] = {0, 0};  // the modification times of "." and ".."
   size_t next = 0;                 // 0 and 1 are "." and ".." when offered, then the map's entries
 };
@@ -63,6 +64,7 @@ void Fill(DosFindRecord* record, const std::string& name, uint8_t attributes,
           const struct stat& status) {
   record->name = name;
   record->attributes = attributes;
+  record->complete = true;
   record->size = S_ISDIR(status.st_mode) ? 0 : static_cast<uint64_t>(status.st_size);
   UnixTimeToDos(status.st_mtim.tv_sec, &record->date, &record->time);
 }
@@ -71,6 +73,15 @@ void Fill(DosFindRecord* record, const std::string& name, uint8_t attributes,
 // to a directory) and devices.
 bool MayBeSubdirectory(uint8_t type) {
   return type == DT_DIR || type == DT_UNKNOWN;
+}
+
+// The status of a listed entry, a link to a file standing for the file; false when it is
+// gone or a link to anything else.
+bool StatusOf(const std::string& host, struct stat* status) {
+  if (lstat(host.c_str(), status) != 0) return false;
+  // A link to a file is that file; a link to a directory is never followed.
+  if (S_ISLNK(status->st_mode)) return stat(host.c_str(), status) == 0 && S_ISREG(status->st_mode);
+  return true;
 }
 
 bool Selected(uint8_t attributes, uint8_t asked) {
@@ -89,6 +100,7 @@ int Step(DosFindRecord* record) {
       // Both directories were checked against their listings by this find-first.
       record->name = name;
       record->attributes = kAttrDirectory;
+      record->complete = true;
       record->size = 0;
       UnixTimeToDos(state.dotSeconds[index], &record->date, &record->time);
       return kDosOk;
@@ -99,13 +111,20 @@ int Step(DosFindRecord* record) {
     const bool named = Matches(state.spec, entry.dosName);
     if (!named && !(state.everySubdirectory && MayBeSubdirectory(entry.type))) continue;
     if (entry.type == DT_DIR && !(state.attributes & kAttrDirectory)) continue;
+    if (named && state.deferDetails && entry.type == DT_REG) {
+      // Its attributes can only be read-only, hidden, system and archive, all of them
+      // selected: nothing here needs its status yet.
+      record->name = entry.dosName;
+      record->attributes = 0;
+      record->time = record->date = 0;
+      record->size = 0;
+      record->complete = false;
+      record->listingIndex = index - 2;
+      return kDosOk;
+    }
     const std::string host = JoinHost(state.hostDirectory, entry.hostName);
     struct stat status;
-    if (lstat(host.c_str(), &status) != 0) continue;
-    if (S_ISLNK(status.st_mode)) {
-      // A link to a file is that file; a link to a directory is never followed.
-      if (stat(host.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-    }
+    if (!StatusOf(host, &status)) continue;
     if (S_ISDIR(status.st_mode)) {
       if (status.st_dev != map.device) continue;  // another filesystem: another drive
     } else if (!S_ISREG(status.st_mode)) {
@@ -148,6 +167,8 @@ int StartFind(const char* spec, uint8_t attributes, bool everySubdirectory, DosF
   state->spec = UpperDos(last);
   state->attributes = attributes;
   state->everySubdirectory = everySubdirectory;
+  constexpr uint8_t kEveryFileBit = kAttrHidden | kAttrSystem;
+  state->deferDetails = record->deferDetails && (attributes & kEveryFileBit) == kEveryFileBit;
   state->withDots = !everySubdirectory && !resolved.isRoot && (attributes & kAttrDirectory);
   if (state->withDots) {
     state->dotSeconds[0] = state->map->modifiedNanoseconds / 1'000'000'000;
@@ -166,6 +187,18 @@ int DosFindFirst(const char* spec, uint8_t attributes, DosFindRecord* record) {
 
 int DosFindFilesAndSubdirectories(const char* spec, uint8_t attributes, DosFindRecord* record) {
   return StartFind(spec, attributes | kAttrDirectory, true, record);
+}
+
+int DosCompleteFindRecord(DosFindRecord* record) {
+  if (record->complete) return kDosOk;
+  if (!record->state) return kDosFileNotFound;
+  const DosFindState& state = *record->state;
+  const NameMapEntry& entry = state.map->entries[record->listingIndex];
+  const std::string host = JoinHost(state.hostDirectory, entry.hostName);
+  struct stat status;
+  if (!StatusOf(host, &status) || !S_ISREG(status.st_mode)) return kDosFileNotFound;
+  Fill(record, entry.dosName, HostAttributes(host, entry.hostName, status), status);
+  return kDosOk;
 }
 
 int DosFindNext(DosFindRecord* record) {

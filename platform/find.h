@@ -20,7 +20,15 @@ struct DosFindRecord {
   uint16_t date = 0;
   uint64_t size = 0;
   std::string name;  // the DOS name, upper case, long names whole
+  // Set by the caller before find-first: a plain file the listing already types as one may
+  // then come with only its name and attributes 0 (never the directory bit), its size,
+  // date, time and attributes left for DosCompleteFindRecord. Only a walk that tests most
+  // names before it needs anything else asks for this; every other find gets complete
+  // records.
+  bool deferDetails = false;
+  bool complete = true;  // false until DosCompleteFindRecord has filled a deferred record
   std::shared_ptr<DosFindState> state;
+  size_t listingIndex = 0;  // of a deferred record's entry in the state's listing
 };
 
 // attributes: the DOS selection: normal files always; hidden, system and directories
@@ -38,6 +46,11 @@ int DosFindNext(DosFindRecord* record);
 // not match and that the listing types as files, links or devices cost no system call.
 // DosFindNext continues it.
 int DosFindFilesAndSubdirectories(const char* spec, uint8_t attributes, DosFindRecord* record);
+
+// Fills a deferred record's size, date, time and attributes from the file as it is now;
+// a complete record is left as it stands (kDosOk). Returns kDosFileNotFound when the file
+// vanished or is no longer a plain file since it was listed: the caller drops it.
+int DosCompleteFindRecord(DosFindRecord* record);
 
 // The find-first name test on its own: `spec` is one DOS wildcard (either case), `name` an
 // upper-case DOS name. Both split at their last dot into name and extension; in each part

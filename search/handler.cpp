@@ -56,9 +56,9 @@ std::string PathIn(const std::string& walkPath, const std::string& name) {
   return walkPath + "\\" + name;
 }
 
-void ListArchive(const DosFindRecord& found, const std::string& walkPath) {
+void ListArchive(DosFindRecord& found, const std::string& walkPath) {
   ArchiveReader reader = FindArchiveReader(found.name.c_str());
-  if (!reader) return;
+  if (!reader || DosCompleteFindRecord(&found) != kDosOk) return;
   const std::string archivePath = PathIn(walkPath, found.name);
   reader(archivePath.c_str(), &member, gCurrentPattern.searchSpec.c_str(), found);
 }
@@ -107,7 +107,7 @@ void FinishSearchProgress() {
   SetProgressCountRefresh(nullptr);
 }
 
-void Handler(const DosFindRecord& found, const std::string& walkPath) {
+void Handler(DosFindRecord& found, const std::string& walkPath) {
   progress.drive = walkPath.empty() ? ' ' : walkPath[0];
   RefreshProgress(progress.drive != progress.shownDrive);
   if (SearchMustStop()) return;
@@ -115,6 +115,7 @@ void Handler(const DosFindRecord& found, const std::string& walkPath) {
     SetSearchDirectory(walkPath.back() == '\\' ? walkPath : walkPath + "\\");
   }
   if (gWalker.descriptionMatch) {
+    if (DosCompleteFindRecord(&found) != kDosOk) return;
     AddFoundFile(found, true);
     return;
   }
@@ -128,6 +129,8 @@ void Handler(const DosFindRecord& found, const std::string& walkPath) {
     if (o.archiveMode == ArchiveMode::kOnly) return;
     if (!MatchName(found.name.c_str(), spec)) return;
   }
+  // Everything below reads more than the name.
+  if (DosCompleteFindRecord(&found) != kDosOk) return;  // gone since it was listed
   if (o.textSearch && gTextSearchRunner) {
     const std::string command =
         TextSearchCommand(ConfigText(kCfgTextSearcher), o.searchText, PathIn(walkPath, found.name));

@@ -22,7 +22,8 @@ extern int (*gTextSearchRunner)(const std::string& command);
 // default) shows no progress.
 extern void (*gProgressOutput)(const std::string& line);
 
-void Handler(const DosFindRecord& found, const std::string& walkPath);
+// Completes a deferred record once its name passed, and drops a file that is gone by then.
+void Handler(DosFindRecord& found, const std::string& walkPath);
 
 // True when the search must wind down: a table is exceeded, or the user stopped the
 // outside text searcher (the program then ends with exit code 1).

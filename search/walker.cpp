@@ -51,6 +51,7 @@ void FileScan(const std::string& spec, FileHandler handler,
   SearchOptions& o = gSearchOptions;
   gWalker.firstFileOfDirectory = true;
   DosFindRecord found;
+  found.deferDetails = true;  // most offered names fail the handler's name test
   const std::string wanted = JoinPath(gWalker.walkPath, spec);
   const int first = subdirectories
                         ? DosFindFilesAndSubdirectories(wanted.c_str(), kFindFiles, &found)
@@ -60,7 +61,10 @@ void FileScan(const std::string& spec, FileHandler handler,
       if (!found.name.empty() && found.name[0] != '.') subdirectories->push_back(found.name);
       continue;
     }
-    if (!(found.attributes & o.attributeMask) && o.attributeMask != kEveryFileMask) continue;
+    if (o.attributeMask != kEveryFileMask) {
+      if (DosCompleteFindRecord(&found) != kDosOk) continue;  // gone since it was listed
+      if (!(found.attributes & o.attributeMask)) continue;
+    }
     if (o.examineLimit && gWalker.filesOffered >= o.examineLimit) {
       gWalker.breakFlag = true;
       break;

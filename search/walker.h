@@ -13,8 +13,10 @@
 
 #include "platform/find.h"
 
-// Receives each offered file with the walk path of its directory.
-using FileHandler = void (*)(const DosFindRecord& found, const std::string& walkPath);
+// Receives each offered file with the walk path of its directory. The record may be
+// deferred (only its name is known): the handler completes it with DosCompleteFindRecord
+// before it reads size, date, time or attributes, and drops it when that fails.
+using FileHandler = void (*)(DosFindRecord& found, const std::string& walkPath);
 
 constexpr int kWalkInvalidStart = 1;
 constexpr int kMaxWalkLevel = 24;  // the walker stops at level 25: deeper trees are not searched

@@ -1,5 +1,6 @@
 #include "platform/find.h"
 
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <vector>
@@ -90,6 +91,68 @@ TEST_F(Find, OffersEntriesInHostByteOrderWithTheAskedAttributes) {
   EXPECT_EQ(DosFindFirst("C:\\*.XYZ", 0x27, &record), kDosFileNotFound);
   EXPECT_EQ(DosFindFirst("C:\\NOWHERE\\*.*", 0x27, &record), kDosPathNotFound);
   EXPECT_EQ(DosFindFirst("C:\\*.*", kAttrVolume, &record), kDosFileNotFound);
+}
+
+// A walk's deferred records carry only names until completed; completion then gives what
+// a complete find gives, the host's DOS attributes included, and a file gone meanwhile
+// is an error.
+TEST_F(Find, DeferredRecordsAreCompletedOnDemand) {
+  Write("c/plain.txt", "12345");
+  Write("c/marked.txt", "1234567");
+  Write("c/gone.txt", "1");
+  Directory("c/sub");
+  // read-only, hidden and archive where the filesystem takes user attributes
+  const bool xattrs = setxattr((c_ + "/marked.txt").c_str(), "user.DOSATTRIB", "0x23", 4, 0) == 0;
+  std::vector<DosFindRecord> complete;
+  DosFindRecord record;
+  for (int result = DosFindFilesAndSubdirectories("C:\\*.TXT", 0x27, &record); result == kDosOk;
+       result = DosFindNext(&record))
+    complete.push_back(record);
+
+  DosFindRecord deferred;
+  deferred.deferDetails = true;
+  std::vector<std::string> names;
+  for (int result = DosFindFilesAndSubdirectories("C:\\*.TXT", 0x27, &deferred); result == kDosOk;
+       result = DosFindNext(&deferred)) {
+    names.push_back(deferred.name);
+    if (deferred.name == "SUB") {
+      EXPECT_TRUE(deferred.complete);  // directories always come whole
+      EXPECT_EQ(deferred.attributes, kAttrDirectory);
+      continue;
+    }
+    EXPECT_FALSE(deferred.complete) << deferred.name;
+    EXPECT_EQ(deferred.attributes, 0) << deferred.name;
+    if (deferred.name == "GONE.TXT") {
+      ASSERT_EQ(unlink((c_ + "/gone.txt").c_str()), 0);
+      EXPECT_EQ(DosCompleteFindRecord(&deferred), kDosFileNotFound);
+      continue;
+    }
+    ASSERT_EQ(DosCompleteFindRecord(&deferred), kDosOk);
+    ASSERT_EQ(DosCompleteFindRecord(&deferred), kDosOk);  // a second time changes nothing
+    const DosFindRecord* same = nullptr;
+    for (const DosFindRecord& c : complete)
+      if (c.name == deferred.name) same = &c;
+    ASSERT_NE(same, nullptr) << deferred.name;
+    EXPECT_EQ(deferred.size, same->size);
+    EXPECT_EQ(deferred.date, same->date);
+    EXPECT_EQ(deferred.time, same->time);
+    EXPECT_EQ(deferred.attributes, same->attributes);
+    EXPECT_GE(deferred.date, PackDosDate(2020, 1, 1));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"GONE.TXT", "MARKED.TXT", "PLAIN.TXT", "SUB"}));
+  ASSERT_EQ(DosFindFirst("C:\\PLAIN.TXT", 0x27, &record), kDosOk);
+  EXPECT_EQ(record.size, 5u);
+  EXPECT_EQ(record.attributes, kAttrArchive);
+  ASSERT_EQ(DosFindFirst("C:\\MARKED.TXT", 0x27, &record), kDosOk);
+  EXPECT_EQ(record.size, 7u);
+  EXPECT_EQ(record.attributes, xattrs ? 0x23 : kAttrArchive);
+
+  // Without hidden and system asked for, the selection needs the attributes at once.
+  deferred = DosFindRecord();
+  deferred.deferDetails = true;
+  ASSERT_EQ(DosFindFirst("C:\\PLAIN.TXT", kAttrArchive, &deferred), kDosOk);
+  EXPECT_TRUE(deferred.complete);
+  EXPECT_EQ(deferred.size, 5u);
 }
 
 TEST_F(Find, EachRecordKeepsItsOwnPosition) {

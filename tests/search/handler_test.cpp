@@ -1,0 +1,61 @@
+// The per-file handler on deferred find records: it completes a record once the name has
+// passed, and drops a file that is gone by then.
+#include "search/handler.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "app/config.h"
+#include "app/options.h"
+#include "platform/platform_fixture.h"
+#include "search/tables.h"
+
+namespace {
+
+class DeferredHandler : public TwoDrives {
+ protected:
+  void SetUp() override {
+    TwoDrives::SetUp();
+    SetConfigDefaults(&gConfig);
+    gSearchOptions = SearchOptions();
+    gSearchOptions.patternGiven = true;
+    ASSERT_TRUE(SetUpTables(50, 20));
+  }
+  void TearDown() override {
+    FreeTables();
+    gSearchOptions = SearchOptions();
+    gCurrentPattern = PreparedPattern();
+    TwoDrives::TearDown();
+  }
+};
+
+TEST_F(DeferredHandler, CompletesPassingNamesAndDropsVanishedFiles) {
+  Write("c/keep.txt", "123");
+  Write("c/gone.txt", "4567");
+  Write("c/other.doc", "89");
+  gCurrentPattern.searchSpec = "*.TXT";
+  gCurrentPattern.fullNameTest = true;
+  DosFindRecord found;
+  found.deferDetails = true;
+  SetSearchDirectory("C:\\");
+  int offered = 0;
+  for (int result = DosFindFirst("C:\\*.*", 0x27, &found); result == kDosOk;
+       result = DosFindNext(&found)) {
+    if (found.name == "GONE.TXT") {
+      ASSERT_EQ(unlink((c_ + "/gone.txt").c_str()), 0);
+    }
+    Handler(found, "C:\\");
+    ++offered;
+  }
+  EXPECT_EQ(offered, 3);
+  ASSERT_EQ(Tables().storedCount, 1);
+  EXPECT_STREQ(EntryName(0), "KEEP.TXT");
+  EXPECT_EQ(EntryAt(0).size, 3u);
+  EXPECT_EQ(EntryAt(0).attributes, kAttrArchive);
+  EXPECT_GE(EntryAt(0).date, PackDosDate(2020, 1, 1));
+  EXPECT_EQ(Tables().filesFound, 1);
+}
+
+}  // namespace
