@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/options.h"
 #include "archive/readers.h"
+#include "launch/launcher.h"
 #include "platform/clock.h"
 #include "search/filters.h"
 #include "search/match.h"
@@ -77,6 +78,9 @@ int TextSearcherFailure() {
 SearcherAnswer ReadSearcherResult(int result) {
   if (result < 0 || result > 0xFFFF) return SearcherAnswer::kFailed;
   const int type = result >> 8;
+  // The launcher's 0101h shares its high byte with a Ctrl+Break end, which on this host
+  // always has exit code 0.
+  if (result == kRunNoSwapTarget) return SearcherAnswer::kFailed;
   if (type == kEndCtrlBreakType) return SearcherAnswer::kStopped;
   // Any other high byte is not an end of the searcher's own choosing: the launcher's
   // codes (0101h, 02nnh, 03nnh, ...) or an end by a signal.

@@ -175,14 +175,15 @@ TEST_F(SearchList, TextSearchThroughTheOutsideSearcher) {
   tree.Text("c/notes.txt", "The quick brown fox\n");
   tree.Text("c/sub/other.txt", "QUICK thinking\n");
   tree.Text("c/sub/plain.txt", "nothing\n");
-  tree.Text("c/with \"quote\".txt", "quick\n");  // no command line can carry its name
+  tree.Text("c/with \"quote\".txt", "quick\n");  // the searcher gets the name whole
   tree.Text("c/odd <name> | x.txt", "quick\n");  // quoted, it is one argument
   // the searcher beside kob is found along PATH
   RunResult quick = Run({"*.TXT", "/Tquick", "/ONA"});
   EXPECT_EQ(quick.exitCode, 0) << quick.err;
   EXPECT_NE(quick.err.find("Searching for files containing: quick\n"), std::string::npos);
-  EXPECT_EQ(Names(quick.out), (std::vector<std::string>{"C:\\NOTES.TXT", "C:\\ODD <NAME> | X.TXT",
-                                                        "C:\\SUB\\OTHER.TXT"}));
+  EXPECT_EQ(Names(quick.out),
+            (std::vector<std::string>{"C:\\NOTES.TXT", "C:\\ODD <NAME> | X.TXT",
+                                      "C:\\SUB\\OTHER.TXT", "C:\\WITH \"QUOTE\".TXT"}));
   RunResult none = Run({"*.TXT", "/Tabsent"});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.err.find("\nNo files found.\n"), std::string::npos);
