@@ -235,8 +235,8 @@ std::string LineArgument(const std::string& argument) {
 }  // namespace
 
 uint16_t RunProgramWithArguments(const std::string& program,
-                                 const std::vector<std::string>& arguments,
-                                 uint16_t swapOptions, bool swap) {
+                                 const std::vector<std::string>& arguments, uint16_t swapOptions,
+                                 bool swap) {
   std::string programPath = program;
   FindCommandInterpreter();
   int kind = FindProgram(&programPath);

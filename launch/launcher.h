@@ -47,8 +47,8 @@ uint16_t RunProgram(const char* program, const char* parameters, uint16_t swapOp
 // launcher switch off). A batch file runs through the interpreter as RunProgram runs it,
 // when no argument holds a double quote. Results as RunProgram's.
 uint16_t RunProgramWithArguments(const std::string& program,
-                                 const std::vector<std::string>& arguments,
-                                 uint16_t swapOptions, bool swap);
+                                 const std::vector<std::string>& arguments, uint16_t swapOptions,
+                                 bool swap);
 
 // Finds the command interpreter once (COMSPEC, else COMMAND.COM along PATH).
 void FindCommandInterpreter();

@@ -218,8 +218,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 using PreparedProgram = DosExecPlan;
 
 int Prepare(const char* program, const std::string& commandTail,
-            const std::vector<std::string>* arguments,
-            const std::vector<std::string>* environment, PreparedProgram* prepared) {
+            const std::vector<std::string>* arguments, const std::vector<std::string>* environment,
+            PreparedProgram* prepared) {
   if (!DosProgramFile(program, &prepared->host)) {
     std::string host;
     if (!HostPathOf(program, &host)) return kDosPathNotFound;

@@ -45,10 +45,10 @@ int DosExec(const char* program, const std::string& commandTail,
 // DosExec converts them): an argument may then hold a double quote, which no command tail
 // can carry. The command tail is still what a companion program is told it was given.
 struct DosExecPlan {
-  int deviceDescriptors[2] = {-1, -1};  // host descriptors of handles 3 and 4, taken at the run
-  std::string directory;                // where the child starts; empty: the current one
-  std::string host;                     // the host executable
-  std::vector<std::string> argv;        // host form, argv[0] included
+  int deviceDescriptors[2] = {-1, -1};   // host descriptors of handles 3 and 4, taken at the run
+  std::string directory;                 // where the child starts; empty: the current one
+  std::string host;                      // the host executable
+  std::vector<std::string> argv;         // host form, argv[0] included
   std::vector<std::string> environment;  // host form
 };
 int DosPrepareExec(const char* program, const std::string& commandTail,

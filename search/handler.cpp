@@ -22,7 +22,7 @@ constexpr int kEndCtrlBreakType = 1;  // the high byte of a child ended by Ctrl+
 
 bool stoppedByUser = false;
 int searcherFailure = 0;  // the launcher's result when the searcher could not run
-MemberRecord member;  // the one record every archive reader fills
+MemberRecord member;      // the one record every archive reader fills
 
 // The progress line as last written, and what it should show now.
 struct Progress {
@@ -151,8 +151,8 @@ void Handler(DosFindRecord& found, const std::string& walkPath) {
   // Everything below reads more than the name.
   if (DosCompleteFindRecord(&found) != kDosOk) return;  // gone since it was listed
   if (o.textSearch && gTextSearchRunner) {
-    const int result = gTextSearchRunner(
-        TextSearchCommand(ConfigText(kCfgTextSearcher), o.searchText, PathIn(walkPath, found.name)));
+    const int result = gTextSearchRunner(TextSearchCommand(
+        ConfigText(kCfgTextSearcher), o.searchText, PathIn(walkPath, found.name)));
     switch (ReadSearcherResult(result)) {
       case SearcherAnswer::kNotFound:
         return;

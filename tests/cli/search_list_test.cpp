@@ -146,8 +146,8 @@ TEST_F(SearchList, DaysBackBeyond1980LetEveryFilePass) {
     std::vector<std::string> listed;
   } cases[] = {
       {"/#17146", {"C:\\RECENT.TXT"}},  // 2 January 1980
-      {"/#17147", every},                // 1 January 1980 itself
-      {"/#17148", every},                // 31 December 1979
+      {"/#17147", every},               // 1 January 1980 itself
+      {"/#17148", every},               // 31 December 1979
       {"/#20000", every},
       {"/#4294967301", every},                  // 2^32 + 5: no wrap to 5 days
       {"/#99999999999999999999999999", every},  // more than any number holds

@@ -69,10 +69,11 @@ TEST_F(TextSearch, ASearcherThatCannotRunEndsTheSearch) {
   std::filesystem::create_directories(tree.Path("e/my tools"));
   std::filesystem::copy_file(std::string(KOB_BIN_DIR) + "/zidid.com",
                              tree.Path("e/my tools/s0.com"));
-  Script("e/my tools/s1.com", "exit 1\n", 0644);              // not a program
-  Script("c/die.com", "kill -TERM $$\n");                      // ended by a signal
-  Script("c/once.com", "[ -e \"$0.ran\" ] && kill -TERM $$\n"  // answers once, then dies
-                       ": > \"$0.ran\"\nexit 1\n");
+  Script("e/my tools/s1.com", "exit 1\n", 0644);  // not a program
+  Script("c/die.com", "kill -TERM $$\n");         // ended by a signal
+  Script("c/once.com",
+         "[ -e \"$0.ran\" ] && kill -TERM $$\n"  // answers once, then dies
+         ": > \"$0.ran\"\nexit 1\n");
   // no extended or expanded memory, and no room for a swap file anywhere (a file size
   // limit stands for full or read-only disks, which the superuser does not have)
   const std::map<std::string, std::string> noSwapPlace = {{"KOB_XMS", "0"}, {"KOB_EMS", "0"}};
@@ -84,12 +85,20 @@ TEST_F(TextSearch, ASearcherThatCannotRunEndsTheSearch) {
     std::vector<std::string> listed;
     const char* reason;  // in the one message; null: no message
   } cases[] = {
-      {"a path with a blank", "E:\\MY TOOLS\\S0.COM", {}, 0, {"C:\\A.TXT", "C:\\SUB\\C.TXT"},
+      {"a path with a blank",
+       "E:\\MY TOOLS\\S0.COM",
+       {},
+       0,
+       {"C:\\A.TXT", "C:\\SUB\\C.TXT"},
        nullptr},
       {"not loadable", "E:\\MY TOOLS\\S1.COM", {}, 1, {}, "(it cannot be loaded)"},
       {"ended by a signal", "C:\\DIE.COM", {}, 1, {}, "(error 020Fh)"},
       {"fails after one answer", "C:\\ONCE.COM", {}, 1, {"C:\\A.TXT"}, "(error 020Fh)"},
-      {"no place to swap to", "E:\\MY TOOLS\\S0.COM", noSwapPlace, 1, {},
+      {"no place to swap to",
+       "E:\\MY TOOLS\\S0.COM",
+       noSwapPlace,
+       1,
+       {},
        "(no place to swap KOB out to)"},
   };
   for (const Case& c : cases) {

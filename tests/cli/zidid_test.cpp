@@ -1,8 +1,8 @@
 // ZIDID.COM, the outside text searcher, run as kob runs it.
 #include <gtest/gtest.h>
 #include <pty.h>
-#include <termios.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>

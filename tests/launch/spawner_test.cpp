@@ -136,8 +136,8 @@ void CheckReleased(const SwapPageRange& first) {
   std::vector<unsigned char> resident(first.bytes / 4096, 1);
   bool mapped = first.bytes > 0 && mincore(first.start, first.bytes, resident.data()) == 0;
   bool empty = std::all_of(resident.begin(), resident.end(), [](unsigned char r) { return !r; });
-  void* other = mmap(first.start, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE,
-                     -1, 0);
+  void* other =
+      mmap(first.start, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
   releasedButReserved = mapped && empty && other == MAP_FAILED;
   if (other != MAP_FAILED) munmap(other, 4096);
 }
