@@ -240,7 +240,8 @@ uint16_t RunProgramWithArguments(const std::string& program,
   std::string programPath = program;
   FindCommandInterpreter();
   int kind = FindProgram(&programPath);
-  if (kind <= 0 || kind == kProgramInterpreter) return static_cast<uint16_t>(kRunNotFound + -kind);
+  if (kind <= 0) return static_cast<uint16_t>(kRunNotFound + -kind);
+  if (kind == kProgramInterpreter) return kRunNotFound;  // no program was named
   std::string commandLine;
   bool quotable = true;
   for (const std::string& argument : arguments) {
