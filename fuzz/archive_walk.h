@@ -15,7 +15,7 @@ inline size_t gAdded = 0;
 inline void CountMember(const DosFindRecord&, const MemberRecord& member) {
   gAdded += member.name.empty() ? 0 : 1;
 }
-// A table of 3000 entries, the default, fills up as the program's does.
+// A table of 3000 entries, as a small KOB.CFG sets it, fills up as the program's does.
 inline bool TableFull() {
   return gAdded >= 3000;
 }

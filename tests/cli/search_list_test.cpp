@@ -277,6 +277,19 @@ TEST_F(SearchList, TableLimitsFromTheConfiguration) {
             std::string::npos);
 }
 
+TEST_F(SearchList, BuiltInLimitsHoldAHomeDirectory) {
+  // no KOB.CFG: more files and directories than a small table could hold
+  for (int d = 0; d < 320; ++d) {
+    for (int f = 0; f < 10; ++f) {
+      tree.File("c/d" + std::to_string(d) + "/f" + std::to_string(f) + ".txt", 1);
+    }
+  }
+  RunResult result = Run({"*.TXT"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(Lines(result.out).size(), 3200u);
+  EXPECT_EQ(result.err.find("exceeded"), std::string::npos) << result.err;
+}
+
 TEST_F(SearchList, PhoneticNames) {
   tree.File("c/smyth.doc", 1);
   tree.File("c/smith.txt", 2);
