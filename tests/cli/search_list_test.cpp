@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/config.h"
 #include "cli_run.h"
+#include "config/config.h"
 
 namespace {
 
