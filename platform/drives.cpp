@@ -1,4 +1,5 @@
 #include "platform/drives.h"
+#include "platform/ascii.h"
 
 #include <limits.h>
 #include <stdlib.h>
@@ -40,7 +41,7 @@ DriveTable& Table() {
 }
 
 int Index(char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - ('a' - 'A'));
+  letter = AsciiUpper(letter);
   return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
 }
 
