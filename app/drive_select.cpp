@@ -1,7 +1,5 @@
 #include "app/drive_select.h"
 
-#include <cctype>
-
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/drives.h"

@@ -1,8 +1,8 @@
 #include "config/config_fields.h"
-#include "platform/ascii.h"
 
-#include <cctype>
 #include <charconv>
+
+#include "platform/ascii.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "platform/drives.h"
-#include "platform/ascii.h"
 
 #include <limits.h>
 #include <stdlib.h>
@@ -14,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/ascii.h"
 #include "platform/drive_map.h"
 #include "platform/host_paths.h"
 #include "platform/name_map.h"

@@ -1,5 +1,4 @@
 #include "platform/name_map.h"
-#include "platform/ascii.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -16,6 +15,7 @@
 #include <list>
 #include <map>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 
 namespace {

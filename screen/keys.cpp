@@ -1,6 +1,5 @@
 #include "screen/keys.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <thread>

@@ -1,7 +1,6 @@
 #include "screen/menu_bar.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "platform/ascii.h"
