@@ -56,9 +56,8 @@ void ConsoleFlush() {
     const ssize_t written = write(buffer.handle, text.data() + done, text.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
-      error = written < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)
-                  ? kDosDiskFull
-                  : kDosWriteFault;
+      error = written < 0 ? DosErrorOf(errno) : kDosWriteFault;
+      if (error == kDosOk) error = kDosWriteFault;
       return;
     }
     done += static_cast<size_t>(written);

@@ -16,23 +16,6 @@ namespace {
 
 SwapReleaseHook releaseHook = nullptr;
 
-int DosErrorOfIo(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-      return kDosDiskFull;
-    case ENOENT:
-      return kDosPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return kDosAccessDenied;
-    default:
-      return kDosWriteFault;
-  }
-}
-
 size_t PageSize() {
   static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   return size;
@@ -124,7 +107,7 @@ int SwapFileCreate(const std::string& directory, uint64_t bytes, SwapFile* file)
   std::string host;
   if (!HostSwapDirectory(directory, &host)) return kDosPathNotFound;
   int descriptor = OpenNamelessFile(host);
-  if (descriptor < 0) return DosErrorOfIo(errno);
+  if (descriptor < 0) return DosErrorOf(errno);
   // A file size limit must fail the reservation, not end the program.
   struct sigaction ignore = {}, previous;
   ignore.sa_handler = SIG_IGN;
@@ -133,7 +116,7 @@ int SwapFileCreate(const std::string& directory, uint64_t bytes, SwapFile* file)
   sigaction(SIGXFSZ, &previous, nullptr);
   if (error != 0) {
     close(descriptor);
-    return DosErrorOfIo(error);
+    return DosErrorOf(error);
   }
   file->descriptor = descriptor;
   return kDosOk;
@@ -144,7 +127,7 @@ int SwapFileWrite(const SwapFile& file, uint64_t offset, const void* data, size_
   while (bytes) {
     ssize_t done = pwrite(file.descriptor, from, bytes, static_cast<off_t>(offset));
     if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return DosErrorOfIo(done < 0 ? errno : ENOSPC);
+    if (done <= 0) return DosErrorOf(done < 0 ? errno : ENOSPC);
     from += done;
     offset += static_cast<uint64_t>(done);
     bytes -= static_cast<size_t>(done);

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "platform/find.h"
+#include "search/options.h"
 
-// The pattern being searched.
+// The pattern being searched. Owned by search/handler.cpp; only the search stage
+// (app/search_stage.cpp) writes it, before the walks of each pattern.
 extern PreparedPattern gCurrentPattern;
 
 // One run of the outside text searcher: its program and the arguments it receives one
@@ -24,12 +25,13 @@ struct TextSearchCall {
 };
 
 // Runs the text searcher and returns the launcher's result: the searcher's end (type <<
-// 8 | exit code), or the launcher's own code when it could not run. Set by the search
-// stage for /T.
+// 8 | exit code), or the launcher's own code when it could not run. Owned by
+// search/handler.cpp; only the search stage sets it, at start-up. Null: /T finds nothing.
 extern int (*gTextSearchRunner)(const TextSearchCall& call);
 
-// Where the progress line goes: writes text over the current output line. Null (the
-// default) shows no progress.
+// Where the progress line goes: writes text over the current output line. Owned by
+// search/handler.cpp; only the search stage sets it, at start-up. Null (the default)
+// shows no progress.
 extern void (*gProgressOutput)(const std::string& line);
 
 // Completes a deferred record once its name passed, and drops a file that is gone by then.

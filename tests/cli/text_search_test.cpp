@@ -15,8 +15,8 @@
 #include <sstream>
 #include <thread>
 
-#include "app/config.h"
 #include "cli_run.h"
+#include "config/config.h"
 
 extern char** environ;
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "support/pty_terminal.h"
 
 namespace fs = std::filesystem;
