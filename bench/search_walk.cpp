@@ -1,8 +1,10 @@
-// kob's walk against find(1) on one generated tree, warm cache. The tree (by default
-// 200,000 files in about 20,000 directories, names of mixed length and case, dates over
-// ten years) is made once in a temporary directory; kob runs in list mode with its
-// output thrown away, find with the equivalent predicates. After the benchmarks the
-// best times, their ratio and kob's peak memory are printed.
+// kob's walk against find(1) and bfs(1) (when installed) on one generated tree, warm
+// cache. The tree (by default 200,000 empty files in about 20,000 directories, names of
+// mixed length and case, dates over ten years) is made once in a temporary directory;
+// kob runs in list mode with its output thrown away, the others with the equivalent
+// predicates. Three searches: a wildcard (REPORT*.TXT, 1.25 % of the files), a contains
+// test (*MAKE*, 10 %) and a date filter that no file passes, so that every date is read.
+// After the benchmarks the median times, the ratios and kob's peak memory are printed.
 //   build/release/bench/bench_search_walk                      (one command)
 //   KOB_BENCH_FILES=50000 KOB_BENCH_KEEP=/tmp/tree bench_search_walk
 #include <benchmark/benchmark.h>
@@ -32,7 +34,7 @@ extern char** environ;
 namespace {
 
 struct Timing {
-  double best = 1e9;
+  std::vector<double> seconds;
   long peakKilobytes = 0;
 };
 std::map<std::string, Timing> timings;
@@ -69,7 +71,8 @@ void MakeTree(long files) {
     std::string name;
     const int length = 3 + static_cast<int>(random() % 18);
     for (int i = 0; i < length; ++i) name.push_back(letter(random() % 4 == 0));
-    if (f % 20 == 0) name.insert(name.size() / 2, "Man");  // contains hits: 5 %
+    if (f % 16 == 0) name.insert(0, f % 32 ? "Report" : "report");  // wildcard hits: 1.25 %
+    if (f % 10 == 7) name.insert(name.size() / 2, "Make");          // contains hits: 10 %
     name += "." + std::string(extensions[f % 10]);
     const std::string path = directory + "/" + name;
     const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
@@ -136,7 +139,7 @@ void Measure(benchmark::State& state, const std::string& label,
       return;
     }
     state.SetIterationTime(seconds);
-    timing.best = std::min(timing.best, seconds);
+    timing.seconds.push_back(seconds);
     timing.peakKilobytes = std::max(timing.peakKilobytes, kilobytes);
   }
 }
@@ -144,8 +147,28 @@ void Measure(benchmark::State& state, const std::string& label,
 struct Search {
   const char* name;
   std::vector<std::string> kob;
-  std::vector<std::string> find;
+  std::vector<std::string> find;  // the predicates, for find and bfs alike
 };
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+bool HaveProgram(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string directories = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= directories.size()) {
+    size_t end = directories.find(':', start);
+    if (end == std::string::npos) end = directories.size();
+    const std::string candidate = directories.substr(start, end - start) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -165,37 +188,57 @@ int main(int argc, char** argv) {
   WriteConfig();
 
   const std::string kob = std::string(KOB_BIN_DIR) + "/kob";
+  const bool haveBfs = HaveProgram("bfs");
   const std::vector<Search> searches = {
-      {"wildcard", {kob, "C:*.TXT"}, {"find", treeRoot, "-xdev", "-iname", "*.txt"}},
-      {"contains", {kob, "C:*MAN*"}, {"find", treeRoot, "-xdev", "-iname", "*man*"}},
-      {"date",
-       {kob, "C:", "/G01-01-21"},
-       {"find", treeRoot, "-xdev", "-type", "f", "-newermt", "2021-01-01"}},
+      {"wildcard", {kob, "C:REPORT*.TXT"}, {"-xdev", "-iname", "report*.txt"}},
+      {"contains", {kob, "C:*MAKE*"}, {"-xdev", "-iname", "*make*"}},
+      {"date", {kob, "C:*.*", "/G01-01-30"}, {"-xdev", "-type", "f", "-newermt", "2030-01-01"}},
   };
   long ignored;
-  RunQuietly(searches[0].find, &ignored);  // a warm cache for everybody
-  for (const Search& search : searches) {
-    for (bool isKob : {true, false}) {
-      const std::string label = std::string(isKob ? "kob " : "find ") + search.name;
-      const std::vector<std::string> arguments = isKob ? search.kob : search.find;
-      benchmark::RegisterBenchmark(
-          label.c_str(),
-          [label, arguments](benchmark::State& state) { Measure(state, label, arguments); })
-          ->UseManualTime()
-          ->Iterations(5)
-          ->Unit(benchmark::kMillisecond);
+  RunQuietly({"find", treeRoot, "-xdev", "-name", "x"}, &ignored);  // a warm cache for everybody
+  // Seven rounds, each running every program on every search once, so that a machine busy
+  // with other work slows them alike.
+  std::vector<std::string> programs = {"kob", "find"};
+  if (haveBfs) programs.push_back("bfs");
+  for (int round = 0; round < 7; ++round) {
+    for (const Search& search : searches) {
+      for (const std::string& program : programs) {
+        const std::string label = program + " " + search.name;
+        std::vector<std::string> arguments = search.kob;
+        if (program != "kob") {
+          arguments = {program, treeRoot};
+          arguments.insert(arguments.end(), search.find.begin(), search.find.end());
+        }
+        benchmark::RegisterBenchmark(
+            label.c_str(),
+            [label, arguments](benchmark::State& state) { Measure(state, label, arguments); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+      }
     }
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  std::printf("\n%-10s %10s %10s %7s %12s\n", "search", "kob s", "find s", "ratio", "kob peak KB");
+  std::printf("\nmedian wall times of 7 runs; find with -xdev%s\n",
+              haveBfs ? "" : "; bfs not installed");
+  std::printf("%-10s %8s %8s %8s %9s %9s %12s\n", "search", "kob s", "find s", "bfs s", "kob/find",
+              "kob/bfs", "kob peak KB");
   for (const Search& search : searches) {
     const Timing& k = timings[std::string("kob ") + search.name];
     const Timing& f = timings[std::string("find ") + search.name];
-    std::printf("%-10s %10.3f %10.3f %7.2f %12ld\n", search.name, k.best, f.best, k.best / f.best,
-                k.peakKilobytes);
+    const double kobSeconds = Median(k.seconds), findSeconds = Median(f.seconds);
+    std::printf("%-10s %8.3f %8.3f", search.name, kobSeconds, findSeconds);
+    if (haveBfs) {
+      const double bfsSeconds = Median(timings[std::string("bfs ") + search.name].seconds);
+      std::printf(" %8.3f %9.2f %9.2f", bfsSeconds, kobSeconds / findSeconds,
+                  kobSeconds / bfsSeconds);
+    } else {
+      std::printf(" %8s %9.2f %9s", "-", kobSeconds / findSeconds, "-");
+    }
+    std::printf(" %12ld\n", k.peakKilobytes);
   }
   if (!keep) std::filesystem::remove_all(base);
   return 0;

@@ -11,5 +11,12 @@
 
 uint8_t HostAttributes(const std::string& hostPath, const std::string& hostName,
                        const struct stat& status);
+// The same from the file's filesystem and mode alone.
+uint8_t HostAttributes(const std::string& hostPath, const std::string& hostName, dev_t device,
+                       mode_t mode);
+// What the name and the mode say, user.DOSATTRIB left unread.
+uint8_t DerivedAttributes(const std::string& hostName, mode_t mode);
+// derived (from DerivedAttributes), overruled by the file's user.DOSATTRIB where it has one.
+uint8_t WithStoredAttributes(const std::string& hostPath, dev_t device, uint8_t derived);
 // Sets user.DOSATTRIB on a host file; false when the filesystem refuses it.
 bool WriteDosAttributeXattr(const std::string& hostPath, uint8_t attributes);

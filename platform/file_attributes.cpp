@@ -55,11 +55,13 @@ int ReadDosAttributeXattr(const std::string& hostPath, dev_t device) {
   return digits ? static_cast<int>(parsed & 0xFF) : -1;
 }
 
-uint8_t DerivedAttributes(const std::string& hostName, const struct stat& status) {
+}  // namespace
+
+uint8_t DerivedAttributes(const std::string& hostName, mode_t mode) {
   uint8_t attributes = 0;
-  if (!(status.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
+  if (!(mode & S_IWUSR)) attributes |= kAttrReadOnly;
   if (!hostName.empty() && hostName[0] == '.') attributes |= kAttrHidden;
-  if (S_ISDIR(status.st_mode)) {
+  if (S_ISDIR(mode)) {
     attributes |= kAttrDirectory;
   } else {
     attributes |= kAttrArchive;
@@ -67,14 +69,20 @@ uint8_t DerivedAttributes(const std::string& hostName, const struct stat& status
   return attributes;
 }
 
-}  // namespace
+uint8_t WithStoredAttributes(const std::string& hostPath, dev_t device, uint8_t derived) {
+  const int stored = ReadDosAttributeXattr(hostPath, device);
+  if (stored < 0) return derived;
+  return static_cast<uint8_t>((stored & kSettable) | (derived & kAttrDirectory));
+}
+
+uint8_t HostAttributes(const std::string& hostPath, const std::string& hostName, dev_t device,
+                       mode_t mode) {
+  return WithStoredAttributes(hostPath, device, DerivedAttributes(hostName, mode));
+}
 
 uint8_t HostAttributes(const std::string& hostPath, const std::string& hostName,
                        const struct stat& status) {
-  const int stored = ReadDosAttributeXattr(hostPath, status.st_dev);
-  if (stored < 0) return DerivedAttributes(hostName, status);
-  const uint8_t directory = S_ISDIR(status.st_mode) ? kAttrDirectory : 0;
-  return static_cast<uint8_t>((stored & kSettable) | directory);
+  return HostAttributes(hostPath, hostName, status.st_dev, status.st_mode);
 }
 
 bool WriteDosAttributeXattr(const std::string& hostPath, uint8_t attributes) {
@@ -120,7 +128,7 @@ int DosSetAttributes(const char* path, uint8_t attributes) {
   future.st_mode = (status.st_mode & ~static_cast<mode_t>(07777)) | mode;
   const uint8_t wanted = static_cast<uint8_t>(attributes | (directory ? kAttrDirectory : 0));
   const bool carries = ReadDosAttributeXattr(resolved.hostPath, status.st_dev) >= 0;
-  if (carries || DerivedAttributes(resolved.hostName, future) != wanted) {
+  if (carries || DerivedAttributes(resolved.hostName, future.st_mode) != wanted) {
     if (!WriteDosAttributeXattr(resolved.hostPath, attributes)) return kDosAccessDenied;
   }
   if (mode != (status.st_mode & 07777) && chmod(resolved.hostPath.c_str(), mode) != 0)

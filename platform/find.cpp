@@ -1,7 +1,9 @@
 #include "platform/find.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string_view>
 
@@ -21,6 +23,14 @@ struct DosFindState {
   bool deferDetails = false;       // plain files come as names, completed on demand
   int64_t dotSeconds[2] = {0, 0};  // the modification times of "." and ".."
   size_t next = 0;                 // 0 and 1 are "." and ".." when offered, then the map's entries
+  int descriptor = -1;             // the listed directory, open, for a walk's subdirectory scan
+
+  DosFindState() = default;
+  DosFindState(const DosFindState&) = delete;
+  DosFindState& operator=(const DosFindState&) = delete;
+  ~DosFindState() {
+    if (descriptor >= 0) close(descriptor);
+  }
 };
 
 namespace {
@@ -112,6 +122,18 @@ int Step(DosFindRecord* record) {
     const bool named = Matches(state.spec, entry.dosName);
     if (!named && !(state.everySubdirectory && MayBeSubdirectory(entry.type))) continue;
     if (entry.type == DT_DIR && !(state.attributes & kAttrDirectory)) continue;
+    record->listingIndex = index - 2;
+    record->sizeAndTimeKnown = false;
+    if (state.deferDetails && state.everySubdirectory && entry.type == DT_DIR) {
+      // Entering it checks what a status would: that it is still a directory of this
+      // filesystem.
+      record->name = entry.dosName;
+      record->attributes = kAttrDirectory;
+      record->time = record->date = 0;
+      record->size = 0;
+      record->complete = false;
+      return kDosOk;
+    }
     if (named && state.deferDetails && entry.type == DT_REG) {
       // Its attributes can only be read-only, hidden, system and archive, all of them
       // selected: nothing here needs its status yet.
@@ -120,7 +142,6 @@ int Step(DosFindRecord* record) {
       record->time = record->date = 0;
       record->size = 0;
       record->complete = false;
-      record->listingIndex = index - 2;
       return kDosOk;
     }
     const std::string host = JoinHost(state.hostDirectory, entry.hostName);
@@ -190,16 +211,93 @@ int DosFindFilesAndSubdirectories(const char* spec, uint8_t attributes, DosFindR
   return StartFind(spec, attributes | kAttrDirectory, true, record);
 }
 
+namespace {
+
+// The status of a deferred plain file, a link to a file standing for the file; false when
+// it is gone or no longer a plain file. Asked relative to the open directory where the
+// scan holds one.
+bool FileStatus(const DosFindState& state, const NameMapEntry& entry, unsigned mask,
+                struct statx* status) {
+  std::string host;
+  const char* path = entry.hostName.c_str();
+  int directory = state.descriptor;
+  if (directory < 0) {
+    host = JoinHost(state.hostDirectory, entry.hostName);
+    path = host.c_str();
+    directory = AT_FDCWD;
+  }
+  constexpr int kAsStat = AT_STATX_SYNC_AS_STAT;
+  if (statx(directory, path, AT_SYMLINK_NOFOLLOW | kAsStat, mask, status) != 0) return false;
+  if (S_ISLNK(status->stx_mode) && statx(directory, path, kAsStat, mask, status) != 0) return false;
+  return S_ISREG(status->stx_mode);
+}
+
+}  // namespace
+
+int DosCompleteSizeAndTime(DosFindRecord* record) {
+  if (record->complete || record->sizeAndTimeKnown) return kDosOk;
+  if (!record->state) return kDosFileNotFound;
+  const DosFindState& state = *record->state;
+  const NameMapEntry& entry = state.map->entries[record->listingIndex];
+  if (record->attributes & kAttrDirectory) return DosCompleteFindRecord(record);
+  struct statx status;
+  if (!FileStatus(state, entry, STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME, &status))
+    return kDosFileNotFound;
+  record->size = status.stx_size;
+  UnixTimeToDos(status.stx_mtime.tv_sec, &record->date, &record->time);
+  record->attributes = DerivedAttributes(entry.hostName, status.stx_mode);
+  record->sizeAndTimeKnown = true;
+  return kDosOk;
+}
+
 int DosCompleteFindRecord(DosFindRecord* record) {
   if (record->complete) return kDosOk;
   if (!record->state) return kDosFileNotFound;
   const DosFindState& state = *record->state;
   const NameMapEntry& entry = state.map->entries[record->listingIndex];
   const std::string host = JoinHost(state.hostDirectory, entry.hostName);
-  struct stat status;
-  if (!StatusOf(host, &status) || !S_ISREG(status.st_mode)) return kDosFileNotFound;
-  Fill(record, entry.dosName, HostAttributes(host, entry.hostName, status), status);
+  if (record->attributes & kAttrDirectory) {
+    struct stat status;
+    if (lstat(host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+        status.st_dev != state.map->device)
+      return kDosFileNotFound;
+    Fill(record, entry.dosName, HostAttributes(host, entry.hostName, status), status);
+    return kDosOk;
+  }
+  if (DosCompleteSizeAndTime(record) != kDosOk) return kDosFileNotFound;
+  record->attributes = WithStoredAttributes(host, state.map->device, record->attributes);
+  record->complete = true;
   return kDosOk;
+}
+
+int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint8_t attributes,
+                          DosFindRecord* record) {
+  record->state.reset();
+  if (!directory.state || !(directory.attributes & kAttrDirectory)) return kDosPathNotFound;
+  const DosFindState& parent = *directory.state;
+  const NameMapEntry& entry = parent.map->entries[directory.listingIndex];
+  std::string host = JoinHost(parent.hostDirectory, entry.hostName);
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  const int descriptor = parent.descriptor >= 0
+                             ? openat(parent.descriptor, entry.hostName.c_str(), kFlags)
+                             : open(host.c_str(), kFlags);
+  if (descriptor < 0) return kDosPathNotFound;
+  auto state = std::make_shared<DosFindState>();
+  state->descriptor = descriptor;  // closed with the state
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 || status.st_dev != parent.map->device)
+    return kDosPathNotFound;  // a mount point: another drive's filesystem
+  state->map = ListOpenDirectory(descriptor, status);
+  if (!state->map) return kDosPathNotFound;
+  state->hostDirectory = std::move(host);
+  state->spec = AsciiUpper(spec);
+  state->attributes = attributes | kAttrDirectory;
+  state->everySubdirectory = true;
+  constexpr uint8_t kEveryFileBit = kAttrHidden | kAttrSystem;
+  state->deferDetails = record->deferDetails && (attributes & kEveryFileBit) == kEveryFileBit;
+  record->state = std::move(state);
+  const int result = Step(record);
+  return result == kDosNoMoreFiles ? kDosFileNotFound : result;
 }
 
 int DosFindNext(DosFindRecord* record) {

@@ -21,12 +21,14 @@ struct DosFindRecord {
   uint64_t size = 0;
   std::string name;  // the DOS name, upper case, long names whole
   // Set by the caller before find-first: a plain file the listing already types as one may
-  // then come with only its name and attributes 0 (never the directory bit), its size,
-  // date, time and attributes left for DosCompleteFindRecord. Only a walk that tests most
-  // names before it needs anything else asks for this; every other find gets complete
-  // records.
+  // then come with only its name and attributes 0, its size, date, time and attributes
+  // left for DosCompleteSizeAndTime and DosCompleteFindRecord; in a walk's scan a
+  // subdirectory so typed comes with its name and the directory bit alone. Only a walk
+  // that tests most names before it needs anything else asks for this; every other find
+  // gets complete records.
   bool deferDetails = false;
-  bool complete = true;  // false until DosCompleteFindRecord has filled a deferred record
+  bool complete = true;           // false until DosCompleteFindRecord has filled a deferred record
+  bool sizeAndTimeKnown = false;  // a deferred record's size, date and time are filled
   std::shared_ptr<DosFindState> state;
   size_t listingIndex = 0;  // of a deferred record's entry in the state's listing
 };
@@ -47,10 +49,22 @@ int DosFindNext(DosFindRecord* record);
 // DosFindNext continues it.
 int DosFindFilesAndSubdirectories(const char* spec, uint8_t attributes, DosFindRecord* record);
 
+// The same scan in a subdirectory that a walk's scan offered (directory), entered without
+// following a link and only on the filesystem of its parent. The subdirectory is listed
+// for this scan alone: nothing is cached or watched for it. Returns kDosPathNotFound when
+// it cannot be entered (gone, no longer a directory, a link, another filesystem,
+// unreadable).
+int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint8_t attributes,
+                          DosFindRecord* record);
+
 // Fills a deferred record's size, date, time and attributes from the file as it is now;
 // a complete record is left as it stands (kDosOk). Returns kDosFileNotFound when the file
-// vanished or is no longer a plain file since it was listed: the caller drops it.
+// vanished or is no longer a plain file since it was listed: the caller drops it (a
+// deferred subdirectory: when it is no longer a directory of the same filesystem).
 int DosCompleteFindRecord(DosFindRecord* record);
+// The part of it that date and size tests need: size, date and time, and the attributes
+// the file's mode and name give; user.DOSATTRIB is read only by DosCompleteFindRecord.
+int DosCompleteSizeAndTime(DosFindRecord* record);
 
 // The find-first name test on its own: `spec` is one DOS wildcard (either case), `name` an
 // upper-case DOS name. Both split at their last dot into name and extension; in each part

@@ -119,7 +119,7 @@ size_t TailPosition(const std::string& name) {
   return dot == std::string::npos || dot == 0 ? name.size() : dot;
 }
 
-// Reads the open directory descriptor, whose status is given, and closes it.
+// Reads the open directory descriptor, whose status is given; the descriptor stays open.
 std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& status,
                                             int64_t listedAt) {
   static uint64_t serials = 0;
@@ -141,12 +141,7 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
       listed.push_back({name, std::string(), entry->d_type});
     }
   }
-  const int readError = got < 0 ? errno : 0;
-  close(descriptor);
-  if (readError) {
-    errno = readError;
-    return nullptr;
-  }
+  if (got < 0) return nullptr;
   // Sorted through an index, so that the names are moved once.
   std::vector<uint32_t> order(listed.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -249,8 +244,10 @@ std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirecto
     watch = inotify_add_watch(NotifyDescriptor(), opened.c_str(), kWatchedEvents);
   }
   std::shared_ptr<const DirectoryMap> map = ReadDirectory(descriptor, status, listed);
+  const int readError = errno;
+  close(descriptor);
   if (!map) {
-    const int error = errno;
+    const int error = readError;
     if (watch >= 0) inotify_rm_watch(NotifyDescriptor(), watch);
     errno = error;
     return nullptr;
@@ -263,6 +260,10 @@ std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirecto
     Drop(std::prev(cache.end()));
   }
   return map;
+}
+
+std::shared_ptr<const DirectoryMap> ListOpenDirectory(int descriptor, const struct stat& status) {
+  return ReadDirectory(descriptor, status, NowNanoseconds());
 }
 
 void ForgetDirectory(const std::string& hostDirectory) {

@@ -10,6 +10,7 @@
 // modification time moves.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -47,6 +48,10 @@ struct DirectoryMap {
 // listed under that same parent listing and watched since costs no system call.
 std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirectory,
                                                   const DirectoryMap* parent = nullptr);
+// The map of an open directory, whose status is given, read from its descriptor, which
+// stays open; nullptr with errno set when it cannot be read. Kept in no cache and watched
+// by nothing: for a walk that lists each directory once.
+std::shared_ptr<const DirectoryMap> ListOpenDirectory(int descriptor, const struct stat& status);
 // Called by every service that changes a directory's entries.
 void ForgetDirectory(const std::string& hostDirectory);
 void ForgetAllDirectories();

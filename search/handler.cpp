@@ -149,8 +149,8 @@ void Handler(DosFindRecord& found, const std::string& walkPath) {
     if (o.archiveMode == ArchiveMode::kOnly) return;
     if (!MatchName(found.name.c_str(), spec)) return;
   }
-  // Everything below reads more than the name.
-  if (DosCompleteFindRecord(&found) != kDosOk) return;  // gone since it was listed
+  // Everything below reads more than the name; the attribute byte only a hit needs.
+  if (DosCompleteSizeAndTime(&found) != kDosOk) return;  // gone since it was listed
   if (o.textSearch && gTextSearchRunner) {
     const int result = gTextSearchRunner(TextSearchCommand(
         ConfigText(kCfgTextSearcher), o.searchText, PathIn(walkPath, found.name)));
@@ -171,5 +171,6 @@ void Handler(DosFindRecord& found, const std::string& walkPath) {
     }
   }
   if (!FilePasses(found)) return;
+  if (DosCompleteFindRecord(&found) != kDosOk) return;
   AddFoundFile(found, false);
 }

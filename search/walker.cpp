@@ -39,21 +39,26 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 
 // Offers this directory's files that match spec. With subdirectories given the same
 // scan also collects the subdirectories to enter, whatever their names, so that a
-// directory is listed once; the files are offered first all the same.
-void FileScan(const std::string& spec, FileHandler handler,
-              std::vector<std::string>* subdirectories) {
+// directory is listed once; the files are offered first all the same. directory is the
+// record of the subdirectory being searched, null for the start directory.
+void FileScan(const std::string& spec, FileHandler handler, const DosFindRecord* directory,
+              std::vector<DosFindRecord>* subdirectories) {
   if (SearchMustStop()) return;
   const SearchOptions& o = gSearchOptions;
   gWalker.firstFileOfDirectory = true;
   DosFindRecord found;
   found.deferDetails = true;  // most offered names fail the handler's name test
-  const std::string wanted = JoinPath(gWalker.walkPath, spec);
-  const int first = subdirectories
-                        ? DosFindFilesAndSubdirectories(wanted.c_str(), kFindFiles, &found)
-                        : DosFindFirst(wanted.c_str(), kFindFiles, &found);
+  int first;
+  if (directory) {
+    first = DosFindInSubdirectory(*directory, spec.c_str(), kFindFiles, &found);
+  } else {
+    const std::string wanted = JoinPath(gWalker.walkPath, spec);
+    first = subdirectories ? DosFindFilesAndSubdirectories(wanted.c_str(), kFindFiles, &found)
+                           : DosFindFirst(wanted.c_str(), kFindFiles, &found);
+  }
   for (int result = first; result == kDosOk; result = DosFindNext(&found)) {
     if (found.attributes & kAttrDirectory) {
-      if (!found.name.empty() && found.name[0] != '.') subdirectories->push_back(found.name);
+      if (!found.name.empty() && found.name[0] != '.') subdirectories->push_back(found);
       continue;
     }
     if (o.attributeMask != kEveryFileMask) {
@@ -75,38 +80,41 @@ void FileScan(const std::string& spec, FileHandler handler,
   }
 }
 
+// Searches one directory and, unless /SD, its subdirectories depth first: the start
+// directory (directory null) or a subdirectory its parent's scan offered.
+void WalkDirectory(const DosFindRecord* directory, const std::string& spec, FileHandler handler) {
+  ++gWalker.level;
+  std::vector<DosFindRecord> subdirectories;
+  FileScan(spec, handler, directory, gSearchOptions.noSubdirectories ? nullptr : &subdirectories);
+  const std::string parentPath = gWalker.walkPath;
+  for (const DosFindRecord& subdirectory : subdirectories) {
+    if (gWalker.breakFlag || SearchMustStop()) break;
+    if (gWalker.level + 1 > kMaxWalkLevel) break;  // level 25 is not searched
+    gWalker.walkPath = JoinPath(parentPath, subdirectory.name);
+    WalkDirectory(&subdirectory, spec, handler);
+    gWalker.walkPath = parentPath;
+    if (KeyPressed()) gWalker.breakFlag = true;
+  }
+  --gWalker.level;
+}
+
 }  // namespace
 
 int Walk(const std::string& path, const std::string& spec, FileHandler handler) {
-  const std::string parentPath = gWalker.walkPath;
   // The start directory becomes its drive's current directory, as DOS walks do; below it
-  // every directory is listed by its full path, which spares two directory changes per
-  // directory.
-  if (gWalker.level == -1) {
-    if (ChangeDirectory(path.c_str()) != 0) return kWalkInvalidStart;
-    gWalker.walkPath = AsciiUpper(path);
-    if (gWalker.walkPath.size() > 3 && gWalker.walkPath.back() == '\\') {
-      gWalker.walkPath.pop_back();
-    }
-  } else {
-    if (gWalker.level + 1 > kMaxWalkLevel) return 0;  // level 25 is not searched
-    gWalker.walkPath = JoinPath(gWalker.walkPath, path);
+  // every directory is listed from its open parent, which spares a path lookup and two
+  // directory changes per directory.
+  const std::string parentPath = gWalker.walkPath;
+  if (ChangeDirectory(path.c_str()) != 0) return kWalkInvalidStart;
+  gWalker.walkPath = AsciiUpper(path);
+  if (gWalker.walkPath.size() > 3 && gWalker.walkPath.back() == '\\') {
+    gWalker.walkPath.pop_back();
   }
-  ++gWalker.level;
-  std::vector<std::string> subdirectories;
-  FileScan(spec, handler, gSearchOptions.noSubdirectories ? nullptr : &subdirectories);
-  if (!gSearchOptions.noSubdirectories) {
-    for (const std::string& name : subdirectories) {
-      if (gWalker.breakFlag || SearchMustStop()) break;
-      Walk(name, spec, handler);
-      if (KeyPressed()) gWalker.breakFlag = true;
-    }
-  }
+  WalkDirectory(nullptr, spec, handler);
   // the walk leaves its drive in the start directory's parent (in the start directory
   // itself with /SD)
-  if (gWalker.level == 0 && !gSearchOptions.noSubdirectories) DosChangeDirectory("..");
+  if (!gSearchOptions.noSubdirectories) DosChangeDirectory("..");
   gWalker.walkPath = parentPath;
-  --gWalker.level;
   return 0;
 }
 

@@ -4,7 +4,7 @@
 // Order of offering: a directory's files in find order (each DESCRIPT.ION followed by the
 // files its lines select), then its subdirectories, each searched completely before the
 // next. The walker makes the start directory its drive's current directory and lists
-// every directory below it by its full path with find-first/find-next, so it never
+// every directory below it from its parent's scan with find-first/find-next, so it never
 // crosses into another filesystem or follows a directory link.
 #pragma once
 
@@ -14,8 +14,9 @@
 #include "platform/find.h"
 
 // Receives each offered file with the walk path of its directory. The record may be
-// deferred (only its name is known): the handler completes it with DosCompleteFindRecord
-// before it reads size, date, time or attributes, and drops it when that fails.
+// deferred (only its name is known): the handler completes it with DosCompleteSizeAndTime
+// before it reads size, date or time, with DosCompleteFindRecord before it reads the
+// attributes, and drops it when that fails.
 using FileHandler = void (*)(DosFindRecord& found, const std::string& walkPath);
 
 constexpr int kWalkInvalidStart = 1;
@@ -40,9 +41,8 @@ extern WalkerState gWalker;
 // start-up. Null (the default) means no keyboard.
 extern bool (*gBreakKeyPoll)();
 
-// Walks from path (a drive and directory, such as C:\DOC, or a subdirectory name at
-// deeper levels), offering files that match spec at DOS level. Returns 0, or
-// kWalkInvalidStart when path cannot be entered.
+// Walks from path (a drive and directory, such as C:\DOC), offering files that match
+// spec at DOS level. Returns 0, or kWalkInvalidStart when path cannot be entered.
 int Walk(const std::string& path, const std::string& spec, FileHandler handler);
 
 // Reads DESCRIPT.ION in the walk path's directory: offers every file whose line holds

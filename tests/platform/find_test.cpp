@@ -116,8 +116,11 @@ TEST_F(Find, DeferredRecordsAreCompletedOnDemand) {
        result = DosFindNext(&deferred)) {
     names.push_back(deferred.name);
     if (deferred.name == "SUB") {
-      EXPECT_TRUE(deferred.complete);  // directories always come whole
+      EXPECT_FALSE(deferred.complete);  // a subdirectory comes with its name and type
       EXPECT_EQ(deferred.attributes, kAttrDirectory);
+      ASSERT_EQ(DosCompleteFindRecord(&deferred), kDosOk);
+      EXPECT_EQ(deferred.attributes, kAttrDirectory);
+      EXPECT_GE(deferred.date, PackDosDate(2020, 1, 1));
       continue;
     }
     EXPECT_FALSE(deferred.complete) << deferred.name;
@@ -127,6 +130,12 @@ TEST_F(Find, DeferredRecordsAreCompletedOnDemand) {
       EXPECT_EQ(DosCompleteFindRecord(&deferred), kDosFileNotFound);
       continue;
     }
+    // size and time first, as the date and size filters want them; the attribute byte
+    // stored on the file comes with the rest
+    ASSERT_EQ(DosCompleteSizeAndTime(&deferred), kDosOk);
+    EXPECT_FALSE(deferred.complete);
+    EXPECT_TRUE(deferred.sizeAndTimeKnown);
+    EXPECT_EQ(deferred.attributes, kAttrArchive);
     ASSERT_EQ(DosCompleteFindRecord(&deferred), kDosOk);
     ASSERT_EQ(DosCompleteFindRecord(&deferred), kDosOk);  // a second time changes nothing
     const DosFindRecord* same = nullptr;
@@ -153,6 +162,62 @@ TEST_F(Find, DeferredRecordsAreCompletedOnDemand) {
   ASSERT_EQ(DosFindFirst("C:\\PLAIN.TXT", kAttrArchive, &deferred), kDosOk);
   EXPECT_TRUE(deferred.complete);
   EXPECT_EQ(deferred.size, 5u);
+}
+
+// A walk enters the subdirectories its scans offer, in byte order and never through a
+// link; a subdirectory gone or replaced by a link since its parent
+// was listed is not entered.
+TEST_F(Find, WalkScansEnterOfferedSubdirectories) {
+  for (const char* directory : {"c/a", "c/a/deep", "c/b", "c/gone", "c/swapped", "c/kept"})
+    Directory(directory);
+  Write("c/a/one.txt", "1");
+  Write("c/a/deep/two.txt", "22");
+  Write("c/b/x.txt");
+  Write("c/gone/y.txt");
+  Write("c/swapped/z.txt");
+  Write("c/kept/w.txt");
+  ASSERT_EQ(symlink((c_ + "/a").c_str(), (c_ + "/link").c_str()), 0);
+  DosFindRecord top;
+  top.deferDetails = true;
+  std::vector<DosFindRecord> subdirectories;
+  for (int result = DosFindFilesAndSubdirectories("C:\\*.TXT", 0x27, &top); result == kDosOk;
+       result = DosFindNext(&top)) {
+    ASSERT_TRUE(top.attributes & kAttrDirectory) << top.name;  // no file here
+    subdirectories.push_back(top);
+  }
+  std::vector<std::string> names;
+  for (const DosFindRecord& s : subdirectories) names.push_back(s.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "GONE", "KEPT", "SWAPPED"}));
+  ASSERT_EQ(system(("rm -r " + c_ + "/gone && mv " + c_ + "/swapped " + c_ + "/moved && ln -s " +
+                    c_ + "/b " + c_ + "/swapped")
+                       .c_str()),
+            0);
+  std::vector<std::string> found;
+  for (const DosFindRecord& s : subdirectories) {
+    DosFindRecord inner;
+    inner.deferDetails = true;
+    const int first = DosFindInSubdirectory(s, "*.TXT", 0x27, &inner);
+    if (s.name == "GONE" || s.name == "SWAPPED") {
+      EXPECT_EQ(first, kDosPathNotFound) << s.name;
+      continue;
+    }
+    for (int result = first; result == kDosOk; result = DosFindNext(&inner)) {
+      found.push_back(s.name + "\\" + inner.name);
+      if (inner.name == "DEEP") {
+        DosFindRecord deeper;
+        ASSERT_EQ(DosFindInSubdirectory(inner, "*.*", 0x27, &deeper), kDosOk);
+        EXPECT_EQ(deeper.name, "TWO.TXT");
+        EXPECT_TRUE(deeper.complete);  // not deferred: complete at once
+        EXPECT_EQ(deeper.size, 2u);
+        EXPECT_EQ(DosFindNext(&deeper), kDosNoMoreFiles);
+      }
+    }
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"A\\DEEP", "A\\ONE.TXT", "B\\X.TXT", "KEPT\\W.TXT"}));
+  DosFindRecord file;
+  ASSERT_EQ(DosFindFirst("C:\\A\\ONE.TXT", 0x27, &file), kDosOk);
+  DosFindRecord none;
+  EXPECT_EQ(DosFindInSubdirectory(file, "*.*", 0x27, &none), kDosPathNotFound);
 }
 
 TEST_F(Find, EachRecordKeepsItsOwnPosition) {
