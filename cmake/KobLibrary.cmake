@@ -31,7 +31,8 @@ endfunction()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
-set(KOB_PLATFORM_LINK PkgConfig::NCURSESW PkgConfig::PCRE2)
+find_package(Threads REQUIRED)
+set(KOB_PLATFORM_LINK PkgConfig::NCURSESW PkgConfig::PCRE2 Threads::Threads)
 
 # kob_tool(target OUTPUT_NAME name SOURCES ... [LIBRARIES ...]): a companion program,
 # built into the directory that holds kob under the host name the DOS PATH will find. It

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/attributes.h"
@@ -27,11 +28,18 @@ std::vector<dev_t>& WithoutUserAttributes() {
 // The value of user.DOSATTRIB: "0x" and hex digits at its start (Samba's newer binary
 // form begins with the same text); -1 when absent or unreadable.
 int ReadDosAttributeXattr(const std::string& hostPath, dev_t device) {
+  static std::mutex guard;  // a walk's read-ahead reads attributes on a thread of its own
   std::vector<dev_t>& without = WithoutUserAttributes();
-  if (std::find(without.begin(), without.end(), device) != without.end()) return -1;
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    if (std::find(without.begin(), without.end(), device) != without.end()) return -1;
+  }
   char value[64];
   const ssize_t length = getxattr(hostPath.c_str(), kXattrName, value, sizeof value - 1);
-  if (length < 0 && errno == ENOTSUP) without.push_back(device);
+  if (length < 0 && errno == ENOTSUP) {
+    std::lock_guard<std::mutex> lock(guard);
+    without.push_back(device);
+  }
   if (length < 3) return -1;
   value[length] = 0;
   if (value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return -1;

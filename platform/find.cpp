@@ -11,6 +11,7 @@
 #include "platform/attributes.h"
 #include "platform/clock.h"
 #include "platform/name_map.h"
+#include "platform/read_ahead.h"
 #include "platform/resolve.h"
 
 struct DosFindState {
@@ -23,13 +24,11 @@ struct DosFindState {
   bool deferDetails = false;       // plain files come as names, completed on demand
   int64_t dotSeconds[2] = {0, 0};  // the modification times of "." and ".."
   size_t next = 0;                 // 0 and 1 are "." and ".." when offered, then the map's entries
-  int descriptor = -1;             // the listed directory, open, for a walk's subdirectory scan
+  // a walk's subdirectory scan: the open directory, and what was read ahead of its files
+  std::shared_ptr<ListedDirectory> listed;
 
-  DosFindState() = default;
-  DosFindState(const DosFindState&) = delete;
-  DosFindState& operator=(const DosFindState&) = delete;
-  ~DosFindState() {
-    if (descriptor >= 0) close(descriptor);
+  int Descriptor() const {
+    return listed && listed->directory ? listed->directory->descriptor : -1;
   }
 };
 
@@ -220,7 +219,7 @@ bool FileStatus(const DosFindState& state, const NameMapEntry& entry, unsigned m
                 struct statx* status) {
   std::string host;
   const char* path = entry.hostName.c_str();
-  int directory = state.descriptor;
+  int directory = state.Descriptor();
   if (directory < 0) {
     host = JoinHost(state.hostDirectory, entry.hostName);
     path = host.c_str();
@@ -240,6 +239,19 @@ int DosCompleteSizeAndTime(DosFindRecord* record) {
   const DosFindState& state = *record->state;
   const NameMapEntry& entry = state.map->entries[record->listingIndex];
   if (record->attributes & kAttrDirectory) return DosCompleteFindRecord(record);
+  if (state.listed && !state.listed->details.empty()) {
+    const EntryDetails& details = state.listed->details[record->listingIndex];
+    if (details.state == EntryDetails::kGone) return kDosFileNotFound;
+    if (details.state == EntryDetails::kRead) {
+      record->size = details.size;
+      record->date = details.date;
+      record->time = details.time;
+      record->attributes = details.attributes;
+      record->sizeAndTimeKnown = true;
+      record->complete = details.attributesRead;
+      return kDosOk;
+    }
+  }
   struct statx status;
   if (!FileStatus(state, entry, STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME, &status))
     return kDosFileNotFound;
@@ -277,18 +289,15 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
   const DosFindState& parent = *directory.state;
   const NameMapEntry& entry = parent.map->entries[directory.listingIndex];
   std::string host = JoinHost(parent.hostDirectory, entry.hostName);
-  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-  const int descriptor = parent.descriptor >= 0
-                             ? openat(parent.descriptor, entry.hostName.c_str(), kFlags)
-                             : open(host.c_str(), kFlags);
-  if (descriptor < 0) return kDosPathNotFound;
+  std::shared_ptr<ListedDirectory> listed = TakeReadAhead(host);
+  if (!listed) {
+    listed = EnterDirectory(parent.listed ? parent.listed->directory.get() : nullptr,
+                            entry.hostName, host, parent.map->device);
+  }
+  if (!listed->map) return kDosPathNotFound;
   auto state = std::make_shared<DosFindState>();
-  state->descriptor = descriptor;  // closed with the state
-  struct stat status;
-  if (fstat(descriptor, &status) != 0 || status.st_dev != parent.map->device)
-    return kDosPathNotFound;  // a mount point: another drive's filesystem
-  state->map = ListOpenDirectory(descriptor, status);
-  if (!state->map) return kDosPathNotFound;
+  state->map = listed->map;
+  state->listed = std::move(listed);
   state->hostDirectory = std::move(host);
   state->spec = AsciiUpper(spec);
   state->attributes = attributes | kAttrDirectory;
@@ -298,6 +307,17 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
   record->state = std::move(state);
   const int result = Step(record);
   return result == kDosNoMoreFiles ? kDosFileNotFound : result;
+}
+
+void DosStartReadAhead(const DosFindRecord& offered, int levels,
+                       int (*detailsWanted)(const std::string& dosName)) {
+  if (!offered.state) return;
+  const DosFindState& state = *offered.state;
+  StartReadAhead(state.map, state.hostDirectory, state.spec, levels, detailsWanted);
+}
+
+void DosStopReadAhead() {
+  StopReadAhead();
 }
 
 int DosFindNext(DosFindRecord* record) {

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,6 +159,55 @@ TEST_F(Walk, FilesDeletedDuringTheWalk) {
                             {{"KOB_DRIVES", "C=" + tree.Path("c")}, {"SWEEP", tree.Path("c")}});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(Names(result.out), (std::vector<std::string>{"C:\\A.TXT"}));
+}
+
+// The walk reads directories and file details ahead on a second thread; the lists, in
+// their order, are those of a walk that reads everything itself, on a tree with
+// unreadable directories, files whose link target is gone, directory links, colliding
+// names, stored attributes and a chain deeper than the walk goes.
+TEST_F(Walk, ReadAheadGivesTheListOfAOneThreadWalk) {
+  const char* names[] = {"Makefile", "makefile", "report.txt", "Notes.TXT", "a.c", "MAKE.ini"};
+  for (int top = 0; top < 12; ++top) {
+    for (int below = 0; below < 6; ++below) {
+      const std::string directory =
+          "c/top" + std::to_string(top) + "/Sub" + std::to_string(below) + "/";
+      for (int n = 0; n < 6; ++n) {
+        if ((top + below + n) % 4 == 0) continue;
+        tree.File(directory + names[n], top + n, 2015 + (top * 7 + n) % 9, 1 + n, 1 + below);
+      }
+    }
+    ASSERT_EQ(
+        symlink("nowhere.txt", tree.Path("c/top" + std::to_string(top) + "/gone.txt").c_str()), 0);
+  }
+  tree.File("c/top3/locked/inside.txt", 1);
+  chmod(tree.Path("c/top3/locked").c_str(), 0);
+  tree.File("c/top5/Sub2/shut/deeper/x.txt", 1);
+  chmod(tree.Path("c/top5/Sub2/shut").c_str(), 0100);  // entered, not listed
+  ASSERT_EQ(symlink(tree.Path("c/top1").c_str(), tree.Path("c/top2/linked").c_str()), 0);
+  ASSERT_EQ(symlink("Sub1/report.txt", tree.Path("c/top4/alias.txt").c_str()), 0);
+  tree.File("c/.hidden/secret.txt", 1);
+  setxattr(tree.Path("c/top6/Sub1/report.txt").c_str(), "user.DOSATTRIB", "0x23", 4, 0);
+  std::string deep = "c/top7";
+  for (int level = 2; level <= 27; ++level) {
+    deep += "/d" + std::to_string(level);
+    tree.File(deep + "/make" + std::to_string(level) + ".txt", 1);
+  }
+  const std::vector<std::vector<std::string>> searches = {
+      {"*.TXT"},       {"*MAKE*"},       {"*.*", "/G01-01-21"}, {"*.C", "/L06-30-18"},
+      {"*.*", "/ZR"},  {"MAKEFILE*.*"},  {"*.*", "/M40"},       {"TOP6\\SUB1\\*.TXT", "/SD"},
+      {"TOP9\\*.INI"}, {"*.*", "/W1-3"},
+  };
+  for (const std::vector<std::string>& search : searches) {
+    const std::string what = search[0] + (search.size() > 1 ? " " + search[1] : "");
+    RunResult ahead = RunKob(search, tree.Path("c"), {{"KOB_DRIVES", "C=" + tree.Path("c")}});
+    RunResult alone = RunKob(search, tree.Path("c"),
+                             {{"KOB_DRIVES", "C=" + tree.Path("c")}, {"KOB_WALK_READ_AHEAD", "0"}});
+    EXPECT_EQ(ahead.exitCode, alone.exitCode) << what;
+    EXPECT_EQ(ahead.out, alone.out) << what;
+    EXPECT_FALSE(alone.out.empty()) << what;
+  }
+  chmod(tree.Path("c/top3/locked").c_str(), 0755);
+  chmod(tree.Path("c/top5/Sub2/shut").c_str(), 0755);
 }
 
 // On a terminal the progress line is drawn where the cursor stands and the hits follow
