@@ -169,6 +169,31 @@ TEST(TerminalScreen, EightColourTerminalShowsBrightTextAsBold) {
   EXPECT_EQ(term.WaitExit(), 0);
 }
 
+TEST(TerminalScreen, BrightTextOnItsBaseColourStaysVisibleWithEightColours) {
+  PtyTerminal term;
+  PtyOptions options;
+  options.term = "xterm";  // 8 colours, 64 pairs
+  ASSERT_TRUE(term.Start({KOB_SCREEN_DEMO, "glyphs"}, options));
+  ASSERT_TRUE(term.WaitForText("BLACK ON GREY"));
+  term.Settle();
+  // 7Fh, 08h, 19h, 2Ah, 3Bh, 4Ch, 5Dh, 6Eh show their letters; 77h and 11h are blanks.
+  for (int i = 0; i < 8; ++i) {
+    TermCell cell = term.Cell(10, 50 + i);
+    EXPECT_EQ(cell.ch, static_cast<char32_t>(U'A' + i)) << "column " << 50 + i;
+    EXPECT_TRUE(cell.bold || cell.fg != cell.bg) << "column " << 50 + i;
+  }
+  EXPECT_TRUE(term.Cell(10, 50).bold);
+  EXPECT_EQ(term.Cell(10, 50).fg, 7);  // bright white on grey: bold grey
+  EXPECT_EQ(term.Cell(10, 50).bg, 7);
+  EXPECT_EQ(term.Cell(10, 51).fg, 7);  // dark grey on black: dim grey, never the default
+  EXPECT_EQ(term.Cell(10, 51).bg, 0);
+  EXPECT_EQ(term.Cell(10, 58).ch, U' ');
+  EXPECT_EQ(term.Cell(10, 59).ch, U' ');
+  EXPECT_EQ(term.Cell(10, 59).bg, 4);  // 11h: blue on blue, a blank in blue
+  term.Send("x");
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
 TEST(TerminalScreen, MenuBarAndPullDown) {
   PtyTerminal term;
   ASSERT_TRUE(term.Start({KOB_SCREEN_DEMO, "menu"}));
