@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "drive_fixture.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -55,6 +56,33 @@ TEST_F(ProcessTest, EndsAreReportedAsDosReportsThem) {
   EXPECT_EQ(DosExec("C:\\NODIR\\X.EXE", "", nullptr, &status), kDosPathNotFound);
   WriteFile('C', "TEXT.EXE", "plain text", false);
   EXPECT_EQ(DosExec("C:\\TEXT.EXE", "", nullptr, &status), kDosAccessDenied);
+}
+
+TEST_F(ProcessTest, HandlesThreeAndFourReachTheChild) {
+  // Each handle on a file of its own; the child writes to both descriptors.
+  DosHandle three, four, aux, prn;
+  ASSERT_EQ(DosDuplicateHandle(3, &aux), 0);
+  ASSERT_EQ(DosDuplicateHandle(4, &prn), 0);
+  ASSERT_EQ(DosCreate("C:\\THREE.TXT", 0, &three), 0);
+  ASSERT_EQ(DosCreate("C:\\FOUR.TXT", 0, &four), 0);
+  // Crossed first (4 onto the file behind 3 and back), so that the descriptors land on
+  // each other's numbers as they can in a long run.
+  ASSERT_EQ(DosForceDuplicate(four, 3), 0);
+  ASSERT_EQ(DosForceDuplicate(three, 4), 0);
+  ASSERT_EQ(DosForceDuplicate(three, 3), 0);
+  ASSERT_EQ(DosForceDuplicate(four, 4), 0);
+  DosClose(three);
+  DosClose(four);
+  DosExitStatus status;
+  ASSERT_EQ(DosExec("U:\\SH.EXE", "-c \"echo aux >&3 && echo prn >&4\"", nullptr, &status), 0);
+  EXPECT_EQ(status.type, kEndNormal);
+  EXPECT_EQ(status.code, 0);
+  DosForceDuplicate(aux, 3);
+  DosForceDuplicate(prn, 4);
+  DosClose(aux);
+  DosClose(prn);
+  EXPECT_EQ(ReadFile('C', "THREE.TXT"), "aux\n");
+  EXPECT_EQ(ReadFile('C', "FOUR.TXT"), "prn\n");
 }
 
 TEST_F(ProcessTest, ExitByRunningAProgramReplacesTheProcess) {
