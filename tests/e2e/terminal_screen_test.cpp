@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,39 @@ TEST(TerminalScreen, BrightTextOnItsBaseColourStaysVisibleWithEightColours) {
   EXPECT_EQ(term.Cell(10, 59).bg, 4);  // 11h: blue on blue, a blank in blue
   term.Send("x");
   EXPECT_EQ(term.WaitExit(), 0);
+}
+
+TEST(TerminalScreen, SixteenColourTerminalWithExactly256PairsUsesItsSixteenColours) {
+  // The terminal description is compiled from the fixture into a directory of its own.
+  char directory[] = "/tmp/kob-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  std::string compile = std::string("tic -x -o ") + directory + " " KOB_SOURCE_DIR
+                        "/tests/fixtures/terminfo/kob-16color.src 2>/dev/null";
+  if (std::system(compile.c_str()) != 0) {
+    std::system((std::string("rm -rf ") + directory).c_str());
+    GTEST_SKIP() << "tic cannot compile the terminal description";
+  }
+  PtyTerminal term;
+  PtyOptions options;
+  options.term = "kob-16color";
+  options.env = {std::string("TERMINFO=") + directory};
+  ASSERT_TRUE(term.Start({KOB_SCREEN_DEMO, "glyphs"}, options));
+  ASSERT_TRUE(term.WaitForText("BLACK ON GREY"));
+  term.Settle();
+  EXPECT_EQ(term.PcAttribute(4, 8), 0x1F);  // bright white on blue: a colour, not bold
+  EXPECT_FALSE(term.Cell(4, 8).bold);
+  EXPECT_EQ(term.Cell(4, 8).fg, 15);
+  struct Case {
+    int column, attribute;
+  } cases[] = {{50, 0x7F}, {51, 0x08}, {52, 0x19}, {57, 0x6E}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(term.PcAttribute(10, c.column), c.attribute) << c.column;
+    EXPECT_NE(term.Cell(10, c.column).ch, U' ') << c.column;
+  }
+  EXPECT_EQ(term.Cell(10, 58).ch, U' ');  // 77h: grey on grey is a blank
+  term.Send("x");
+  EXPECT_EQ(term.WaitExit(), 0);
+  std::system((std::string("rm -rf ") + directory).c_str());
 }
 
 TEST(TerminalScreen, MenuBarAndPullDown) {
