@@ -64,6 +64,9 @@ TEST(TerminalKeys, EveryKeyArrivesWithItsKeyCode) {
       {"\x1b[1~", 0x147},  // rxvt and the Linux console
       {"\x1b[[A", 0x13B},  // the Linux console's F1
       {"\xc3\xa9", 0x82},  // é from a UTF-8 keyboard
+      {"\x1b ", 0x20},      // Alt+Space: one key, no Esc first
+      {"\x1b\t", 0x1A5},    // Alt+Tab
+      {"\x1b\x01", 0x01},   // Alt+Ctrl+A
   };
   PtyTerminal term;
   ASSERT_TRUE(term.Start({KOB_SCREEN_DEMO, "keys"}));
@@ -225,6 +228,25 @@ TEST(TerminalScreen, SixteenColourTerminalWithExactly256PairsUsesItsSixteenColou
   EXPECT_EQ(term.Cell(10, 58).ch, U' ');  // 77h: grey on grey is a blank
   term.Send("x");
   EXPECT_EQ(term.WaitExit(), 0);
+  std::system((std::string("rm -rf ") + directory).c_str());
+}
+
+TEST(TerminalConsole, ConsoleDeviceIsARedirectionSource) {
+  // SORT <CON reads the user's terminal until the end of input (Ctrl+D here).
+  char directory[] = "/tmp/kob-console-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  PtyTerminal term;
+  PtyOptions options;
+  options.directory = directory;
+  options.env = {std::string("KOB_DRIVES=C=") + directory + ";U=/usr/bin", "PATH=/usr/bin"};
+  ASSERT_TRUE(term.Start({KOB_BIN_DIR "/command.com", "/c", "SORT <CON >CON"}, options));
+  term.Send("pear\r");
+  term.Send("apple\r");
+  term.Send("\x04");
+  EXPECT_EQ(term.WaitExit(), 0);
+  // The typed lines, then SORT's output.
+  EXPECT_EQ(term.Row(2).substr(0, 6), "apple ") << term.ScreenText();
+  EXPECT_EQ(term.Row(3).substr(0, 5), "pear ") << term.ScreenText();
   std::system((std::string("rm -rf ") + directory).c_str());
 }
 
