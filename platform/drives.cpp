@@ -302,7 +302,8 @@ void InitDrives(bool reload) {
     char real[PATH_MAX];
     struct stat status;
     // A root that is missing or not a directory is no drive.
-    if (!realpath(entry.root.c_str(), real) || stat(real, &status) != 0 || !S_ISDIR(status.st_mode)) {
+    if (!realpath(entry.root.c_str(), real) || stat(real, &status) != 0 ||
+        !S_ISDIR(status.st_mode)) {
       if (fromSetting) {
         const bool missing = access(entry.root.c_str(), F_OK) != 0;
         warnings.push_back("KOB_DRIVES: \"" + std::string(1, entry.letter) + "=" + entry.root +

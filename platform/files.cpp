@@ -187,7 +187,8 @@ int CreateFile(const char* path, uint8_t attributes, CreateKind kind, const char
       const std::string name = hostPath.substr(hostPath.rfind('/') + 1);
       if (HostAttributes(hostPath, name, status) & kAttrReadOnly) return kDosAccessDenied;
       // Never truncate the file being copied: the copy would be lost with it.
-      if (keepSpelling && status.st_dev == sourceStatus.st_dev && status.st_ino == sourceStatus.st_ino)
+      if (keepSpelling && status.st_dev == sourceStatus.st_dev &&
+          status.st_ino == sourceStatus.st_ino)
         return kDosAccessDenied;
       return OpenRegular(hostPath, O_RDWR | O_TRUNC, handle);
     }

@@ -257,7 +257,8 @@ int Prepare(const char* program, const std::string& commandTail,
   // clears close-on-exec (a dup2 onto itself would leave it set).
   int moved[2] = {-1, -1};
   for (int i = 0; i < 2; ++i) {
-    if (prepared.deviceDescriptors[i] >= 0) moved[i] = fcntl(prepared.deviceDescriptors[i], F_DUPFD, 5);
+    if (prepared.deviceDescriptors[i] >= 0)
+      moved[i] = fcntl(prepared.deviceDescriptors[i], F_DUPFD, 5);
   }
   for (int i = 0; i < 2; ++i) {
     int handle = 3 + i;
@@ -325,10 +326,10 @@ bool DosIsProgramAlias(const char* program) {
   // A host program named like an internal command of the interpreter (dir, echo, mkdir)
   // does not answer as NAME.EXE: the interpreter's own command comes first, as in DOS.
   static const char* const kInternal[] = {
-      "BREAK", "CALL",  "CD",    "CHDIR", "CLS",    "COPY", "CTTY",   "DATE", "DEL",
-      "DIR",   "ECHO",  "ERASE", "EXIT",  "FOR",    "GOTO", "IF",     "LH",   "LOADHIGH",
-      "MD",    "MKDIR", "PATH",  "PAUSE", "PROMPT", "RD",   "REM",    "REN",  "RENAME",
-      "RMDIR", "SET",   "SHIFT", "TIME",  "TRUENAME", "TYPE",   "VER",  "VERIFY", "VOL"};
+      "BREAK", "CALL",  "CD",    "CHDIR", "CLS",      "COPY", "CTTY", "DATE",   "DEL",
+      "DIR",   "ECHO",  "ERASE", "EXIT",  "FOR",      "GOTO", "IF",   "LH",     "LOADHIGH",
+      "MD",    "MKDIR", "PATH",  "PAUSE", "PROMPT",   "RD",   "REM",  "REN",    "RENAME",
+      "RMDIR", "SET",   "SHIFT", "TIME",  "TRUENAME", "TYPE", "VER",  "VERIFY", "VOL"};
   std::string name = program;
   size_t start = name.find_last_of("\\:");
   name = name.substr(start == std::string::npos ? 0 : start + 1);

@@ -73,9 +73,9 @@ class CommandComTest : public ::testing::Test {
     arguments.insert(arguments.end(), words.begin(), words.end());
     // Settings given in `more` come first, so that they win over the defaults.
     std::vector<std::string> environment = more;
-    for (std::string entry : {"KOB_DRIVES=C=" + c_ + ";D=" + d_ + ";U=/usr/bin",
-                              std::string("PATH=/usr/bin"), std::string("HOME=/tmp"),
-                              "TEMP=" + d_}) {
+    for (std::string entry :
+         {"KOB_DRIVES=C=" + c_ + ";D=" + d_ + ";U=/usr/bin", std::string("PATH=/usr/bin"),
+          std::string("HOME=/tmp"), "TEMP=" + d_}) {
       std::string name = entry.substr(0, entry.find('=') + 1);
       bool given = false;
       for (const std::string& m : more) given = given || m.rfind(name, 0) == 0;
@@ -268,8 +268,8 @@ TEST_F(CommandComTest, CopyOntoALinkToItsSourceIsRefused) {
   ASSERT_EQ(symlink((c_ + "/a2.txt").c_str(), (c_ + "/link2.txt").c_str()), 0);
   ASSERT_EQ(link((c_ + "/a2.txt").c_str(), (c_ + "/hard2.txt").c_str()), 0);
   ASSERT_EQ(link((c_ + "/a2.txt").c_str(), (d_ + "/a2.txt").c_str()), 0);
-  for (const char* line : {"COPY A2.TXT LINK2.TXT", "COPY A2.TXT HARD2.TXT", "COPY LINK2.TXT A2.TXT",
-                           "COPY A2.TXT D:\\", "COPY A2.TXT D:\\A2.TXT"}) {
+  for (const char* line : {"COPY A2.TXT LINK2.TXT", "COPY A2.TXT HARD2.TXT",
+                           "COPY LINK2.TXT A2.TXT", "COPY A2.TXT D:\\", "COPY A2.TXT D:\\A2.TXT"}) {
     int code = 0;
     std::string output = Run(line, &code);
     EXPECT_TRUE(Contains(output, "File cannot be copied onto itself")) << line << "\n" << output;
@@ -320,7 +320,8 @@ TEST_F(CommandComTest, RedirectionRefusesWhatIsNoRegularFileOrDevice) {
     int code = 0;
     std::string output = Run(line, &code);
     EXPECT_TRUE(Contains(output, "File creation error") || Contains(output, "File not found"))
-        << line << "\n" << output;
+        << line << "\n"
+        << output;
     EXPECT_EQ(code, 1) << line;
   }
   EXPECT_EQ(Read("f2.txt"), "read-only\n");
@@ -381,8 +382,8 @@ TEST_F(CommandComTest, ForRunsACommandForEachMemberOfItsSet) {
   EXPECT_EQ(Run("FOR %V IN (a b) DO ECHO %V > OUT.TXT"), "");
   EXPECT_EQ(Read("OUT.TXT"), "a\nb\n");
   EXPECT_EQ(Run("FOR %V IN (NONE*.XYZ) DO ECHO %V"), "");
-  for (const char* bad : {"FOR X IN (a) DO ECHO X", "FOR %V IN a DO ECHO %V", "FOR %V IN (a) ECHO %V",
-                          "FOR %V IN (a) DO"}) {
+  for (const char* bad : {"FOR X IN (a) DO ECHO X", "FOR %V IN a DO ECHO %V",
+                          "FOR %V IN (a) ECHO %V", "FOR %V IN (a) DO"}) {
     int code = 0;
     EXPECT_EQ(Run(bad, &code), "Syntax error\n") << bad;
     EXPECT_EQ(code, 1) << bad;

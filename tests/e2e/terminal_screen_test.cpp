@@ -64,9 +64,9 @@ TEST(TerminalKeys, EveryKeyArrivesWithItsKeyCode) {
       {"\x1b[1~", 0x147},  // rxvt and the Linux console
       {"\x1b[[A", 0x13B},  // the Linux console's F1
       {"\xc3\xa9", 0x82},  // é from a UTF-8 keyboard
-      {"\x1b ", 0x20},      // Alt+Space: one key, no Esc first
-      {"\x1b\t", 0x1A5},    // Alt+Tab
-      {"\x1b\x01", 0x01},   // Alt+Ctrl+A
+      {"\x1b ", 0x20},     // Alt+Space: one key, no Esc first
+      {"\x1b\t", 0x1A5},   // Alt+Tab
+      {"\x1b\x01", 0x01},  // Alt+Ctrl+A
   };
   PtyTerminal term;
   ASSERT_TRUE(term.Start({KOB_SCREEN_DEMO, "keys"}));
@@ -202,8 +202,8 @@ TEST(TerminalScreen, SixteenColourTerminalWithExactly256PairsUsesItsSixteenColou
   // The terminal description is compiled from the fixture into a directory of its own.
   char directory[] = "/tmp/kob-terminfo-XXXXXX";
   ASSERT_NE(mkdtemp(directory), nullptr);
-  std::string compile = std::string("tic -x -o ") + directory + " " KOB_SOURCE_DIR
-                        "/tests/fixtures/terminfo/kob-16color.src 2>/dev/null";
+  std::string compile = std::string("tic -x -o ") + directory +
+                        " " KOB_SOURCE_DIR "/tests/fixtures/terminfo/kob-16color.src 2>/dev/null";
   if (std::system(compile.c_str()) != 0) {
     std::system((std::string("rm -rf ") + directory).c_str());
     GTEST_SKIP() << "tic cannot compile the terminal description";

@@ -100,8 +100,8 @@ TEST_F(RunCommandLineTest, PrinterDevicesAreRedirectionTargetsOfEveryCommand) {
     const char* command;
     bool launcher;  // through the launcher, or the interpreter's /c alone
   } cases[] = {
-      {"CAT C:\\IN.TXT >PRN", true},    {"CAT <C:\\IN.TXT >>PRN", true},
-      {"TYPE C:\\IN.TXT >LPT1", true},  {"TYPE C:\\IN.TXT >PRN", false},
+      {"CAT C:\\IN.TXT >PRN", true},        {"CAT <C:\\IN.TXT >>PRN", true},
+      {"TYPE C:\\IN.TXT >LPT1", true},      {"TYPE C:\\IN.TXT >PRN", false},
       {"CAT <C:\\IN.TXT >LPT3.DOC", false},
   };
   for (const Case& c : cases) {

@@ -149,11 +149,11 @@ TEST_F(Files, SameFileComparesHostFilesNotNames) {
     const char *first, *second;
     bool same;
   } cases[] = {
-      {"C:\\A2.TXT", "C:\\LINK2.TXT", true},   // a symbolic link
-      {"C:\\A2.TXT", "D:\\HARD.TXT", true},    // a hard link on another drive
+      {"C:\\A2.TXT", "C:\\LINK2.TXT", true},  // a symbolic link
+      {"C:\\A2.TXT", "D:\\HARD.TXT", true},   // a hard link on another drive
       {"C:\\A2.TXT", "c:\\x\\..\\a2.txt", true},
       {"C:\\A2.TXT", "C:\\OTHER.TXT", false},
-      {"C:\\A2.TXT", "C:\\NEW.TXT", false},    // does not exist
+      {"C:\\A2.TXT", "C:\\NEW.TXT", false},  // does not exist
       {"NUL", "C:\\A2.TXT", false},
   };
   for (const Case& c : cases) EXPECT_EQ(DosSameFile(c.first, c.second), c.same) << c.second;

@@ -82,8 +82,8 @@ TEST(DecodeTerminalKey, AltWithSpaceTabAndControlKeysIsOneKeyNeverALoneEsc) {
   for (const Case& c : cases) {
     for (bool final : {false, true}) {
       Decoded d = Decode(c.bytes, final);
-      SCOPED_TRACE(testing::Message() << "second byte " << int(uint8_t(c.bytes[1])) << ", final "
-                                      << final);
+      SCOPED_TRACE(testing::Message()
+                   << "second byte " << int(uint8_t(c.bytes[1])) << ", final " << final);
       EXPECT_EQ(d.result, KeyDecode::kKey);
       EXPECT_EQ(d.used, 2u);
       EXPECT_EQ(d.key.ascii, c.ascii);

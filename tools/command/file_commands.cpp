@@ -489,7 +489,8 @@ void ListTree(const std::string& directory, const std::string& pattern,
   DosFindRecord record;
   for (int result = DosFindFirst(FullName(directory, "*.*").c_str(), attributes, &record);
        result == kDosOk; result = DosFindNext(&record)) {
-    if (!(record.attributes & kAttrDirectory) || record.name == "." || record.name == "..") continue;
+    if (!(record.attributes & kAttrDirectory) || record.name == "." || record.name == "..")
+      continue;
     subdirectories.push_back(FullName(directory, record.name));
   }
   for (const std::string& subdirectory : subdirectories) {
@@ -547,7 +548,8 @@ bool DirectoryCommand(const std::string& arguments) {
         SayLine(text);
         uint64_t free = 0;
         if (DosGetFreeSpace(shown[0], &free) == kDosOk) {
-          snprintf(text, sizeof text, "%9s         %14s bytes free", "", WithThousands(free).c_str());
+          snprintf(text, sizeof text, "%9s         %14s bytes free", "",
+                   WithThousands(free).c_str());
           SayLine(text);
         }
       }

@@ -88,8 +88,8 @@ bool ShowClock(bool date, const std::string& arguments) {
                now.month, now.day, now.year);
     } else {
       snprintf(text, sizeof text, "Current time is %2d:%02d:%02d.%02d%c",
-               now.hours % 12 == 0 ? 12 : now.hours % 12, now.minutes, now.seconds,
-               now.hundredths, now.hours < 12 ? 'a' : 'p');
+               now.hours % 12 == 0 ? 12 : now.hours % 12, now.minutes, now.seconds, now.hundredths,
+               now.hours < 12 ? 'a' : 'p');
     }
     SayLine(text);
     Say(date ? "Enter new date (mm-dd-yy): " : "Enter new time: ");
