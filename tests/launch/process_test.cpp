@@ -115,4 +115,24 @@ TEST_F(ProcessTest, CompanionsReadTheirExactCommandLine) {
   unsetenv("KOB_CMDLINE");
 }
 
+TEST_F(ProcessTest, ArgumentsFromAHostShellAreJoinedNeverRequoted) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
+  } cases[] = {
+      {{"/c", "TYPE \"C:\\SP ACE.TXT\""}, "/c TYPE \"C:\\SP ACE.TXT\""},  // quoted for DOS
+      {{"/c", "ECHO \"hi there\""}, "/c ECHO \"hi there\""},
+      {{"/c", "TYPE", "C:\\SP ACE.TXT"}, "/c TYPE \"C:\\SP ACE.TXT\""},  // one word stays one
+      {{"/c", "TYPE", "C:\\A>B.TXT"}, "/c TYPE \"C:\\A>B.TXT\""},
+      {{"/c", "TYPE", "C:\\B|X.TXT"}, "/c TYPE \"C:\\B|X.TXT\""},
+      {{"/c", "ECHO", "x", ">>", "LOG"}, "/c ECHO x >> LOG"},  // a redirection of its own
+      {{"a", ""}, "a \"\""},
+  };
+  for (Case& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("x")};
+    for (std::string& word : c.arguments) argv.push_back(word.data());
+    EXPECT_EQ(DosCommandLine(static_cast<int>(argv.size()), argv.data()), c.line);
+  }
+}
+
 }  // namespace
