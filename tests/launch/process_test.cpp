@@ -1,9 +1,14 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "drive_fixture.h"
 #include "platform/files.h"
+#include "platform/host_paths.h"
 
 namespace {
 
@@ -58,29 +63,33 @@ TEST_F(ProcessTest, EndsAreReportedAsDosReportsThem) {
   EXPECT_EQ(DosExec("C:\\TEXT.EXE", "", nullptr, &status), kDosAccessDenied);
 }
 
-TEST_F(ProcessTest, HandlesThreeAndFourReachTheChild) {
-  // Each handle on a file of its own; the child writes to both descriptors.
-  DosHandle three, four, aux, prn;
-  ASSERT_EQ(DosDuplicateHandle(3, &aux), 0);
-  ASSERT_EQ(DosDuplicateHandle(4, &prn), 0);
-  ASSERT_EQ(DosCreate("C:\\THREE.TXT", 0, &three), 0);
-  ASSERT_EQ(DosCreate("C:\\FOUR.TXT", 0, &four), 0);
-  // Crossed first (4 onto the file behind 3 and back), so that the descriptors land on
-  // each other's numbers as they can in a long run.
-  ASSERT_EQ(DosForceDuplicate(four, 3), 0);
-  ASSERT_EQ(DosForceDuplicate(three, 4), 0);
-  ASSERT_EQ(DosForceDuplicate(three, 3), 0);
-  ASSERT_EQ(DosForceDuplicate(four, 4), 0);
-  DosClose(three);
-  DosClose(four);
-  DosExitStatus status;
-  ASSERT_EQ(DosExec("U:\\SH.EXE", "-c \"echo aux >&3 && echo prn >&4\"", nullptr, &status), 0);
-  EXPECT_EQ(status.type, kEndNormal);
-  EXPECT_EQ(status.code, 0);
-  DosForceDuplicate(aux, 3);
-  DosForceDuplicate(prn, 4);
-  DosClose(aux);
-  DosClose(prn);
+TEST_F(ProcessTest, HandlesThreeAndFourReachTheChildEvenOnTheirOwnNumbers) {
+  // In a process of its own, handles 3 and 4 are put on files whose descriptors are
+  // exactly 3 and 4, as in a program that opened AUX first: a descriptor already on
+  // its number must still reach the child.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    for (int fd = 3; fd <= 4; ++fd) {
+      if (fcntl(fd, F_GETFD) < 0) open("/dev/null", O_RDONLY);  // taken while the files open
+    }
+    DosHandle three, four;
+    if (DosCreate("C:\\THREE.TXT", 0, &three) != 0 || DosCreate("C:\\FOUR.TXT", 0, &four) != 0)
+      _exit(90);
+    for (int handle = 3; handle <= 4; ++handle) {
+      if (HostDescriptorOf(handle) != handle) close(handle);
+      if (DosForceDuplicate(handle == 3 ? three : four, handle) != 0) _exit(91);
+      if (HostDescriptorOf(handle) != handle) _exit(92);
+    }
+    DosExitStatus status;
+    if (DosExec("U:\\SH.EXE", "-c \"echo aux >&3 && echo prn >&4\"", nullptr, &status) != 0)
+      _exit(93);
+    _exit(status.type == kEndNormal ? status.code : 94);
+  }
+  int wait = 0;
+  ASSERT_EQ(waitpid(pid, &wait, 0), pid);
+  ASSERT_TRUE(WIFEXITED(wait));
+  EXPECT_EQ(WEXITSTATUS(wait), 0);
   EXPECT_EQ(ReadFile('C', "THREE.TXT"), "aux\n");
   EXPECT_EQ(ReadFile('C', "FOUR.TXT"), "prn\n");
 }
