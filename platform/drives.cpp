@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/ascii.h"
 #include "platform/drive_map.h"
 #include "platform/host_paths.h"
 #include "platform/name_map.h"
@@ -40,7 +41,7 @@ DriveTable& Table() {
 }
 
 int Index(char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - ('a' - 'A'));
+  letter = AsciiUpper(letter);
   return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
 }
 
@@ -224,7 +225,9 @@ std::vector<DriveMapEntry> DrivesFromSetting(const std::string& setting,
       if (known != kClasses.end()) {
         entry.driveClass = known->second;
         entry.root.erase(colon);
-      } else if (!word.empty() && std::all_of(word.begin(), word.end(), ::isalpha) &&
+      } else if (!word.empty() &&
+                 std::all_of(word.begin(), word.end(),
+                             [](char c) { return c >= 'a' && c <= 'z'; }) &&
                  stat(entry.root.c_str(), &status) != 0) {
         // A colon is a class only where the whole text is no directory of its own.
         warn(item, "unknown drive class \"" + entry.root.substr(colon + 1) + "\"");

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/attributes.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -169,10 +170,11 @@ int CreateFile(const char* path, uint8_t attributes, CreateKind kind, const char
     struct stat sourceStatus = {};
     if (spellingOf) {
       ResolvedPath source;
-      const std::string upper = UpperDos(resolved.dosPath.substr(resolved.dosPath.rfind('\\') + 1));
+      const std::string upper =
+          AsciiUpper(resolved.dosPath.substr(resolved.dosPath.rfind('\\') + 1));
       if (ResolveDosPath(spellingOf, &source) == kDosOk && source.exists && !source.isRoot &&
           source.device == DeviceKind::kNone &&
-          UpperDos(source.dosPath.substr(source.dosPath.rfind('\\') + 1)) == upper &&
+          AsciiUpper(source.dosPath.substr(source.dosPath.rfind('\\') + 1)) == upper &&
           stat(source.hostPath.c_str(), &sourceStatus) == 0) {
         keepSpelling = true;
         hostPath = resolved.hostParent + (resolved.hostParent == "/" ? "" : "/") + source.hostName;

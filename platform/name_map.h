@@ -63,5 +63,3 @@ DeviceKind DeviceOfName(const std::string& dosName);
 inline bool IsDeviceName(const std::string& dosName) {
   return DeviceOfName(dosName) != DeviceKind::kNone;
 }
-// a-z upper-cased, nothing else.
-std::string UpperDos(const std::string& text);

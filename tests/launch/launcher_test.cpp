@@ -153,7 +153,9 @@ TEST_F(LauncherTest, DevicesAreRedirectionTargetsAndSources) {
     std::filesystem::remove(printed);
     EXPECT_EQ(RunProgram(c.program, c.parameters, kSwapDisk, 65535, nullptr), 0) << c.parameters;
     EXPECT_EQ(Exists('D', "printed"), c.printed != nullptr) << c.parameters;
-    if (c.printed) EXPECT_EQ(ReadFile('D', "printed"), c.printed) << c.parameters;
+    if (c.printed) {
+      EXPECT_EQ(ReadFile('D', "printed"), c.printed) << c.parameters;
+    }
   }
   unsetenv("KOB_PRINTER");
 }

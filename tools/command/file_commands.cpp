@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -53,8 +54,8 @@ std::vector<std::string> Matches(const std::string& spec, uint8_t attributes = 0
 
 std::string Qualified(const std::string& path) {
   std::string full;
-  if (DosQualifyPath(path.c_str(), &full) != kDosOk) return UpperCase(path);
-  return UpperCase(full);
+  if (DosQualifyPath(path.c_str(), &full) != kDosOk) return AsciiUpper(path);
+  return AsciiUpper(full);
 }
 
 // A name made from a pattern with "?" and "*" (REN *.TXT *.BAK, COPY A.TXT *.OLD).
@@ -505,7 +506,7 @@ bool DirectoryCommand(const std::string& arguments) {
   DirectoryOptions options;
   std::vector<std::string> specs;
   for (const std::string& word : SplitWords(arguments)) {
-    std::string upper = UpperCase(word);
+    std::string upper = AsciiUpper(word);
     if (upper[0] != '/') {
       specs.push_back(word);
       continue;

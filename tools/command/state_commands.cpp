@@ -2,6 +2,7 @@
 // FOR, VOL, VERIFY, BREAK, TRUENAME, DATE, TIME and PROMPT.
 #include <cstdio>
 
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/drives.h"
@@ -61,7 +62,7 @@ std::string OnOff(bool on) {
 
 // BREAK and VERIFY: show the setting, or set it from ON or OFF.
 bool Switch(const char* name, bool* setting, const std::string& arguments) {
-  std::string word = UpperCase(arguments);
+  std::string word = AsciiUpper(arguments);
   while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.pop_back();
   if (word.empty()) {
     SayLine(std::string(name) + " is " + OnOff(*setting));
@@ -149,7 +150,7 @@ bool VolumeCommand(const std::string& arguments) {
       SayLine("Invalid drive specification");
       return false;
     }
-    drive = static_cast<char>(toupper(static_cast<unsigned char>(word[0])));
+    drive = AsciiUpper(word[0]);
   }
   if (!DriveExists(drive)) {
     SayLine("Invalid drive specification");
@@ -177,7 +178,7 @@ bool ForCommand(const std::string& arguments) {
     return arguments.substr(start, at - start);
   };
   std::string variable = takeWord();
-  std::string in = UpperCase(takeWord());
+  std::string in = AsciiUpper(takeWord());
   skipBlanks();
   bool valid = variable.size() == 2 && variable[0] == '%' && variable[1] != '%' && in == "IN" &&
                at < arguments.size() && arguments[at] == '(';
@@ -188,7 +189,7 @@ bool ForCommand(const std::string& arguments) {
   }
   std::string set = arguments.substr(at + 1, close - at - 1);
   at = close + 1;
-  std::string keyword = UpperCase(takeWord());
+  std::string keyword = AsciiUpper(takeWord());
   skipBlanks();
   std::string command = arguments.substr(at);
   if (keyword != "DO" || command.empty()) {
