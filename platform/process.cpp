@@ -174,16 +174,11 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-struct PreparedProgram {
-  int deviceDescriptors[2] = {-1, -1};  // host descriptors of handles 3 and 4
-  std::string directory;                // where the child starts; empty: the current directory
-  std::string host;
-  std::vector<std::string> argv;
-  std::vector<std::string> environment;
-};
+using PreparedProgram = DosExecPlan;
 
 int Prepare(const char* program, const std::string& commandTail,
-            const std::vector<std::string>* environment, PreparedProgram* prepared) {
+            const std::vector<std::string>* arguments, const std::vector<std::string>* environment,
+            PreparedProgram* prepared) {
   if (!DosProgramFile(program, &prepared->host)) {
     std::string host;
     if (!HostPathOf(program, &host)) return kDosPathNotFound;
@@ -192,7 +187,7 @@ int Prepare(const char* program, const std::string& commandTail,
   }
   bool companion = IsCompanion(prepared->host);
   prepared->argv.push_back(prepared->host);
-  for (const std::string& argument : DosSplitCommandTail(commandTail)) {
+  for (const std::string& argument : arguments ? *arguments : DosSplitCommandTail(commandTail)) {
     prepared->argv.push_back(companion ? Cp437ToUtf8(argument) : HostArgument(argument));
   }
   if (environment) {
@@ -314,6 +309,19 @@ bool DosIsProgramAlias(const char* program) {
 
 namespace {
 
+// The child that runs, for the SIGINT handler; 0 between runs.
+volatile sig_atomic_t runningChild = 0;
+volatile sig_atomic_t breakDuringExec = 0;
+
+void PassBreakToChild(int, siginfo_t* info, void*) {
+  breakDuringExec = 1;
+  // The terminal's Ctrl+C reached the child as well as this program (SI_KERNEL); a
+  // signal that a process sent to this program alone is passed on.
+  if (info && info->si_code <= 0 && runningChild > 0) {
+    kill(static_cast<pid_t>(runningChild), SIGINT);
+  }
+}
+
 int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
   ConsoleFlush();
   fflush(nullptr);
@@ -331,13 +339,25 @@ int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
   }
   close(pipeEnds[1]);
   pipeEnds[1] = high;
-  // Ctrl+Break belongs to the child while it runs, as under DOS.
-  struct sigaction ignore = {}, oldInterrupt, oldQuit;
+  // Ctrl+Break belongs to the child while it runs, as under DOS: the program notes it
+  // and passes on what the terminal did not send the child itself. The signal waits
+  // until the child's number is known.
+  struct sigaction passOn = {}, ignore = {}, oldInterrupt, oldQuit;
+  passOn.sa_sigaction = PassBreakToChild;
+  passOn.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&passOn.sa_mask);
   ignore.sa_handler = SIG_IGN;
-  sigaction(SIGINT, &ignore, &oldInterrupt);
+  sigset_t interrupt, oldMask;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, &oldMask);
+  sigaction(SIGINT, &passOn, &oldInterrupt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
+  breakDuringExec = 0;
   pid_t child = fork();
   if (child == 0) ChildExec(prepared, pipeEnds[1]);
+  runningChild = child > 0 ? child : 0;
+  sigprocmask(SIG_SETMASK, &oldMask, nullptr);
   close(pipeEnds[1]);
   int result = kDosOk;
   if (child < 0) {
@@ -363,8 +383,11 @@ int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
     }
   }
   close(pipeEnds[0]);
+  sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+  runningChild = 0;
   sigaction(SIGINT, &oldInterrupt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
+  sigprocmask(SIG_SETMASK, &oldMask, nullptr);
   return result;
 }
 
@@ -373,9 +396,26 @@ int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
 int DosExec(const char* program, const std::string& commandTail,
             const std::vector<std::string>* environment, DosExitStatus* status) {
   PreparedProgram prepared;
-  int error = Prepare(program, commandTail, environment, &prepared);
+  int error = Prepare(program, commandTail, nullptr, environment, &prepared);
   if (error != kDosOk) return error;
   return RunPrepared(prepared, status);
+}
+
+int DosPrepareExec(const char* program, const std::string& commandTail,
+                   const std::vector<std::string>* arguments,
+                   const std::vector<std::string>* environment, DosExecPlan* plan) {
+  *plan = DosExecPlan{};
+  return Prepare(program, commandTail, arguments, environment, plan);
+}
+
+int DosRunExec(DosExecPlan& plan, DosExitStatus* status) {
+  return RunPrepared(plan, status);
+}
+
+bool DosTakeBreakDuringExec() {
+  const bool taken = breakDuringExec != 0;
+  breakDuringExec = 0;
+  return taken;
 }
 
 int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* saved) {
@@ -457,7 +497,7 @@ std::string DosCommandLine(int argc, char** argv) {
 
 int DosReplaceProcess(const char* program, const std::string& commandTail) {
   PreparedProgram prepared;
-  int error = Prepare(program, commandTail, nullptr, &prepared);
+  int error = Prepare(program, commandTail, nullptr, nullptr, &prepared);
   if (error != kDosOk) return error;
   ConsoleFlush();
   fflush(nullptr);
