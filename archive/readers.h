@@ -18,6 +18,8 @@ void ReadZooArchive(const char*, MemberRecord*, const char*, const DosFindRecord
 void ReadArjArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);
 void ReadSqzArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);
 void ReadRarArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);
+// Tar, compressed tar and 7z, through the archive library.
+void ReadLibraryArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);
 
 // The reader whose extension pattern matches the upper-case found name, or nullptr.
 ArchiveReader FindArchiveReader(const char* foundName);
