@@ -50,6 +50,12 @@ TEST(MemberNames, TakesTheUnicodeFormsOfEachFormat) {
   auto rar3 = ListNames(ListRarMembers, FixtureBytes("rar_libarchive_unicode.rar"));
   ASSERT_FALSE(rar3.empty());
   EXPECT_EQ(rar3[0], "______ ______.TXT");
+  // One Cyrillic name from RAR on Linux (UTF-8, no flag) and from WinRAR (flag 200h).
+  for (const char* file : {"rar_mc57_linux.rar", "rar_mc57_winrar.rar"}) {
+    EXPECT_EQ(ListNames(ListRarMembers, FixtureBytes(file)),
+              std::vector<std::string>{"_____, ______"})
+        << file;
+  }
 }
 
 // A RAR 3 archive of one file header with flag 200h and this name field.
