@@ -34,6 +34,12 @@
 namespace {
 
 constexpr size_t kCrcSize = 4;
+// A fuzz build takes every header CRC as good, so that the fuzzer reaches the fields.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr bool kCheckCrc = false;
+#else
+constexpr bool kCheckCrc = true;
+#endif
 constexpr size_t kLongestVint = 10;
 // RAR writes the header size in at most 3 bytes: no header is larger than 2 MiB.
 constexpr uint64_t kLargestHeader = 0x200000;
@@ -132,7 +138,7 @@ bool ReadHeader(ByteSource* source, Header* header) {
   header->bytes.assign(sizeField, sizeField + sizeLength);
   header->bytes.resize(sizeLength + size);
   if (ReadBytes(source, header->bytes.data() + sizeLength, size) != size) return false;
-  if (Crc32(header->bytes.data(), header->bytes.size()) != Le32(crc)) return false;
+  if (kCheckCrc && Crc32(header->bytes.data(), header->bytes.size()) != Le32(crc)) return false;
   header->bytes.erase(header->bytes.begin(), header->bytes.begin() + sizeLength);
 
   Fields& f = header->fields;
