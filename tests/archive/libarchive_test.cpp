@@ -63,6 +63,8 @@ TEST_F(LibraryReader, ListsTarCompressedTarAnd7z) {
   }
   EXPECT_EQ(ListNames(ListLibraryMembers, FixtureBytes("7z_tree.7z"), "R*.*"),
             std::vector<std::string>{"README.TXT"});
+  // A full table ends the walk right after the member that filled it.
+  EXPECT_EQ(ListMembers(ListLibraryMembers, FixtureBytes("tar_many.tar.gz"), "*.*", 5).size(), 5u);
 }
 
 TEST_F(LibraryReader, ListsWhatCameBeforeDamage) {

@@ -142,6 +142,7 @@ TEST_F(Rar5Reader, TakesFilesAndPassesOverOtherHeaders) {
   EXPECT_EQ(Stamp(listed[3].date, listed[3].time), Stamp(PackDosDate(1980, 1, 1), 0));
   EXPECT_EQ(ListNames(ListRarMembers, rar.data, "*.DOC"),
             std::vector<std::string>{"\x82T\x82.DOC"});
+  EXPECT_EQ(ListMembers(ListRarMembers, rar.data, "*.*", 2).size(), 2u);  // a full table
 }
 
 TEST_F(Rar5Reader, EndsOnDamageOrEncryptionKeepingEarlierMembers) {
