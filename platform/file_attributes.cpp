@@ -25,8 +25,9 @@ std::vector<dev_t>& WithoutUserAttributes() {
   return devices;
 }
 
-// The value of user.DOSATTRIB: "0x" and hex digits at its start (Samba's newer binary
-// form begins with the same text); -1 when absent or unreadable.
+// The value of user.DOSATTRIB: "0x" and one or two hex digits, ended by the end of the
+// value or a NUL (Samba's newer binary form begins with the same text); -1 when absent,
+// unreadable or malformed ("0x127" is no attribute byte, "0x2g" no number).
 int ReadDosAttributeXattr(const std::string& hostPath, dev_t device) {
   static std::mutex guard;  // a walk's read-ahead reads attributes on a thread of its own
   std::vector<dev_t>& without = WithoutUserAttributes();
@@ -55,12 +56,12 @@ int ReadDosAttributeXattr(const std::string& hostPath, dev_t device) {
     } else if (c >= 'A' && c <= 'F') {
       digit = c - 'A' + 10;
     } else {
-      break;
+      return -1;
     }
     parsed = (parsed << 4) | static_cast<unsigned>(digit);
-    if (parsed > 0xFFFF) return -1;
+    if (parsed > 0xFF) return -1;
   }
-  return digits ? static_cast<int>(parsed & 0xFF) : -1;
+  return digits ? static_cast<int>(parsed) : -1;
 }
 
 }  // namespace
