@@ -61,7 +61,8 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
 // whose walk scan offered `offered`, levels deep, in the order the walk enters them, and
 // reads the details of the files whose names pass the scan's spec and for which
 // detailsWanted (called on that thread; it must only read) answers 1 (size, date, time)
-// or 2 (the attribute byte too). DosFindInSubdirectory then takes the listings in turn;
+// or 2 (the attribute byte too); without detailsWanted it reads listings only.
+// DosFindInSubdirectory then takes the listings in turn;
 // the walk sees what it would see on its own. KOB_WALK_READ_AHEAD=0 turns it off.
 void DosStartReadAhead(const DosFindRecord& offered, int levels,
                        int (*detailsWanted)(const std::string& dosName));

@@ -128,7 +128,7 @@ bool Visit(ReadAhead& r, const ListedDirectory& parent, const NameMapEntry& entr
   std::shared_ptr<ListedDirectory> listed =
       EnterDirectory(parent.directory.get(), entry.hostName,
                      JoinHost(parent.hostPath, entry.hostName), parent.map->device);
-  if (listed->map) ReadDetails(r, *listed);
+  if (listed->map && r.wanted) ReadDetails(r, *listed);
   if (!Offer(r, listed)) return false;
   return !listed->map || VisitBelow(r, *listed, level);
 }
