@@ -97,13 +97,6 @@ void SearchPattern(const PreparedPattern& pattern) {
 
 }  // namespace
 
-std::string SearchTimeText(uint64_t hundredths) {
-  std::string text = std::to_string(hundredths);
-  if (text.size() == 1) text.insert(0, "0");
-  text.insert(text.size() - 2, ".");
-  return text;
-}
-
 bool RunSearchStage(const std::vector<std::string>& commandLine) {
   TakeStageSettings();  // step 1
   // Step 2: without arguments the help viewer shows the command line, and the run ends.
@@ -149,7 +142,7 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
     return false;
   }
   gRun.exitHandlerArmed = true;
-  gRun.stopwatchStart = ClockHundredths();
+  Stopwatch(1);  // the Browser reads the search time from it
   RemoveExcluded(&gRun.driveList, drives.excludedDrives);
   ConsolePrint("Drives to be searched are:%s\n", gRun.driveList);
   if (gRun.screenTaken) ReadStartupCursor();
@@ -180,14 +173,28 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   }
   FinishSearchProgress();
   EndProgressLine();
-  gRun.searchHundredths = ClockHundredths() - gRun.stopwatchStart;
   return !SearchStoppedByUser();
 }
 
 int HandOver() {
   const SearchOptions& o = gSearchOptions;
-  gSort.key = o.sortKey ? o.sortKey : FirstLetter(ConfigText(kCfgSortKey), 0);
-  gSort.order = o.sortDirection ? o.sortDirection : FirstLetter(ConfigText(kCfgSortDirection), 0);
+  gSort.key = o.sortKey;
+  gSort.order = o.sortDirection;
+  if (gRun.screenTaken) {
+    // the Browser: the hits on the full screen, until the user leaves
+    BrowseStart start;
+    start.startupDirectory = gRun.startupDirectory;
+    start.progressRow = gRun.cursorRow;
+    start.progressAttribute = gRun.cursorAttribute;
+    BrowseEnd end = BrowseResults(start);
+    gRun.noFilesFound = end.noFilesFound;
+    gRun.noDuplicatesFound = end.noDuplicatesFound;
+    gRun.exitRequest = end.request;
+    return RunExitHandler(end.exitCode);
+  }
+  // the list on standard output
+  if (!gSort.key) gSort.key = FirstLetter(ConfigText(kCfgSortKey), 0);
+  if (!gSort.order) gSort.order = FirstLetter(ConfigText(kCfgSortDirection), 0);
   const FileTable& tables = Tables();
   if (tables.fileTableExceeded) {
     ConsolePrint("\nInternal file table exceeded--Press any key to continue\n");

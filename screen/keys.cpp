@@ -34,6 +34,10 @@ bool KeyWaiting() {
   return KeyboardPeek();
 }
 
+bool KeyArrives(int hundredths) {
+  return KeyboardWait(hundredths * 10);
+}
+
 void WaitKeyInSet(char* out, char* set) {
   for (char* p = set; *p != 0; ++p) *p = static_cast<char>(std::toupper(static_cast<uint8_t>(*p)));
   for (;;) {
