@@ -1,6 +1,7 @@
 // SHEZ.EXE, the default archive shell: lists the members of the archive it is given
-// (ZIP, ARC, PAK, LZH, ZOO, ARJ, SQZ, RAR) with KOB's own archive readers, then waits
-// for Enter when the console is a terminal, so the list stays in view.
+// (a DOS path; ZIP, ARC, PAK, LZH, ZOO, ARJ, SQZ, RAR) with KOB's own archive readers.
+// On a terminal the list is a full screen the user pages through and leaves with Esc;
+// otherwise it is written as plain text.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,11 +11,14 @@
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/process.h"
+#include "platform/video.h"
 #include "search/tables.h"
+#include "tools/companion/page_view.h"
 
 namespace {
 
 constexpr int kMaxMembers = 16000;
+constexpr int kViewColour = 0x1F;  // bright white on blue
 
 int Fail(const std::string& message) {
   ConsoleWrite(message + "\n");
@@ -25,11 +29,11 @@ int Fail(const std::string& message) {
 std::string Line(int entry) {
   const FileEntry& file = EntryAt(entry);
   char text[160];
-  snprintf(text, sizeof text, "%-40s %12llu  %02d-%02d-%04d  %02d:%02d", EntryName(entry),
+  snprintf(text, sizeof text, "%12llu  %02d-%02d-%04d  %02d:%02d  ",
            static_cast<unsigned long long>(file.size), DosDateMonth(file.date),
            DosDateDay(file.date), DosDateYear(file.date), DosTimeHours(file.time),
            DosTimeMinutes(file.time));
-  return text;
+  return text + std::string(EntryName(entry));
 }
 
 }  // namespace
@@ -52,23 +56,25 @@ int main(int argc, char** argv) {
   reader(full.c_str(), &member, "*.*", archive);
 
   const FileTable& table = Tables();
-  ConsoleWrite("\n Archive " + full + "\n\n");
+  std::vector<std::string> lines = {"", " Archive " + full, "",
+                                    "         SIZE  DATE        TIME   NAME"};
   uint64_t total = 0;
   for (int i = 0; i < table.storedCount; ++i) {
-    ConsoleWrite(" " + Line(i) + "\n");
+    lines.push_back(" " + Line(i));
     total += EntryAt(i).size;
   }
   char summary[96];
-  snprintf(summary, sizeof summary, "\n %d member(s), %llu bytes%s\n", table.storedCount,
+  snprintf(summary, sizeof summary, " %d member(s), %llu bytes%s", table.storedCount,
            static_cast<unsigned long long>(total),
            table.fileTableExceeded ? " (the list was cut short)" : "");
-  ConsoleWrite(summary);
+  lines.push_back("");
+  lines.push_back(summary);
   FreeTables();
-  if (ConsoleIsTerminal()) {
-    ConsoleWrite("\n[Press Enter to return]");
-    ConsoleFlush();
-    ConsoleReadLine();
+  if (ConsoleIsTerminal() && VideoMonitorProblem().empty()) {
+    ViewPages(lines, "SHEZ", kViewColour);
+    return 0;
   }
+  for (const std::string& line : lines) ConsoleWrite(line + "\n");
   ConsoleFlush();
   return 0;
 }
