@@ -85,11 +85,11 @@ class ProgramCommands : public BrowserTest {
   }
 
   // StartKob, on a terminal that obeys a program's request to resize it when asked.
-  bool Start(const std::vector<std::string>& arguments) {
+  bool Start(const std::vector<std::string>& arguments, int rows = 25) {
     WriteConfig();
     std::vector<std::string> argv = {KOB_BIN_DIR "/kob"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    PtyOptions options = Options();
+    PtyOptions options = Options(rows);
     options.allow_resize_request = allowResize_;
     if (!term_.Start(argv, options)) return false;
     return term_.WaitFor([&] { return term_.Row(0).find("[TOT=") != std::string::npos; }, 5000);
@@ -128,7 +128,7 @@ class ProgramCommands : public BrowserTest {
     return found;
   }
 
-  void ListWithPagerAndComeBack(const std::string& leaves, bool resizes);
+  void ListWithPagerAndComeBack(const std::string& leaves, bool resizes, int listColour = 0);
 
   fs::path log_;
   bool allowResize_ = false;
@@ -189,7 +189,8 @@ TEST_F(ProgramCommands, RunAgainstTaggedPausesAfterEachFileWithTilde) {
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(term_.WaitFor([&] {
       return Count(term_.ScreenText(), "[Press any key to continue]") == static_cast<size_t>(i + 1);
-    })) << i << "\n"
+    })) << i
+        << "\n"
         << term_.ScreenText();
     EXPECT_TRUE(term_.Contains(texts[i]));
     EXPECT_FALSE(term_.Contains("D.TXT")) << term_.ScreenText();
@@ -198,6 +199,50 @@ TEST_F(ProgramCommands, RunAgainstTaggedPausesAfterEachFileWithTilde) {
   }
   // no pause of its own at the end: the Browser is back at once
   ASSERT_TRUE(BrowserBack()) << term_.ScreenText();
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
+// A tagged file that is gone by the time its turn comes is passed over with a line on
+// the commands' screen, which then waits for a key even without the pause after command.
+TEST_F(ProgramCommands, RunAgainstTaggedPassesOverAVanishedFile) {
+  std::ofstream(File("A.TXT", 0)) << "alpha-text";
+  std::ofstream(File("B.TXT", 0)) << "beta-text";
+  SetConfigWord(&config_, kCfgPauseAfterCommand, 0);
+  ASSERT_TRUE(Start({"*.TXT"}));
+  term_.Send("t");
+  term_.Send("t");
+  fs::remove(Host("B.TXT"));
+  term_.Send(tk::Ctrl('r'));
+  TypeCommand("TYPE !");
+  ASSERT_TRUE(term_.WaitForText("[Press any key to return to KOB]")) << term_.ScreenText();
+  EXPECT_TRUE(term_.Contains("alpha-text"));
+  EXPECT_TRUE(term_.Contains("C:\\B.TXT - no longer exists, or is another file now: not run"))
+      << term_.ScreenText();
+  term_.Send(" ");
+  ASSERT_TRUE(BrowserBack());
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
+// The word processor runs on the entry through the launcher; the Browser's 50 rows come
+// back around it.
+TEST_F(ProgramCommands, WordProcessorRunsAndTheBrowsersRowsComeBack) {
+  File("DOCS/LETTER.TXT", 3);
+  Script("WP", "echo WP RAN; read answer", root_ / "c" / "BIN");
+  SetConfigText(&config_, kCfgWordProcessor, "C:\\BIN\\WP.EXE");
+  SetConfigWord(&config_, kCfgLauncher, 0);  // the word processor uses it all the same
+  ASSERT_TRUE(Start({"*.TXT"}, 50));
+  term_.Settle();
+  ASSERT_TRUE(term_.Row(49).find("/=Menu]") != std::string::npos) << term_.ScreenText();
+  const Picture before = Take(term_, 50);
+  term_.Send(tk::Alt('w'));
+  ASSERT_TRUE(term_.WaitForText("WP RAN")) << term_.ScreenText();
+  EXPECT_EQ(ReadText(log_), Host("DOCS/LETTER.TXT") + "\n");
+  term_.Send("\r");
+  ASSERT_TRUE(BrowserBack());
+  PlainKey();
+  EXPECT_EQ(Difference(before, Take(term_, 50)), "") << term_.ScreenText();
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
 }
@@ -233,7 +278,9 @@ TEST_F(ProgramCommands, CommandWithoutMarkIsAnErrorAndRunsNothing) {
 // Enter with the default action 4 lists the file: BRZ.COM hands its host path to $PAGER.
 // The pager may leave the terminal in a state of its own (`leaves`); the Browser comes
 // back exactly as it was, and its keys work as before.
-void ProgramCommands::ListWithPagerAndComeBack(const std::string& leaves, bool resizes) {
+void ProgramCommands::ListWithPagerAndComeBack(const std::string& leaves, bool resizes,
+                                               int listColour) {
+  if (listColour != 0) SetConfigWord(&config_, kCfgListColour, listColour);
   File("DOCS/README.TXT", 10);
   File("DOCS/OTHER.TXT", 10);
   env_.push_back("PAGER=" + Script("pager", "echo PAGER RUNNING; read answer; " + leaves));
@@ -241,6 +288,10 @@ void ProgramCommands::ListWithPagerAndComeBack(const std::string& leaves, bool r
   ASSERT_TRUE(Start({"*.TXT"}));
   term_.Settle();
   const Picture before = Take(term_, 25);
+  if (listColour != 0) {
+    EXPECT_EQ(term_.PcAttribute(3, 5), listColour) << term_.ScreenText();
+    EXPECT_FALSE(term_.Cell(3, 5).blink);
+  }
   term_.Send(tk::kEnter);
   ASSERT_TRUE(term_.WaitForText("PAGER RUNNING", 5000)) << term_.ScreenText();
   EXPECT_FALSE(term_.AlternateScreen());
@@ -274,6 +325,11 @@ TEST_F(ProgramCommands, BrowserComesBackAfterAPagerThatChangedTheTerminalsModes)
       "stty raw -echo; printf '\\033[?1049h\\033[?25h\\033[?7l\\033[4h\\033[?1h\\033[7m"
       "\\033[5;10r\\033[?6h\\033[2J'",
       false);
+}
+
+TEST_F(ProgramCommands, BrowserKeepsBrightBackgroundsAfterAChild) {
+  // 9Fh: attribute bit 7 means a bright blue background in the Browser, not blinking
+  ListWithPagerAndComeBack("", false, 0x9F);
 }
 
 TEST_F(ProgramCommands, BrowserComesBackAfterAPagerThatResizedTheTerminal) {

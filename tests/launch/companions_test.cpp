@@ -46,8 +46,24 @@ TEST_F(CompanionsTest, ListerAndEditorHandTheHostFileToTheUsersTool) {
   DosSetEnv("EDITOR", "");
 }
 
+TEST_F(CompanionsTest, ListerFallsBackWhenThePagerIsNotInstalled) {
+  if (!std::filesystem::exists("/usr/bin/less") && !std::filesystem::exists("/bin/more")) {
+    GTEST_SKIP() << "neither less nor more is installed";
+  }
+  int code = -1;
+  // Written to a file, less and more copy the text as it is.
+  DosSetEnv("PATH", "U:\\");  // /usr/bin for the companion's own search
+  DosSetEnv("PAGER", "no-such-pager-installed --quiet");
+  std::string shown = Run("K:\\BRZ.COM", "C:\\DOC\\A.TXT", &code);
+  EXPECT_NE(shown.find("alpha\n"), std::string::npos) << shown;
+  EXPECT_EQ(code, 0);
+  DosSetEnv("PAGER", "");
+  DosSetEnv("PATH", "");
+}
+
 TEST_F(CompanionsTest, ArchiveShellListsTheMembers) {
-  std::filesystem::copy_file(KOB_SAMPLES_DIR "/archives/arj_cc_bla.arj", Host('C', "BLA.ARJ"));
+  std::filesystem::copy_file(KOB_SOURCE_DIR "/tests/fixtures/archive/arj_cc_bla.arj",
+                             Host('C', "BLA.ARJ"));
   int code = -1;
   std::string list = Run("K:\\SHEZ.EXE", "C:\\BLA.ARJ", &code);
   EXPECT_EQ(code, 0);

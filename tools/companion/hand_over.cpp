@@ -67,7 +67,8 @@ int HandFilesToHostTool(int argc, char** argv, const char* const variables[], in
     return status.type == 0 ? status.code : 1;
   }
   std::string names;
-  for (const std::vector<std::string>& words : tools) names += (names.empty() ? "" : ", ") + words[0];
+  for (const std::vector<std::string>& words : tools)
+    names += (names.empty() ? "" : ", ") + words[0];
   ConsoleWrite("Cannot execute " + names + "\n");
   ConsoleFlush();
   return 1;
