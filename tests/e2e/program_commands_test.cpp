@@ -2,6 +2,7 @@
 // temporary tree, with test scripts standing in for the user's pager and programs.
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,6 +62,47 @@ size_t Count(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
+}
+
+// A ZIP archive of `count` empty stored members M001.TXT, M002.TXT, ...
+void WriteZip(const fs::path& path, int count) {
+  std::string local, central;
+  auto put16 = [](std::string* out, unsigned value) {
+    out->push_back(static_cast<char>(value & 0xFF));
+    out->push_back(static_cast<char>(value >> 8 & 0xFF));
+  };
+  auto put32 = [&](std::string* out, uint32_t value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+  };
+  const unsigned date = (2001 - 1980) << 9 | 2 << 5 | 3, time = 4 << 11 | 5 << 5;
+  for (int i = 1; i <= count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "M%03d.TXT", i);
+    const auto offset = static_cast<uint32_t>(local.size());
+    put32(&local, 0x04034b50);
+    for (unsigned field : {10u, 0u, 0u, time, date}) put16(&local, field);
+    for (int zero = 0; zero < 3; ++zero) put32(&local, 0);
+    put16(&local, 8);
+    put16(&local, 0);
+    local += name;
+    put32(&central, 0x02014b50);
+    for (unsigned field : {20u, 10u, 0u, 0u, time, date}) put16(&central, field);
+    for (int zero = 0; zero < 3; ++zero) put32(&central, 0);
+    for (unsigned field : {8u, 0u, 0u, 0u, 0u}) put16(&central, field);
+    put32(&central, 0);
+    put32(&central, offset);
+    central += name;
+  }
+  std::string end;
+  put32(&end, 0x06054b50);
+  for (unsigned field : {0u, 0u, static_cast<unsigned>(count), static_cast<unsigned>(count)}) {
+    put16(&end, field);
+  }
+  put32(&end, static_cast<uint32_t>(central.size()));
+  put32(&end, static_cast<uint32_t>(local.size()));
+  put16(&end, 0);
+  std::ofstream(path, std::ios::binary) << local << central << end;
 }
 
 class ProgramCommands : public BrowserTest {
@@ -480,20 +522,48 @@ TEST_F(ProgramCommands, ConfiguredProgramsShellAndHelp) {
   EXPECT_EQ(term_.WaitExit(), 0);
 }
 
-TEST_F(ProgramCommands, ArchiveShellPagesThroughTheMembers) {
+TEST_F(ProgramCommands, ArchiveShellPagesThroughTheMembersOrSaysWhyNot) {
   fs::copy_file(KOB_SOURCE_DIR "/tests/fixtures/archive/zip_infozip_tree.zip",
                 root_ / "c" / "TREE.ZIP");
-  ASSERT_TRUE(Start({"*.ZIP"}));
+  File("NOTES.TXT", 3);
+  ASSERT_TRUE(Start({"*.TXT", "*.ZIP"}));  // NOTES.TXT, then TREE.ZIP
   term_.Settle();
   const Picture before = Take(term_, 25);
+  // Not an archive: the message stays until Enter.
   term_.Send("s");
-  ASSERT_TRUE(term_.WaitForText("SHEZ")) << term_.ScreenText();
+  ASSERT_TRUE(term_.WaitForText("Not an archive SHEZ can list - C:\\NOTES.TXT"))
+      << term_.ScreenText();
+  ASSERT_TRUE(term_.WaitForText("[Press Enter to return]"));
+  term_.Send("\r");
+  ASSERT_TRUE(BrowserBack());
+  term_.Settle();
+  EXPECT_EQ(Difference(before, Take(term_, 25)), "");
+
+  term_.Send(tk::kDown);
+  term_.Send("s");
+  ASSERT_TRUE(term_.WaitForText("[SHEZ]")) << term_.ScreenText();
   ASSERT_TRUE(term_.WaitForText("A VERY LONG MEMBER NAME.TEXT")) << term_.ScreenText();
   EXPECT_TRUE(term_.Contains("Archive C:\\TREE.ZIP"));
   EXPECT_TRUE(term_.Contains("README.TXT"));
   EXPECT_TRUE(term_.Contains("3 member(s), 13 bytes"));
   term_.Send(tk::kEsc);
   ASSERT_TRUE(BrowserBack());
+
+  // A list longer than the screen: PgDn, End and Home page through it.
+  WriteZip(root_ / "c" / "TREE.ZIP", 60);
+  term_.Send("s");
+  ASSERT_TRUE(term_.WaitForText("M019.TXT")) << term_.ScreenText();
+  EXPECT_FALSE(term_.Contains("M020.TXT"));
+  term_.Send(tk::kPgDn);
+  ASSERT_TRUE(term_.WaitForText("M042.TXT")) << term_.ScreenText();
+  EXPECT_FALSE(term_.Contains("M019.TXT"));
+  term_.Send(tk::kEnd);
+  ASSERT_TRUE(term_.WaitForText("60 member(s), 0 bytes")) << term_.ScreenText();
+  term_.Send(tk::kHome);
+  ASSERT_TRUE(term_.WaitForText("Archive C:\\TREE.ZIP")) << term_.ScreenText();
+  term_.Send(tk::kEsc);
+  ASSERT_TRUE(BrowserBack());
+  term_.Send(tk::kUp);
   term_.Settle();
   EXPECT_EQ(Difference(before, Take(term_, 25)), "");
   term_.Send(tk::kEsc);

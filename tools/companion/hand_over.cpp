@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/host_paths.h"
 #include "platform/process.h"
+#include "tools/companion/failure.h"
 
 namespace {
 
@@ -29,19 +30,11 @@ std::vector<std::string> Words(const std::string& tool) {
 int HandFilesToHostTool(int argc, char** argv, const char* const variables[], int count,
                         const char* const fallbacks[], const char* usage) {
   std::vector<std::string> files = DosSplitCommandTail(DosCommandLine(argc, argv));
-  if (files.empty()) {
-    ConsoleWrite(std::string(usage) + "\n");
-    ConsoleFlush();
-    return 1;
-  }
+  if (files.empty()) return ReportFailure(usage);
   std::vector<std::string> hostFiles;
   for (const std::string& file : files) {
     std::string host;
-    if (!HostPathOf(file, &host)) {
-      ConsoleWrite("Path not found - " + file + "\n");
-      ConsoleFlush();
-      return 1;
-    }
+    if (!HostPathOf(file, &host)) return ReportFailure("Path not found - " + file);
     hostFiles.push_back(host);
   }
   std::vector<std::vector<std::string>> tools;
@@ -63,13 +56,12 @@ int HandFilesToHostTool(int argc, char** argv, const char* const variables[], in
     DosExitStatus status;
     const int error = HostExecProgram(words[0], arguments, "", &status);
     if (error == kDosFileNotFound) continue;
-    if (error != kDosOk) break;
+    if (error != kDosOk) return ReportFailure("Cannot execute " + words[0]);
     return status.type == 0 ? status.code : 1;
   }
   std::string names;
-  for (const std::vector<std::string>& words : tools)
+  for (const std::vector<std::string>& words : tools) {
     names += (names.empty() ? "" : ", ") + words[0];
-  ConsoleWrite("Cannot execute " + names + "\n");
-  ConsoleFlush();
-  return 1;
+  }
+  return ReportFailure("None of these is installed: " + names);
 }

@@ -13,18 +13,13 @@
 #include "platform/process.h"
 #include "platform/video.h"
 #include "search/tables.h"
+#include "tools/companion/failure.h"
 #include "tools/companion/page_view.h"
 
 namespace {
 
 constexpr int kMaxMembers = 16000;
 constexpr int kViewColour = 0x1F;  // bright white on blue
-
-int Fail(const std::string& message) {
-  ConsoleWrite(message + "\n");
-  ConsoleFlush();
-  return 1;
-}
 
 std::string Line(int entry) {
   const FileEntry& file = EntryAt(entry);
@@ -40,17 +35,17 @@ std::string Line(int entry) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> words = DosSplitCommandTail(DosCommandLine(argc, argv));
-  if (words.empty()) return Fail("Usage: SHEZ archive");
+  if (words.empty()) return ReportFailure("Usage: SHEZ archive");
   std::string full;
-  if (DosQualifyPath(words[0].c_str(), &full) != kDosOk) return Fail("Path not found");
+  if (DosQualifyPath(words[0].c_str(), &full) != kDosOk) return ReportFailure("Path not found");
   for (char& c : full) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   DosFindRecord archive;
   if (DosFindFirst(full.c_str(), kAttrHidden | kAttrSystem, &archive) != kDosOk) {
-    return Fail("File not found - " + words[0]);
+    return ReportFailure("File not found - " + words[0]);
   }
   ArchiveReader reader = FindArchiveReader(archive.name.c_str());
-  if (!reader) return Fail("Not an archive SHEZ can list - " + words[0]);
-  if (!SetUpTables(kMaxMembers, 4)) return Fail("Insufficient memory");
+  if (!reader) return ReportFailure("Not an archive SHEZ can list - " + words[0]);
+  if (!SetUpTables(kMaxMembers, 4)) return ReportFailure("Insufficient memory");
   SetSearchDirectory(full.substr(0, full.rfind('\\') + 1));
   MemberRecord member;
   reader(full.c_str(), &member, "*.*", archive);
@@ -75,6 +70,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const std::string& line : lines) ConsoleWrite(line + "\n");
+  if (ConsoleIsTerminal()) {
+    ConsoleWrite("\n[Press Enter to return]");  // a terminal too small for the view
+    ConsoleFlush();
+    ConsoleReadLine();
+  }
   ConsoleFlush();
   return 0;
 }
