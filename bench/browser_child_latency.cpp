@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "config/config.h"
 
 namespace fs = std::filesystem;
 

@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "browser/browser.h"
 #include "browser/browser_state.h"
 #include "browser/browser_view.h"
 #include "browser/entry_file.h"
 #include "browser/run_command.h"
-#include "browser/sort.h"
+#include "search/sort.h"
 #include "platform/console.h"
 #include "platform/dos_types.h"
 #include "platform/environment.h"

@@ -1,7 +1,7 @@
 // RunBrowser: the list and its key loop. Every key goes through the command table; a
 // handler's CommandEnd says whether the status, the list or everything is drawn again.
 #include "browser/browser.h"
-#include "app/options.h"
+#include "search/options.h"
 #include "browser/browser_keys.h"
 #include "browser/browser_state.h"
 #include "browser/browser_view.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "browser/browser_state.h"
-#include "browser/entry_text.h"
+#include "search/entry_text.h"
 #include "platform/keyboard.h"
 #include "screen/format.h"
 #include "screen/video_state.h"

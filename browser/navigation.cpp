@@ -3,7 +3,7 @@
 // the one new line; page keys, shifts and tagging of everything redraw.
 #include <algorithm>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "browser/browser_keys.h"
 #include "browser/browser_state.h"
 #include "browser/browser_view.h"

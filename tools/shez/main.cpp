@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "archive/readers.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/process.h"
 #include "platform/video.h"
+#include "search/archive_members.h"
 #include "search/tables.h"
 #include "tools/companion/failure.h"
 #include "tools/companion/page_view.h"
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
   if (words.empty()) return ReportFailure("Usage: SHEZ archive");
   std::string full;
   if (DosQualifyPath(words[0].c_str(), &full) != kDosOk) return ReportFailure("Path not found");
-  for (char& c : full) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  AsciiUpperInPlace(&full);
   DosFindRecord archive;
   if (DosFindFirst(full.c_str(), kAttrHidden | kAttrSystem, &archive) != kDosOk) {
     return ReportFailure("File not found - " + words[0]);
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
   if (!SetUpTables(kMaxMembers, 4)) return ReportFailure("Insufficient memory");
   SetSearchDirectory(full.substr(0, full.rfind('\\') + 1));
   MemberRecord member;
-  reader(full.c_str(), &member, "*.*", archive);
+  reader(full.c_str(), &member, "*.*", archive, kTableSink);
 
   const FileTable& table = Tables();
   std::vector<std::string> lines = {"", " Archive " + full, "",
