@@ -9,7 +9,6 @@
 // checks, so that a command never reaches a file that took over the entry's name.
 #include <string>
 
-#include "config/config.h"
 #include "browser/browser_keys.h"
 #include "browser/browser_state.h"
 #include "browser/command_prompt.h"
@@ -17,6 +16,7 @@
 #include "browser/entry_file.h"
 #include "browser/run_command.h"
 #include "browser/screen_save.h"
+#include "config/config.h"
 #include "launch/launcher.h"
 #include "platform/console.h"
 #include "screen/dialogs.h"
