@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,21 @@ class Session {
   }
   void Forget() { output_.clear(); }
 
+  // kob's own processor time so far (user and system), in milliseconds.
+  double CpuMs() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14 || i == 15) ticks += std::stod(field);  // utime, stime
+    }
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+
  private:
   fs::path root_;
   int master_ = -1;
@@ -134,6 +151,7 @@ void ChildRound(benchmark::State& state, const std::vector<std::string>& env) {
       return;
     }
     double keyToChild = 0, endToBrowser = 0;
+    const double cpuBefore = kob.CpuMs();
     for (auto _ : state) {
       fs::remove(root / "start");
       fs::remove(root / "end");
@@ -152,6 +170,8 @@ void ChildRound(benchmark::State& state, const std::vector<std::string>& env) {
       state.SetIterationTime(static_cast<double>(drawn - key) / 1e9);
       usleep(100000);  // the Browser waits for keys again
     }
+    state.counters["kob_cpu_ms"] =
+        benchmark::Counter(kob.CpuMs() - cpuBefore, benchmark::Counter::kAvgIterations);
     state.counters["key_to_child_ms"] =
         benchmark::Counter(keyToChild, benchmark::Counter::kAvgIterations);
     state.counters["end_to_browser_ms"] =
