@@ -114,7 +114,8 @@ class ProgramCommands : public BrowserTest {
     env_.push_back("ARGS_LOG=" + log_.string());
   }
 
-  // An executable shell script outside the drive: the stand-in for a user's program. It
+  // An executable shell script, outside the drive unless a directory is given: the
+  // stand-in for a user's program. It
   // writes its arguments, one a line, to ARGS_LOG, then runs `body`.
   std::string Script(const std::string& name, const std::string& body,
                      const fs::path& directory = {}) {
