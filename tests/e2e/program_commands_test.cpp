@@ -115,8 +115,8 @@ class ProgramCommands : public BrowserTest {
   }
 
   // An executable shell script, outside the drive unless a directory is given: the
-  // stand-in for a user's program. It
-  // writes its arguments, one a line, to ARGS_LOG, then runs `body`.
+  // stand-in for a user's program. It writes its arguments, one a line, to ARGS_LOG,
+  // then runs `body`.
   std::string Script(const std::string& name, const std::string& body,
                      const fs::path& directory = {}) {
     const fs::path folder = directory.empty() ? root_ / "bin" : directory;
