@@ -45,9 +45,6 @@ struct RunValues {
   int cursorRow = 0, cursorColumn = 0;  // the last reading: the progress line's start
   uint8_t cursorAttribute = 0x07;       // the attribute of the cell under the cursor
 
-  uint64_t stopwatchStart = 0;    // hundredths, once the tables are set up
-  uint64_t searchHundredths = 0;  // the search time
-
   bool exitHandlerArmed = false;   // the tables are set up: the exit handler frees them
   bool noFilesFound = false;       // set by the hand-over when nothing was found
   bool noDuplicatesFound = false;  // set by the hand-over when duplicates were asked
