@@ -99,6 +99,24 @@ class BrowserTest : public ::testing::Test {
     return inner;
   }
 
+  // The position field of the bottom row: "[   1,  30]".
+  std::string Position() const {
+    const std::string row = term_.Row(term_.Rows() - 1);
+    const size_t open = row.find('[');
+    const size_t close = row.find(']', open);
+    return open == std::string::npos ? "" : row.substr(open, close - open + 1);
+  }
+
+  // The list row that carries the bar (the highlight colour), or 0.
+  int BarRow() const {
+    for (int row = 1; row < term_.Rows() - 1; ++row) {
+      if (term_.PcAttribute(row, 5) == kHighlight) return row;
+    }
+    return 0;
+  }
+
+  static constexpr int kHighlight = 0x0F;  // the built-in highlight colour
+
   fs::path root_;
   ConfigBlock config_;
   std::vector<std::string> env_;
