@@ -86,17 +86,21 @@ class BrowserTest : public ::testing::Test {
     term_.Settle();
   }
 
-  // Columns 1 to 78 of a list row, trailing blanks removed.
+  // Columns 1 to 78 of a list row (without the frame and the scroll bar), as UTF-8.
   std::string ListRow(int row) const {
-    std::string text = term_.Row(row);
-    // the row is UTF-8: take the part between the frame's vertical lines
-    const std::string bar = "\u2502";
-    size_t start = text.find(bar);
-    start = start == std::string::npos ? 0 : start + bar.size();
-    size_t end = text.rfind(bar);
-    std::string inner =
-        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    return inner;
+    const std::string text = term_.Row(row);
+    // the first and the last character are one glyph each, of one to three bytes
+    auto glyph = [&](size_t at) {
+      size_t end = at + 1;
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+      return end;
+    };
+    size_t last = text.size();
+    do {
+      --last;
+    } while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80);
+    const size_t first = glyph(0);
+    return text.substr(first, last - first);
   }
 
   // The position field of the bottom row: "[   1,  30]".
