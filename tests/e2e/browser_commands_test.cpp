@@ -303,3 +303,26 @@ TEST_F(BrowserTest, ASignalGivesTheUsersScreenBack) {
 
 }  // namespace
 }  // namespace browser_e2e
+
+namespace browser_e2e {
+namespace {
+
+TEST_F(BrowserTest, TableWarningWaitsForAKeyThenTheListOpens) {
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) File(name, 1);
+  SetConfigWord(&config_, kCfgMaxFiles, 2);
+  WriteConfig();
+  ASSERT_TRUE(term_.Start({KOB_BIN_DIR "/kob", "*.TXT"}, Options()));
+  ASSERT_TRUE(term_.WaitForText("Internal file table exceeded--Press any key to continue", 5000))
+      << term_.ScreenText();
+  EXPECT_FALSE(term_.AlternateScreen());
+  term_.Send(" ");
+  ASSERT_TRUE(term_.WaitForText("[TOT=", 5000)) << term_.ScreenText();
+  term_.Settle();
+  EXPECT_NE(term_.Row(0).find("[2]"), std::string::npos) << term_.Row(0);
+  EXPECT_NE(term_.Row(24).find("[   1,   2]"), std::string::npos);
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
+}  // namespace
+}  // namespace browser_e2e
