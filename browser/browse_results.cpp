@@ -9,6 +9,7 @@
 #include "browser/entry_file.h"
 #include "browser/run_command.h"
 #include "browser/sort.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_types.h"
 #include "platform/environment.h"
@@ -35,15 +36,30 @@ char FirstLetter(const std::string& text) {
   return text.empty() ? 0 : text[0];
 }
 
+// The screen shows what is drawn at the next key read; while a long sort or the
+// duplicate finder runs it is brought up to date now and then, so that the spinner
+// turns and the messages show.
+uint64_t lastShown = 0;
+constexpr uint64_t kShowEvery = 10;  // hundredths
+
+void ShowNowAndThen() {
+  const uint64_t now = ClockHundredths();
+  if (now - lastShown < kShowEvery) return;
+  lastShown = now;
+  VideoPresent();
+}
+
 // The duplicate finder's messages and the spinner of a sort it runs go to the
 // progress line; every other sort turns its spinner where the sort says.
 void ShowOnProgressLine(const std::string& text) {
   PutCharRun(gStart.progressRow, 0, gStart.progressAttribute, ' ', 79);
   PutString(gStart.progressRow, 0, gStart.progressAttribute, text.c_str(), 79);
+  ShowNowAndThen();
 }
 
 void DrawSpinner(int row, int column, char c) {
   PutChar(row < 0 ? gStart.progressRow : row, column, 0x0F, c);
+  ShowNowAndThen();
 }
 
 void WarnAndWait(const char* message) {

@@ -83,7 +83,7 @@ class BrowserTest : public ::testing::Test {
   // Sends the keys one by one and lets the screen settle.
   void Keys(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) term_.Send(key);
-    term_.Settle();
+    term_.Settle(300);  // a loaded machine may take a while to answer the last key
   }
 
   // Columns 1 to 78 of a list row (without the frame and the scroll bar), as UTF-8.

@@ -158,16 +158,19 @@ TEST_F(BrowserTest, LineModesUseTheTerminalsRows) {
   options.allow_resize_request = true;
   ASSERT_TRUE(term_.Start({KOB_BIN_DIR "/kob", "*.TXT"}, options));
   ASSERT_TRUE(term_.WaitForText("[TOT=", 5000));
+  auto shows = [&](int row, const char* text) {
+    return term_.WaitFor([&] { return term_.Row(row).find(text) != std::string::npos; });
+  };
   Keys({std::string(tk::kDown), tk::Alt('5')});
+  EXPECT_TRUE(shows(49, "[   1,  60]")) << term_.ScreenText();
   EXPECT_EQ(term_.Rows(), 50);
-  EXPECT_NE(term_.Row(49).find("[   1,  60]"), std::string::npos) << term_.ScreenText();
   EXPECT_NE(ListRow(48).find("F147.TXT"), std::string::npos);
   EXPECT_EQ(BarRow(), 1);
   Keys({tk::Alt('4')});
-  EXPECT_NE(term_.Row(42).find("[   1,  60]"), std::string::npos) << term_.ScreenText();
+  EXPECT_TRUE(shows(42, "[   1,  60]")) << term_.ScreenText();
   EXPECT_NE(ListRow(41).find("F140.TXT"), std::string::npos);
   Keys({tk::Alt('2')});
-  EXPECT_NE(term_.Row(24).find("[   1,  60]"), std::string::npos) << term_.ScreenText();
+  EXPECT_TRUE(shows(24, "[   1,  60]")) << term_.ScreenText();
   EXPECT_EQ(term_.Row(25).find("F1"), std::string::npos);  // nothing left below
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
@@ -177,8 +180,10 @@ TEST_F(BrowserTest, ALineModeTheTerminalCannotShowOnlyRedraws) {
   for (int i = 0; i < 30; ++i) File("F" + std::to_string(100 + i) + ".TXT", 1);
   ASSERT_TRUE(StartKob({"*.TXT"}));
   Keys({std::string(tk::kDown), tk::Alt('5')});
+  // the terminal is asked to grow and given a moment to answer before the redraw
+  EXPECT_TRUE(term_.WaitFor([&] { return term_.Row(24).find("[   1,  30]") != std::string::npos; }))
+      << term_.ScreenText();
   EXPECT_EQ(term_.Rows(), 25);
-  EXPECT_NE(term_.Row(24).find("[   1,  30]"), std::string::npos) << term_.ScreenText();
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
 }
