@@ -226,3 +226,20 @@ TEST_F(BrowserTest, DescriptionWindowOfAnEntryFoundByItsDescription) {
 
 }  // namespace
 }  // namespace browser_e2e
+
+namespace browser_e2e {
+namespace {
+
+TEST_F(BrowserTest, AColourAbove127TurnsBitSevenIntoABrightBackground) {
+  File("A.TXT", 1);
+  File("B.TXT", 1);
+  SetConfigWord(&config_, kCfgListColour, 0x9F);
+  ASSERT_TRUE(StartKob({"*.TXT"}));
+  EXPECT_EQ(term_.PcAttribute(2, 5), 0x9F) << term_.ScreenText();
+  EXPECT_FALSE(term_.Cell(2, 5).blink);
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
+}  // namespace
+}  // namespace browser_e2e
