@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/sort.h"
+#include "search/sort.h"
 #include "search/tables.h"
 
 namespace {

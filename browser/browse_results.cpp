@@ -2,13 +2,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/config.h"
 #include "browser/browser.h"
 #include "browser/browser_state.h"
 #include "browser/browser_view.h"
 #include "browser/entry_file.h"
 #include "browser/run_command.h"
-#include "browser/sort.h"
+#include "config/config.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_types.h"
@@ -23,6 +22,7 @@
 #include "screen/video_state.h"
 #include "screen/windows.h"
 #include "search/handler.h"
+#include "search/sort.h"
 #include "search/tables.h"
 
 namespace {
@@ -77,7 +77,7 @@ bool AnyColourBlinks() {
   return false;
 }
 
-// Step 8.5: drive and directory of a path, without the trailing backslash except in a
+// The target directory: drive and directory of a path, without the trailing backslash except in a
 // root: "C:\DOS\EDIT.COM" gives "C:\DOS", "C:\AUTOEXEC.BAT" gives "C:\".
 std::string TargetDirectory(const std::string& path) {
   std::string directory = path.substr(0, path.rfind('\\') + 1);
@@ -104,7 +104,8 @@ bool AskParameters(std::string* arguments) {
 
 enum class Choice { kDone, kAgain };
 
-// Steps 8.5 to 8.8 for the entry the user left on.
+// The exit request for the entry the user left on: its directory, and for "E" the
+// program and its parameters. kAgain reopens the list.
 Choice MakeRequest(KeyCode key, int position, ExitRequest* request) {
   *request = ExitRequest{};
   request->key = key;
@@ -156,13 +157,13 @@ std::string SearchTimeText(uint64_t hundredths) {
 BrowseEnd BrowseResults(const BrowseStart& start) {
   gStart = start;
   BrowseEnd end;
-  // 1: the configured sort when the command line chose none
+  // the configured sort when the command line chose none
   if (gSort.key == 0) gSort.key = FirstLetter(ConfigText(kCfgSortKey));
   if (gSort.order == 0) gSort.order = FirstLetter(ConfigText(kCfgSortDirection));
-  // 2: the search time, across midnight
+  // the search time, across midnight
   Stopwatch(2);
   gBrowser.searchTime = SearchTimeText(static_cast<uint64_t>(Stopwatch(3)));
-  // 3 to 5
+  // the table warnings, the start-up directory, and the end when nothing was found
   const FileTable& tables = Tables();
   if (tables.fileTableExceeded) {
     WarnAndWait("\nInternal file table exceeded--Press any key to continue\n");
@@ -176,7 +177,7 @@ BrowseEnd BrowseResults(const BrowseStart& start) {
     end.exitCode = 1;
     return end;
   }
-  // 6 and 7: the full screen, in the configured rows, with bright backgrounds when a
+  // the full screen, in the configured rows, with bright backgrounds when a
   // configured colour asks for them
   ConsoleFlush();
   VideoOpenFullScreen();
@@ -190,7 +191,7 @@ BrowseEnd BrowseResults(const BrowseStart& start) {
   gSpinnerOutput = DrawSpinner;
   gProgressOutput = ShowOnProgressLine;
 
-  // 8
+  // the list, until the user leaves on an entry or quits
   bool first = true;
   for (;;) {
     const char* header = ConfigWord(kCfgListView) == 1 ? kColumnViewHeader : kPathViewHeader;
@@ -206,7 +207,6 @@ BrowseEnd BrowseResults(const BrowseStart& start) {
     }
     if (MakeRequest(key, position, &end.request) == Choice::kDone) break;
   }
-  // 9
   SetCursorShape(1);
   end.exitCode = 0;
   return end;

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "app/config.h"
 #include "browser/browser_state.h"
-#include "browser/sort.h"
+#include "config/config.h"
 #include "platform/environment.h"
 #include "platform/headless_screen.h"
 #include "screen/video_state.h"
+#include "search/sort.h"
 #include "search/tables.h"
 
 inline DosFindRecord FoundFile(const std::string& name, uint64_t size = 100,

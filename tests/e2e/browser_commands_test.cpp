@@ -149,7 +149,7 @@ TEST_F(BrowserTest, MemberLineInBothViewsAndTheInformationScreen) {
         << term_.ScreenText();
     EXPECT_NE(header.find(view == 0 ? "DISK:\\DIR\\NAME" : "FILENAME EXT"), std::string::npos);
     Keys({"T", tk::Alt('i')});
-    const std::vector<std::string> info = {"Config: 3,000 files and 300 dirs",
+    const std::vector<std::string> info = {"Config: 32,767 files and 32767 dirs",
                                            " Found:     2 files in    2 dirs",
                                            " Found:       1,234 bytes",
                                            " Compr:     1 files in compr files",
