@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev libvterm-dev libpcre2-dev
-  zip unzip arj p7zip-full libarchive-tools attr
+  libarchive-dev zip unzip arj p7zip-full libarchive-tools xz-utils bzip2 zstd attr zsh fish
   less vim-tiny)  # the pager and the editor behind the companions BRZ.COM and Q.EXE
 missing=()
 for p in "${packages[@]}"; do
