@@ -99,8 +99,9 @@ class RegexFinder : public TextFinder {
       const size_t hit = prefilter_->Find(bytes, size, from, newlines ? &passed : nullptr);
       count += passed;
       if (hit == LiteralScan::npos) break;
-      size_t lineStart = hit;
-      while (lineStart > from && data[lineStart - 1] != '\n') --lineStart;
+      const void* before = memrchr(data + from, '\n', hit - from);
+      const size_t lineStart =
+          before ? static_cast<size_t>(static_cast<const char*>(before) - data) + 1 : from;
       const void* newline = std::memchr(data + hit, '\n', size - hit);
       const size_t lineEnd =
           newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) + 1 : size;

@@ -127,8 +127,9 @@ bool ReportFile(const std::string& dosPath, TextFinder& finder, FILE* out) {
   const char* data = file.data();
   bool matched = false;
   auto found = [&](size_t at, unsigned long line) {
-    size_t start = at;
-    while (start > 0 && data[start - 1] != '\n') --start;
+    const void* before = memrchr(data, '\n', at);
+    const size_t start =
+        before ? static_cast<size_t>(static_cast<const char*>(before) - data) + 1 : 0;
     const void* newline = std::memchr(data + at, '\n', file.size() - at);
     const char* end = newline ? static_cast<const char*>(newline) : data + file.size();
     if (!matched) std::fprintf(out, "%s\n", Cp437ToUtf8(dosPath).c_str());
