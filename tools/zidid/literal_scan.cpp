@@ -341,11 +341,12 @@ size_t LiteralScan::Find(const unsigned char* data, size_t size, size_t from,
             size};
   const Engines& engines = TheEngines();
   if (!newlines) return engines.find(plan, data, size, from);
-  // Line ends are counted in windows that the scan has just brought into the cache.
+  // Line ends are counted in windows that the scan has just brought into the cache. The
+  // windows end where the rarest byte's loads stay aligned.
   constexpr size_t kWindow = 16u << 10;
   size_t count = 0;
   for (size_t start = from;;) {
-    plan.limit = std::min(size, (start / kWindow + 1) * kWindow);
+    plan.limit = std::min(size, ((start + rare1_) / kWindow + 1) * kWindow - rare1_);
     const size_t found = engines.find(plan, data, size, start);
     if (found != npos) {
       *newlines = count + engines.count(data + start, data + found);
