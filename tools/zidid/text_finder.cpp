@@ -84,21 +84,27 @@ class RegexFinder : public TextFinder {
               size_t* newlines) override {
     if (newlines) *newlines = 0;
     if (from > size) return npos;
-    if (!prefilter_) {
-      const size_t at = Match(data, size, from, length);
-      if (newlines) *newlines = CountNewlines(data + from, data + (at == npos ? size : at));
-      return at;
-    }
+    if (!prefilter_) return MatchCounting(data, size, from, length, newlines);
     // Only lines that hold the literal can hold a match; each is tried on its own, as a
     // subject that ends after its line end, so that anchors and lookarounds see the same
     // bytes as in the whole slice.
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     size_t count = 0;
     while (from < size) {
+      if (misses_ >= kMissesToJudge && misses_ * kBytesPerMiss > scanned_) {
+        // the literal is too common to save work: PCRE2 searches alone from here on
+        prefilter_.reset();
+        const size_t at = MatchCounting(data, size, from, length, newlines);
+        if (newlines) *newlines += count;
+        return at;
+      }
       size_t passed = 0;
       const size_t hit = prefilter_->Find(bytes, size, from, newlines ? &passed : nullptr);
       count += passed;
-      if (hit == LiteralScan::npos) break;
+      if (hit == LiteralScan::npos) {
+        scanned_ += size - from;
+        break;
+      }
       const void* before = memrchr(data + from, '\n', hit - from);
       const size_t lineStart =
           before ? static_cast<size_t>(static_cast<const char*>(before) - data) + 1 : from;
@@ -116,6 +122,8 @@ class RegexFinder : public TextFinder {
         return npos;
       }
       if (newline) ++count;
+      scanned_ += lineEnd - from;
+      ++misses_;
       from = lineEnd;
     }
     if (newlines) *newlines = count;
@@ -124,6 +132,18 @@ class RegexFinder : public TextFinder {
   bool StaysWithinLine() const override { return withinLine_; }
 
  private:
+  // Lines that hold the literal and no match, and the bytes the literal search covered:
+  // more than one such line in kBytesPerMiss means the literal does not pay.
+  static constexpr size_t kMissesToJudge = 64;
+  static constexpr size_t kBytesPerMiss = 8192;
+
+  size_t MatchCounting(const char* data, size_t size, size_t from, size_t* length,
+                       size_t* newlines) {
+    const size_t at = Match(data, size, from, length);
+    if (newlines) *newlines = CountNewlines(data + from, data + (at == npos ? size : at));
+    return at;
+  }
+
   size_t Match(const char* data, size_t size, size_t from, size_t* length, int* result = nullptr) {
     const auto* subject = reinterpret_cast<PCRE2_SPTR>(data);
     const int rc = jit_ ? pcre2_jit_match(code_, subject, size, from, 0, match_, nullptr)
@@ -138,6 +158,8 @@ class RegexFinder : public TextFinder {
   pcre2_code* code_;
   bool withinLine_;
   std::unique_ptr<LiteralScan> prefilter_;
+  size_t misses_ = 0;
+  size_t scanned_ = 0;
   pcre2_match_data* match_;
   bool jit_ = false;
 };
