@@ -178,6 +178,19 @@ TEST_F(Zidid, RegularExpressionsLedByALiteral) {
   }
 }
 
+// A literal on nearly every line without a match is given up for PCRE2 alone part way
+// through; the lines found and their numbers stay the same.
+TEST_F(Zidid, GivesUpALiteralThatIsTooCommon) {
+  std::string text;
+  for (int line = 1; line <= 3000; ++line) {
+    text += line == 10 || line == 2999 ? "zq 7\n" : "zq no\n";
+  }
+  tree.Text("c/common.txt", text);
+  tree.Text("c/zidid.lst", "C:\\COMMON.TXT\n");
+  Run({"-floxr", "zq \\d", "@zidid.lst"});
+  EXPECT_EQ(Output(), "C:\\COMMON.TXT\n      10: zq 7\n    2999: zq 7\n\n");
+}
+
 // Offsets past 2 GiB: a sparse file whose only text straddles the mark.
 TEST_F(Zidid, FindsTextAcrossTheTwoGigabyteMark) {
   const off_t mark = off_t{1} << 31;
