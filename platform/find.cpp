@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -75,6 +76,7 @@ void Fill(DosFindRecord* record, const std::string& name, uint8_t attributes,
   record->name = name;
   record->attributes = attributes;
   record->complete = true;
+  record->id = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
   record->size = S_ISDIR(status.st_mode) ? 0 : static_cast<uint64_t>(status.st_size);
   UnixTimeToDos(status.st_mtim.tv_sec, &record->date, &record->time);
 }
@@ -130,6 +132,7 @@ int Step(DosFindRecord* record) {
       record->attributes = kAttrDirectory;
       record->time = record->date = 0;
       record->size = 0;
+      record->id = {};
       record->complete = false;
       return kDosOk;
     }
@@ -140,6 +143,7 @@ int Step(DosFindRecord* record) {
       record->attributes = 0;
       record->time = record->date = 0;
       record->size = 0;
+      record->id = {};
       record->complete = false;
       return kDosOk;
     }
@@ -244,6 +248,7 @@ int DosCompleteSizeAndTime(DosFindRecord* record) {
     if (details.state == EntryDetails::kGone) return kDosFileNotFound;
     if (details.state == EntryDetails::kRead) {
       record->size = details.size;
+      record->id = details.id;
       record->date = details.date;
       record->time = details.time;
       record->attributes = details.attributes;
@@ -253,9 +258,9 @@ int DosCompleteSizeAndTime(DosFindRecord* record) {
     }
   }
   struct statx status;
-  if (!FileStatus(state, entry, STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME, &status))
-    return kDosFileNotFound;
+  if (!FileStatus(state, entry, kDetailsMask, &status)) return kDosFileNotFound;
   record->size = status.stx_size;
+  record->id = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
   UnixTimeToDos(status.stx_mtime.tv_sec, &record->date, &record->time);
   record->attributes = DerivedAttributes(entry.hostName, status.stx_mode);
   record->sizeAndTimeKnown = true;

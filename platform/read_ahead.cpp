@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -98,8 +99,7 @@ void ReadDetails(const ReadAhead& r, ListedDirectory& listed) {
     EntryDetails& details = listed.details[i];
     struct statx status;
     if (statx(listed.directory->descriptor, entry.hostName.c_str(),
-              AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
-              STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME, &status) != 0) {
+              AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kDetailsMask, &status) != 0) {
       details.state = EntryDetails::kGone;
       continue;
     }
@@ -109,6 +109,7 @@ void ReadDetails(const ReadAhead& r, ListedDirectory& listed) {
       continue;
     }
     details.size = status.stx_size;
+    details.id = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
     UnixTimeToDos(status.stx_mtime.tv_sec, &details.date, &details.time);
     details.attributes = DerivedAttributes(entry.hostName, status.stx_mode);
     if (wanted >= 2) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_types.h"
 #include "platform/name_map.h"
 
 // An open directory, closed with its last holder.
@@ -25,6 +26,9 @@ struct OpenDirectory {
   ~OpenDirectory();
 };
 
+// What a walk reads of a file's status for its details.
+constexpr unsigned kDetailsMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_INO;
+
 // What was read of one listed file ahead of the walk.
 struct EntryDetails {
   enum : uint8_t { kUnread, kRead, kGone } state = kUnread;
@@ -32,6 +36,7 @@ struct EntryDetails {
   uint8_t attributes = 0;
   uint16_t date = 0, time = 0;
   uint64_t size = 0;
+  DosFileId id;
 };
 
 // One directory of a walk, as entered below its parent.

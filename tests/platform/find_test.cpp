@@ -146,6 +146,8 @@ TEST_F(Find, DeferredRecordsAreCompletedOnDemand) {
     EXPECT_EQ(deferred.date, same->date);
     EXPECT_EQ(deferred.time, same->time);
     EXPECT_EQ(deferred.attributes, same->attributes);
+    EXPECT_EQ(deferred.id, same->id);
+    EXPECT_NE(deferred.id.inode, 0u);
     EXPECT_GE(deferred.date, PackDosDate(2020, 1, 1));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"GONE.TXT", "MARKED.TXT", "PLAIN.TXT", "SUB"}));
