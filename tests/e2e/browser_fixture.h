@@ -1,5 +1,5 @@
 // Runs kob itself in the pseudo-terminal harness on a temporary tree mapped as drive C
-// (and D when asked), with fixed dates and a fixed configuration, so that the Browser's
+// (and more drives when asked), with fixed dates and a fixed configuration, so that the Browser's
 // screen can be compared row by row.
 #pragma once
 
@@ -65,7 +65,7 @@ class BrowserTest : public ::testing::Test {
     PtyOptions options;
     options.rows = rows;
     options.directory = (root_ / "c").string();
-    options.env = {"KOB_DRIVES=C=" + (root_ / "c").string(), "KOB_TODAY=2026-12-12",
+    options.env = {"KOB_DRIVES=C=" + (root_ / "c").string() + drives_, "KOB_TODAY=2026-12-12",
                    "KOB_EMS=", "TZ=UTC", "NO_COLOR="};
     options.env.insert(options.env.end(), env_.begin(), env_.end());
     return options;
@@ -99,7 +99,13 @@ class BrowserTest : public ::testing::Test {
     return inner;
   }
 
+  // Maps one more drive letter to a host directory (before StartKob).
+  void MapDrive(char letter, const std::string& host) {
+    drives_ += ";" + std::string(1, letter) + "=" + host;
+  }
+
   fs::path root_;
+  std::string drives_;  // ";D=/host/dir" for every drive after C
   ConfigBlock config_;
   std::vector<std::string> env_;
   PtyTerminal term_;

@@ -211,7 +211,7 @@ TEST_F(Files, AttributesComeFromTheHostUnlessUserDosattribSaysOtherwise) {
   const std::string path = c_ + "/plain.txt";
   if (setxattr(path.c_str(), "user.test", "1", 1, 0) != 0) {
     // A filesystem without user xattrs: setting hidden must fail and change nothing.
-    EXPECT_EQ(DosSetAttributes("C:\\PLAIN.TXT", kAttrHidden | kAttrReadOnly), kDosAccessDenied);
+    EXPECT_EQ(DosSetAttributes("C:\\PLAIN.TXT", kAttrHidden | kAttrReadOnly), kDosNotSupported);
     ASSERT_EQ(DosGetAttributes("C:\\PLAIN.TXT", &attributes), kDosOk);
     EXPECT_EQ(attributes, kAttrArchive);
     GTEST_SKIP() << "the temporary filesystem refuses user xattrs";
