@@ -118,6 +118,43 @@ TEST_F(FileActions, CopyDestinationsFollowWhatWasTyped) {
   Quit();
 }
 
+TEST_F(FileActions, TaggedFilesAskForTheDestinationOnce) {
+  SetConfigWord(&config_, kCfgBatchConfirmation, 0);
+  File("doc/a.txt", 100);
+  File("doc/b.txt", 200);
+  File("doc/c.txt", 300);
+  Dir("d/BAK");
+  Dir("d/MV");
+  Write((root_ / "d/BAK/b.txt").string(), "old");
+  MapDrive('D', (root_ / "d").string());
+  ASSERT_TRUE(StartKob({"C:\\*.TXT"})) << term_.ScreenText();
+  // the first name takes the typed extension, the others keep their own; with the batch
+  // confirmation word 0 an existing file is replaced without a question
+  Transfer(std::string(kCtrlSpace) + Ctrl('c'), "D:\\BAK\\*.OLD");
+  ASSERT_TRUE(term_.WaitFor([&] { return fs::exists(root_ / "d/BAK/c.txt"); }, 5000));
+  term_.Settle();
+  EXPECT_FALSE(term_.Contains("FROM:")) << term_.ScreenText();
+  EXPECT_EQ(Read((root_ / "d/BAK/A.OLD").string()), std::string(100, 'x'));
+  EXPECT_EQ(Read((root_ / "d/BAK/b.txt").string()), std::string(200, 'x'));
+  EXPECT_EQ(Read((root_ / "d/BAK/c.txt").string()), std::string(300, 'x'));
+  EXPECT_TRUE(fs::exists(Host("doc/a.txt")));
+
+  // a move of the tagged files asks again, marks each moved entry and untags it
+  Transfer(Ctrl('v'), "D:\\MV");
+  ASSERT_TRUE(term_.WaitFor([&] { return fs::exists(root_ / "d/MV/c.txt"); }, 5000));
+  term_.Settle();
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+    EXPECT_TRUE(fs::exists(root_ / "d/MV" / name)) << name;
+    EXPECT_FALSE(fs::exists(Host(std::string("doc/") + name))) << name;
+  }
+  for (int row = 1; row <= 3; ++row) {
+    const std::string line = ListRow(row);
+    EXPECT_NE(line.find("--->MOVED<---"), std::string::npos) << line;
+    EXPECT_EQ(line.find("\u25ba"), std::string::npos) << line;  // no tag mark
+  }
+  Quit();
+}
+
 TEST_F(FileActions, MoveWithinAFilesystemRenamesAndAcrossFilesystemsCopies) {
   File("doc/a.txt", 500);
   File("doc/b.txt", 700);
