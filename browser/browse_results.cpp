@@ -2,13 +2,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/config.h"
 #include "browser/browser.h"
 #include "browser/browser_state.h"
 #include "browser/browser_view.h"
 #include "browser/entry_file.h"
 #include "browser/run_command.h"
-#include "browser/sort.h"
+#include "config/config.h"
 #include "platform/console.h"
 #include "platform/dos_types.h"
 #include "platform/environment.h"
@@ -22,6 +21,7 @@
 #include "screen/video_state.h"
 #include "screen/windows.h"
 #include "search/handler.h"
+#include "search/sort.h"
 #include "search/tables.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // RunBrowser: the list and its key loop. Every key goes through the command table; a
 // handler's CommandEnd says whether the status, the list or everything is drawn again.
 #include "browser/browser.h"
-#include "app/options.h"
 #include "browser/browser_keys.h"
 #include "browser/browser_state.h"
 #include "browser/browser_view.h"
@@ -11,6 +10,7 @@
 #include "screen/line_modes.h"
 #include "screen/video_state.h"
 #include "search/duplicates.h"
+#include "search/options.h"
 #include "search/tables.h"
 
 namespace {

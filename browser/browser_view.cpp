@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "app/config.h"
 #include "browser/browser_state.h"
-#include "browser/entry_text.h"
+#include "config/config.h"
 #include "platform/keyboard.h"
 #include "screen/format.h"
 #include "screen/video_state.h"
 #include "screen/windows.h"
+#include "search/entry_text.h"
 #include "search/tables.h"
 
 namespace {

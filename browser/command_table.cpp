@@ -1,9 +1,9 @@
 // The command table: every key the Browser acts on, and the menu bar as a second way
 // of pressing them.
-#include "app/config.h"
 #include "browser/browser_keys.h"
 #include "browser/browser_state.h"
 #include "browser/commands.h"
+#include "config/config.h"
 #include "screen/menu_bar.h"
 
 const CommandKey kCommandTable[] = {

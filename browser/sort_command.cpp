@@ -2,10 +2,10 @@
 // the spinner turns after "Sorting in progress please wait.." while the sort runs.
 #include "browser/browser_state.h"
 #include "browser/commands.h"
-#include "browser/sort.h"
 #include "screen/keys.h"
 #include "screen/video_state.h"
 #include "screen/windows.h"
+#include "search/sort.h"
 
 namespace {
 

@@ -3,13 +3,12 @@
 // forms in a work file of the current directory, deleted after use.
 #include <string>
 
-#include "app/config.h"
 #include "browser/browser_state.h"
 #include "browser/commands.h"
-#include "browser/entry_text.h"
 #include "browser/file_commands.h"
 #include "browser/run_command.h"
 #include "browser/screen_save.h"
+#include "config/config.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -18,6 +17,7 @@
 #include "screen/utilities.h"
 #include "screen/video_state.h"
 #include "screen/windows.h"
+#include "search/entry_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "fileops/copy_file.h"
 #include "fileops/error_text.h"
 #include "platform/files.h"

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_types.h"
 #include "platform/drives.h"
@@ -24,40 +25,10 @@ namespace {
 // The variable through which a companion program receives its exact command tail.
 constexpr const char* kCommandLineVariable = "KOB_CMDLINE";
 
-int DosErrorOf(int error) {
-  switch (error) {
-    case ENOENT:
-      return kDosFileNotFound;
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG:
-      return kDosPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY:
-    case EROFS:
-      return kDosAccessDenied;
-    case EMFILE:
-    case ENFILE:
-      return kDosTooManyOpenFiles;
-    case ENOMEM:
-      return kDosInsufficientMemory;
-    case E2BIG:
-      return kDosBadEnvironment;
-    case ENOEXEC:
-      return kDosBadFormat;
-    case ENOSPC:
-      return kDosDiskFull;
-    default:
-      return kDosGeneralFailure;
-  }
-}
-
 bool EndsWithExe(const std::string& path) {
   if (path.size() < 4) return false;
   std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  AsciiUpperInPlace(&tail);
   return tail == ".EXE";
 }
 
@@ -71,7 +42,7 @@ const char* DeviceOf(const std::string& name) {
   size_t start = name.find_last_of("\\:");
   std::string base = name.substr(start == std::string::npos ? 0 : start + 1);
   base = base.substr(0, base.find('.'));
-  for (char& c : base) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  AsciiUpperInPlace(&base);
   if (base == "NUL") return "/dev/null";
   if (base == "CON") return "/dev/tty";
   return nullptr;
@@ -91,7 +62,7 @@ bool IsCompanion(const std::string& hostProgram) {
   if (EndsWithExe(name)) return true;
   if (name.size() > 4) {
     std::string extension = name.substr(name.size() - 4);
-    for (char& c : extension) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    AsciiUpperInPlace(&extension);
     if (extension == ".COM") return true;
   }
   std::string home;
@@ -106,10 +77,9 @@ bool IsCompanion(const std::string& hostProgram) {
 
 // A host program's argument: a DOS path on a mapped drive becomes its host path.
 std::string HostArgument(const std::string& argument) {
-  bool drivePrefix =
-      argument.size() >= 2 && argument[1] == ':' &&
-      isalpha(static_cast<unsigned char>(argument[0])) &&
-      DriveExists(static_cast<char>(toupper(static_cast<unsigned char>(argument[0]))));
+  bool drivePrefix = argument.size() >= 2 && argument[1] == ':' &&
+                     isalpha(static_cast<unsigned char>(argument[0])) &&
+                     DriveExists(AsciiUpper(argument[0]));
   bool backslash = argument.find('\\') != std::string::npos;
   if (drivePrefix || backslash) {
     std::string full, host;
@@ -215,16 +185,11 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-struct PreparedProgram {
-  int deviceDescriptors[2] = {-1, -1};  // host descriptors of handles 3 and 4
-  std::string directory;                // where the child starts; empty: the current directory
-  std::string host;
-  std::vector<std::string> argv;
-  std::vector<std::string> environment;
-};
+using PreparedProgram = DosExecPlan;
 
 int Prepare(const char* program, const std::string& commandTail,
-            const std::vector<std::string>* environment, PreparedProgram* prepared) {
+            const std::vector<std::string>* arguments, const std::vector<std::string>* environment,
+            PreparedProgram* prepared) {
   if (!DosProgramFile(program, &prepared->host)) {
     std::string host;
     if (!HostPathOf(program, &host)) return kDosPathNotFound;
@@ -233,7 +198,7 @@ int Prepare(const char* program, const std::string& commandTail,
   }
   bool companion = IsCompanion(prepared->host);
   prepared->argv.push_back(prepared->host);
-  for (const std::string& argument : DosSplitCommandTail(commandTail)) {
+  for (const std::string& argument : arguments ? *arguments : DosSplitCommandTail(commandTail)) {
     prepared->argv.push_back(companion ? Cp437ToUtf8(argument) : HostArgument(argument));
   }
   if (environment) {
@@ -336,7 +301,7 @@ bool DosIsProgramAlias(const char* program) {
   std::string name = program;
   size_t start = name.find_last_of("\\:");
   name = name.substr(start == std::string::npos ? 0 : start + 1);
-  for (char& c : name) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  AsciiUpperInPlace(&name);
   for (const char* internal : kInternal) {
     if (name == std::string(internal) + ".EXE") return false;
   }
@@ -346,6 +311,19 @@ bool DosIsProgramAlias(const char* program) {
 }
 
 namespace {
+
+// The child that runs, for the SIGINT handler; 0 between runs.
+volatile sig_atomic_t runningChild = 0;
+volatile sig_atomic_t breakDuringExec = 0;
+
+void PassBreakToChild(int, siginfo_t* info, void*) {
+  breakDuringExec = 1;
+  // The terminal's Ctrl+C reached the child as well as this program (SI_KERNEL); a
+  // signal that a process sent to this program alone is passed on.
+  if (info && info->si_code <= 0 && runningChild > 0) {
+    kill(static_cast<pid_t>(runningChild), SIGINT);
+  }
+}
 
 int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
   ConsoleFlush();
@@ -364,13 +342,25 @@ int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
   }
   close(pipeEnds[1]);
   pipeEnds[1] = high;
-  // Ctrl+Break belongs to the child while it runs, as under DOS.
-  struct sigaction ignore = {}, oldInterrupt, oldQuit;
+  // Ctrl+Break belongs to the child while it runs, as under DOS: the program notes it
+  // and passes on what the terminal did not send the child itself. The signal waits
+  // until the child's number is known.
+  struct sigaction passOn = {}, ignore = {}, oldInterrupt, oldQuit;
+  passOn.sa_sigaction = PassBreakToChild;
+  passOn.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&passOn.sa_mask);
   ignore.sa_handler = SIG_IGN;
-  sigaction(SIGINT, &ignore, &oldInterrupt);
+  sigset_t interrupt, oldMask;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, &oldMask);
+  sigaction(SIGINT, &passOn, &oldInterrupt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
+  breakDuringExec = 0;
   pid_t child = fork();
   if (child == 0) ChildExec(prepared, pipeEnds[1]);
+  runningChild = child > 0 ? child : 0;
+  sigprocmask(SIG_SETMASK, &oldMask, nullptr);
   close(pipeEnds[1]);
   int result = kDosOk;
   if (child < 0) {
@@ -396,8 +386,11 @@ int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
     }
   }
   close(pipeEnds[0]);
+  sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+  runningChild = 0;
   sigaction(SIGINT, &oldInterrupt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
+  sigprocmask(SIG_SETMASK, &oldMask, nullptr);
   return result;
 }
 
@@ -406,9 +399,26 @@ int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
 int DosExec(const char* program, const std::string& commandTail,
             const std::vector<std::string>* environment, DosExitStatus* status) {
   PreparedProgram prepared;
-  int error = Prepare(program, commandTail, environment, &prepared);
+  int error = Prepare(program, commandTail, nullptr, environment, &prepared);
   if (error != kDosOk) return error;
   return RunPrepared(prepared, status);
+}
+
+int DosPrepareExec(const char* program, const std::string& commandTail,
+                   const std::vector<std::string>* arguments,
+                   const std::vector<std::string>* environment, DosExecPlan* plan) {
+  *plan = DosExecPlan{};
+  return Prepare(program, commandTail, arguments, environment, plan);
+}
+
+int DosRunExec(DosExecPlan& plan, DosExitStatus* status) {
+  return RunPrepared(plan, status);
+}
+
+bool DosTakeBreakDuringExec() {
+  const bool taken = breakDuringExec != 0;
+  breakDuringExec = 0;
+  return taken;
 }
 
 int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* saved) {
@@ -483,7 +493,7 @@ std::string DosCommandLine(int argc, char** argv) {
 
 int DosReplaceProcess(const char* program, const std::string& commandTail) {
   PreparedProgram prepared;
-  int error = Prepare(program, commandTail, nullptr, &prepared);
+  int error = Prepare(program, commandTail, nullptr, nullptr, &prepared);
   if (error != kDosOk) return error;
   ConsoleFlush();
   fflush(nullptr);
@@ -531,17 +541,7 @@ int HostExecProgram(const std::string& name, const std::vector<std::string>& arg
   if (name.find('/') != std::string::npos) {
     prepared.host = name;
   } else {
-    const char* path = getenv("PATH");
-    std::string list = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= list.size() && prepared.host.empty()) {
-      size_t end = list.find(':', start);
-      if (end == std::string::npos) end = list.size();
-      std::string candidate = list.substr(start, end - start);
-      candidate = (candidate.empty() ? "." : candidate) + "/" + name;
-      if (IsExecutableFile(candidate)) prepared.host = candidate;
-      start = end + 1;
-    }
+    prepared.host = FindHostProgram(name);
     if (prepared.host.empty()) return kDosFileNotFound;
   }
   prepared.directory = directory;

@@ -38,6 +38,29 @@ struct DosExitStatus {
 int DosExec(const char* program, const std::string& commandTail,
             const std::vector<std::string>* environment, DosExitStatus* status);
 
+// EXEC in two steps, for a caller that gives its memory back while the child runs:
+// DosPrepareExec does everything that looks at drives, names and the environment (and
+// may allocate), DosRunExec only starts the child and waits. `arguments`, when given,
+// are the child's arguments one by one in place of the split command tail (converted as
+// DosExec converts them): an argument may then hold a double quote, which no command tail
+// can carry. The command tail is still what a companion program is told it was given.
+struct DosExecPlan {
+  int deviceDescriptors[2] = {-1, -1};   // host descriptors of handles 3 and 4, taken at the run
+  std::string directory;                 // where the child starts; empty: the current one
+  std::string host;                      // the host executable
+  std::vector<std::string> argv;         // host form, argv[0] included
+  std::vector<std::string> environment;  // host form
+};
+int DosPrepareExec(const char* program, const std::string& commandTail,
+                   const std::vector<std::string>* arguments,
+                   const std::vector<std::string>* environment, DosExecPlan* plan);
+int DosRunExec(DosExecPlan& plan, DosExitStatus* status);
+
+// Ctrl+Break while a child runs belongs to the child, as under DOS: a SIGINT sent to this
+// program alone (not by the terminal, which signals the child itself) is passed on to
+// the child. True once after a child's run during which this program received SIGINT.
+bool DosTakeBreakDuringExec();
+
 // The argv of a command tail, split as DosExec splits it (no path conversion).
 std::vector<std::string> DosSplitCommandTail(const std::string& commandTail);
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "support/pty_terminal.h"
 
 namespace browser_e2e {

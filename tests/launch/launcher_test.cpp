@@ -118,6 +118,52 @@ TEST_F(LauncherTest, SwapDirectoryPassesOverAReadOnlyTmp) {
   EXPECT_EQ(directory, "D:\\TEMP\\");
 }
 
+// Without TMP and TEMP the swap file goes to the host's temporary directory before the
+// current directory and the root, whether or not a drive shows it.
+TEST_F(LauncherTest, SwapDirectoryOrder) {
+  MakeDirectory('D', "TEMP");
+  const std::string hostTemporary = Host('D', "TEMP") + "/../../";  // no drive shows it
+  const char* saved = getenv("TMPDIR");
+  const std::string savedTmpdir = saved ? saved : "";
+  struct Case {
+    const char* tmp;
+    const char* temp;
+    std::string tmpdir;
+    const char* directory;
+  } cases[] = {
+      {"", "", hostTemporary, kHostTemporaryDirectory},
+      {"", "", Host('D', "NONE"), "C:\\"},  // the host's is not there: the current directory
+      {"D:\\TEMP", "", hostTemporary, "D:\\TEMP\\"},
+      {"", "D:\\TEMP", hostTemporary, "D:\\TEMP\\"},
+  };
+  for (const Case& c : cases) {
+    DosSetEnv("TMP", c.tmp);
+    DosSetEnv("TEMP", c.temp);
+    setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    std::string directory = "unset";
+    EXPECT_TRUE(FindSwapDirectory(&directory)) << c.tmp << c.temp << c.tmpdir;
+    EXPECT_EQ(directory, c.directory) << c.tmp << c.temp << c.tmpdir;
+  }
+  if (saved) {
+    setenv("TMPDIR", savedTmpdir.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+}
+
+// Arguments handed over one by one arrive whole, whatever they hold, swapped out or not.
+TEST_F(LauncherTest, ArgumentsOneByOneArriveWhole) {
+  DosSetEnv("PATH", "U:\\");
+  for (bool swap : {true, false}) {
+    const std::string name = std::string("C:\\SAY \"HI\" >X|Y ") + (swap ? "1" : "2");
+    EXPECT_EQ(RunProgramWithArguments("TOUCH", {name}, kSwapDisk, swap), 0);
+    EXPECT_TRUE(Exists('C', std::string("SAY \"HI\" >X|Y ") + (swap ? "1" : "2"))) << swap;
+  }
+  EXPECT_EQ(RunProgramWithArguments("FALSE", {}, kSwapDisk, true), 1);
+  EXPECT_EQ(RunProgramWithArguments("DIR", {"/W"}, kSwapDisk, true), kRunNotFound);
+  EXPECT_EQ(RunProgramWithArguments("README.TXT", {}, kSwapDisk, false) & 0xFF00, kRunLoadFailed);
+}
+
 TEST_F(LauncherTest, RunsHostProgramsWithRedirectionsAndDosPathArguments) {
   DosSetEnv("PATH", "U:\\");
   WriteFile('C', "IN.TXT", "pear\napple\n");
