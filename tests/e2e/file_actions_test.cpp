@@ -244,6 +244,26 @@ TEST_F(FileActions, DeleteTaggedActsOnEachHostFileOnce) {
   Quit();
 }
 
+TEST_F(FileActions, DeleteAndMoveOfTheCurrentEntryAskFirst) {
+  File("doc/a.txt", 10);
+  ASSERT_TRUE(StartKob({"C:\\A.TXT"})) << term_.ScreenText();
+  // a cancelled move leaves the entry unmarked
+  Keys({Alt('v')});
+  ASSERT_TRUE(term_.WaitForText("MOVE FILE")) << term_.ScreenText();
+  Keys({std::string(kEsc)});
+  EXPECT_FALSE(term_.Contains("MOVED")) << term_.ScreenText();
+  Keys({"t", Alt('d')});
+  ASSERT_TRUE(term_.WaitForText("Delete C:\\DOC\\A.TXT")) << term_.ScreenText();
+  Keys({"n"});
+  EXPECT_TRUE(fs::exists(Host("doc/a.txt")));
+  Keys({Alt('d'), "y"});
+  EXPECT_FALSE(fs::exists(Host("doc/a.txt")));
+  const std::string line = ListRow(1);
+  EXPECT_NE(line.find("-->DELETED<--"), std::string::npos) << line;
+  EXPECT_EQ(line.find("\u25ba"), std::string::npos) << line;  // no longer tagged
+  Quit();
+}
+
 TEST_F(FileActions, AttributesOfAMemberAreThoseOfItsArchive) {
   File("dl/readme.txt", 40);
   const std::string dl = Host("dl");
