@@ -37,17 +37,6 @@ bool IsExecutableFile(const std::string& host) {
   return stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(host.c_str(), X_OK) == 0;
 }
 
-// The device a redirection name stands for, or nullptr for an ordinary file.
-const char* DeviceOf(const std::string& name) {
-  size_t start = name.find_last_of("\\:");
-  std::string base = name.substr(start == std::string::npos ? 0 : start + 1);
-  base = base.substr(0, base.find('.'));
-  AsciiUpperInPlace(&base);
-  if (base == "NUL") return "/dev/null";
-  if (base == "CON") return "/dev/tty";
-  return nullptr;
-}
-
 std::string HostDirectoryOf(const std::string& hostPath) {
   size_t slash = hostPath.rfind('/');
   return slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
@@ -228,10 +217,18 @@ int Prepare(const char* program, const std::string& commandTail,
   }
   // Handles 3 (AUX) and 4 (PRN) are the DOS devices behind them; nothing else of the
   // program's stays open. The error pipe lies above them and closes itself on exec.
-  for (int handle = 3; handle <= 4; ++handle) {
-    int descriptor = prepared.deviceDescriptors[handle - 3];
-    if (descriptor >= 0) {
-      dup2(descriptor, handle);
+  // Both descriptors move out of the way first, so that neither can land on the other's
+  // number, and each then reaches its handle through a dup2 of another number, which
+  // clears close-on-exec (a dup2 onto itself would leave it set).
+  int moved[2] = {-1, -1};
+  for (int i = 0; i < 2; ++i) {
+    if (prepared.deviceDescriptors[i] >= 0)
+      moved[i] = fcntl(prepared.deviceDescriptors[i], F_DUPFD, 5);
+  }
+  for (int i = 0; i < 2; ++i) {
+    int handle = 3 + i;
+    if (moved[i] >= 0) {
+      dup2(moved[i], handle);
     } else {
       close(handle);
     }
@@ -294,10 +291,10 @@ bool DosIsProgramAlias(const char* program) {
   // A host program named like an internal command of the interpreter (dir, echo, mkdir)
   // does not answer as NAME.EXE: the interpreter's own command comes first, as in DOS.
   static const char* const kInternal[] = {
-      "BREAK", "CALL",  "CD",    "CHDIR", "CLS",    "COPY", "CTTY",   "DATE", "DEL",
-      "DIR",   "ECHO",  "ERASE", "EXIT",  "FOR",    "GOTO", "IF",     "LH",   "LOADHIGH",
-      "MD",    "MKDIR", "PATH",  "PAUSE", "PROMPT", "RD",   "REM",    "REN",  "RENAME",
-      "RMDIR", "SET",   "SHIFT", "TIME",  "TYPE",   "VER",  "VERIFY", "VOL"};
+      "BREAK", "CALL",  "CD",    "CHDIR", "CLS",      "COPY", "CTTY", "DATE",   "DEL",
+      "DIR",   "ECHO",  "ERASE", "EXIT",  "FOR",      "GOTO", "IF",   "LH",     "LOADHIGH",
+      "MD",    "MKDIR", "PATH",  "PAUSE", "PROMPT",   "RD",   "REM",  "REN",    "RENAME",
+      "RMDIR", "SET",   "SHIFT", "TIME",  "TRUENAME", "TYPE", "VER",  "VERIFY", "VOL"};
   std::string name = program;
   size_t start = name.find_last_of("\\:");
   name = name.substr(start == std::string::npos ? 0 : start + 1);
@@ -428,49 +425,49 @@ int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* save
   for (int handle = 0; handle < 3; ++handle) {
     std::string name = names[handle];
     if (name.empty()) continue;
-    int flags = O_RDONLY;
-    if (handle > 0) {
-      bool append = name[0] == '>';
-      if (append) name.erase(0, 1);
-      flags = O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC);
-    }
-    std::string host;
-    const char* device = DeviceOf(name);
+    // The file services open the target: devices (NUL, CON, PRN, LPTn) answer by name,
+    // and anything else must be a regular file that may be written (never a pipe that
+    // would wait for a reader, never a read-only file).
+    DosHandle opened = kNoHandle;
     int error = kDosOk;
-    int file = -1;
-    if (device) {
-      host = device;
-    } else if (name.empty() || !HostPathOf(name, &host)) {
+    bool append = handle > 0 && name[0] == '>';
+    if (append) name.erase(0, 1);
+    if (name.empty()) {
       error = kDosPathNotFound;
+    } else if (handle == 0) {
+      error = DosOpen(name.c_str(), kOpenRead, &opened);
+    } else if (append) {
+      error = DosOpen(name.c_str(), kOpenWrite, &opened);
+      int64_t end = 0;
+      if (error == kDosFileNotFound) {
+        error = DosCreate(name.c_str(), 0, &opened);
+      } else if (error == kDosOk) {
+        error = DosSeek(opened, 0, kSeekEnd, &end);
+      }
+    } else {
+      error = DosCreate(name.c_str(), 0, &opened);
     }
-    if (error == kDosOk) {
-      file = open(host.c_str(), flags | O_CLOEXEC, 0666);
-      if (file < 0) error = DosErrorOf(errno);
-    }
-    int duplicate = -1;
-    if (error == kDosOk) {
-      // The saved duplicate closes itself on exec: the child must not inherit it.
-      duplicate = fcntl(handle, F_DUPFD_CLOEXEC, 10);
-      if (duplicate < 0 || dup2(file, handle) < 0) error = DosErrorOf(errno);
-    }
-    if (file >= 0) close(file);
+    DosHandle kept = kNoHandle;
+    if (error == kDosOk) error = DosDuplicateHandle(handle, &kept);
+    if (error == kDosOk) error = DosForceDuplicate(opened, handle);
+    if (opened != kNoHandle) DosClose(opened);
     if (error != kDosOk) {
-      if (duplicate >= 0) close(duplicate);
+      if (kept != kNoHandle) DosClose(kept);
       DosRestoreStandardHandles(saved);
       return error;
     }
-    saved->duplicate[handle] = duplicate;
+    saved->duplicate[handle] = kept;
   }
   return kDosOk;
 }
 
 void DosRestoreStandardHandles(DosSavedHandles* saved) {
   ConsoleFlush();
+  fflush(nullptr);
   for (int handle = 0; handle < 3; ++handle) {
     if (saved->duplicate[handle] < 0) continue;
-    if (handle == 1) fflush(stdout);
-    dup2(saved->duplicate[handle], handle);
-    close(saved->duplicate[handle]);
+    DosForceDuplicate(saved->duplicate[handle], handle);
+    DosClose(saved->duplicate[handle]);
     saved->duplicate[handle] = -1;
   }
 }
@@ -482,11 +479,18 @@ std::string DosCommandLine(int argc, char** argv) {
     std::string tail = Utf8ToCp437(exact);
     if (DosSplitCommandTail(tail) == given) return tail;
   }
+  // Started from a host shell: the shell has already taken the line apart. The
+  // arguments are joined with blanks; one that holds a blank or a character a DOS
+  // command line treats specially is put in double quotes, so that it stays one word
+  // and a name can never turn into a redirection or a pipe, unless it holds double
+  // quotes itself: then the user has quoted it for DOS, and it is taken as written.
   std::string line;
   for (const std::string& argument : given) {
     if (!line.empty()) line += ' ';
-    bool blank = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
-    line += blank ? "\"" + argument + "\"" : argument;
+    bool operatorOnly = !argument.empty() && argument.find_first_not_of("<>|") == std::string::npos;
+    bool special = argument.empty() || argument.find_first_of(" \t<>|") != std::string::npos;
+    bool quote = special && !operatorOnly && argument.find('"') == std::string::npos;
+    line += quote ? "\"" + argument + "\"" : argument;
   }
   return line;
 }

@@ -73,9 +73,13 @@ bool DosIsProgramAlias(const char* program);
 
 // Redirection of handles 0 (input), 1 (output) and 2 (error output), each to a DOS file
 // name or none (empty). An output or error name beginning with ">" is appended to (and
-// created when missing); any other output name is created empty. The previous handles
-// are kept as duplicates in `saved` until DosRestoreStandardHandles puts them back.
-// On failure nothing stays redirected and the DOS error is returned.
+// created when missing); any other output name is created empty. Names are opened by
+// the file services, so every device (NUL, CON, PRN, LPT1-LPT9) works in any directory
+// and prints as DosCreate("PRN") does; a target that is neither a regular file nor a
+// device (a FIFO, a host device) is refused without waiting, and so is a read-only file
+// (kDosAccessDenied). The previous handles are kept as duplicates in `saved` until
+// DosRestoreStandardHandles puts them back. On failure nothing stays redirected and the
+// DOS error is returned.
 struct DosSavedHandles {
   int duplicate[3] = {-1, -1, -1};
 };
@@ -84,7 +88,10 @@ void DosRestoreStandardHandles(DosSavedHandles* saved);
 
 // The command line a companion program was started with, as DOS hands it over: the
 // exact command tail when the caller was DosExec (and it still splits into argv), else
-// argv[1..] joined by blanks, an argument with a blank put in double quotes.
+// argv[1..] as a host shell gave them, joined by blanks: an argument that holds a blank,
+// a tab, "<", ">" or "|" is put in double quotes unless it holds a double quote itself
+// (then it is taken verbatim) or is nothing but "<", ">" and "|" (a redirection the user
+// wrote as a word of its own).
 std::string DosCommandLine(int argc, char** argv);
 
 // Process replacement at exit: the program (a DOS path) replaces this process, with the

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "launch/launcher.h"
 
 #include "drive_fixture.h"
@@ -176,6 +178,32 @@ TEST_F(LauncherTest, RunsHostProgramsWithRedirectionsAndDosPathArguments) {
   // >& takes the error output; the exit code comes back in the low byte.
   EXPECT_EQ(RunProgram("LS", "C:\\MISSING >&ERR.TXT", kSwapDisk, 65535, nullptr), 2);
   EXPECT_NE(ReadFile('C', "ERR.TXT").find("MISSING"), std::string::npos);
+}
+
+TEST_F(LauncherTest, DevicesAreRedirectionTargetsAndSources) {
+  DosSetEnv("PATH", "U:\\");
+  WriteFile('C', "IN.TXT", "pear\napple\n");
+  const std::string printed = Host('D', "printed");
+  setenv("KOB_PRINTER", ("cat >> '" + printed + "'").c_str(), 1);
+  struct Case {
+    const char *program, *parameters, *printed;
+  } cases[] = {
+      {"CAT", "<IN.TXT >PRN", "pear\napple\n"},
+      {"SORT", "<IN.TXT >>PRN", "apple\npear\n"},
+      {"CAT", "IN.TXT >LPT1", "pear\napple\n"},
+      {"CAT", "IN.TXT >C:\\DOC\\LPT9.TXT", "pear\napple\n"},
+      {"CAT", "<NUL >PRN", ""},
+      {"CAT", "IN.TXT >NUL", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(printed);
+    EXPECT_EQ(RunProgram(c.program, c.parameters, kSwapDisk, 65535, nullptr), 0) << c.parameters;
+    EXPECT_EQ(Exists('D', "printed"), c.printed != nullptr) << c.parameters;
+    if (c.printed) {
+      EXPECT_EQ(ReadFile('D', "printed"), c.printed) << c.parameters;
+    }
+  }
+  unsetenv("KOB_PRINTER");
 }
 
 TEST_F(LauncherTest, ResultCodesOfTheLaunchersOwnFailures) {
