@@ -22,12 +22,6 @@ constexpr int kTop = 10, kLeft = 10, kBottom = 14, kRight = 79;
 constexpr int kDestinationLength = 255;  // long names are never cut
 constexpr int kDestinationWidth = 60;
 
-bool SameHostFile(const std::string& a, const std::string& b) {
-  DosFileId first, second;
-  return DosGetFileId(a.c_str(), &first) == kDosOk && DosGetFileId(b.c_str(), &second) == kDosOk &&
-         first == second;
-}
-
 void UpperAscii(std::string* text) {
   for (char& c : *text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -103,7 +97,7 @@ int Transfer(const std::string& source, bool move, bool batch) {
   destination = ResolveDestination(destination, source, &gTransfer.remembered);
   PrintAt(12, 16, kAttr, "%-60.60s", destination);
 
-  if (SameHostFile(source, destination)) {
+  if (DosSameFile(source.c_str(), destination.c_str())) {
     ErrorBox(destination.c_str(),
              move ? "A FILE CANNOT BE MOVED ONTO ITSELF" : "A FILE CANNOT BE COPIED ONTO ITSELF");
     return 1;
