@@ -202,7 +202,6 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
     if (SearchStoppedByUser() || TextSearcherFailure()) break;
   }
   FinishSearchProgress();
-  gRun.searchHundredths = ClockHundredths() - gRun.stopwatchStart;
   if (TextSearcherFailure()) {
     // Reported once; the hits of the files searched before stand, as after the break key.
     LeaveProgressLine();
@@ -218,10 +217,16 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
 
 int HandOver() {
   const SearchOptions& o = gSearchOptions;
-  gSort.key = o.sortKey;
-  gSort.order = o.sortDirection;
+  const FileTable& tables = Tables();
+  // these messages begin with a line end of their own
+  if (tables.fileTableExceeded || tables.directoryTableExceeded || tables.filesFound == 0) {
+    LeaveProgressLine();
+  }
   if (gRun.screenTaken) {
     // the Browser: the hits on the full screen, until the user leaves
+    EndProgressLine();
+    gSort.key = o.sortKey;
+    gSort.order = o.sortDirection;
     BrowseStart start;
     start.startupDirectory = gRun.startupDirectory;
     start.progressRow = gRun.cursorRow;
@@ -233,13 +238,8 @@ int HandOver() {
     return RunExitHandler(end.exitCode);
   }
   // the list on standard output
-  if (!gSort.key) gSort.key = FirstLetter(ConfigText(kCfgSortKey), 0);
-  if (!gSort.order) gSort.order = FirstLetter(ConfigText(kCfgSortDirection), 0);
-  const FileTable& tables = Tables();
-  // these messages begin with a line end of their own
-  if (tables.fileTableExceeded || tables.directoryTableExceeded || tables.filesFound == 0) {
-    LeaveProgressLine();
-  }
+  gSort.key = o.sortKey ? o.sortKey : FirstLetter(ConfigText(kCfgSortKey), 0);
+  gSort.order = o.sortDirection ? o.sortDirection : FirstLetter(ConfigText(kCfgSortDirection), 0);
   if (tables.fileTableExceeded) {
     ConsolePrint("\nInternal file table exceeded--Press any key to continue\n");
     WaitForKey();

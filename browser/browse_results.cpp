@@ -8,6 +8,7 @@
 #include "browser/entry_file.h"
 #include "browser/run_command.h"
 #include "config/config.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_types.h"
 #include "platform/environment.h"
@@ -35,15 +36,30 @@ char FirstLetter(const std::string& text) {
   return text.empty() ? 0 : text[0];
 }
 
+// The screen shows what is drawn at the next key read; while a long sort or the
+// duplicate finder runs it is brought up to date now and then, so that the spinner
+// turns and the messages show.
+uint64_t lastShown = 0;
+constexpr uint64_t kShowEvery = 10;  // hundredths
+
+void ShowNowAndThen() {
+  const uint64_t now = ClockHundredths();
+  if (now - lastShown < kShowEvery) return;
+  lastShown = now;
+  VideoPresent();
+}
+
 // The duplicate finder's messages and the spinner of a sort it runs go to the
 // progress line; every other sort turns its spinner where the sort says.
 void ShowOnProgressLine(const std::string& text) {
   PutCharRun(gStart.progressRow, 0, gStart.progressAttribute, ' ', 79);
   PutString(gStart.progressRow, 0, gStart.progressAttribute, text.c_str(), 79);
+  ShowNowAndThen();
 }
 
 void DrawSpinner(int row, int column, char c) {
   PutChar(row < 0 ? gStart.progressRow : row, column, 0x0F, c);
+  ShowNowAndThen();
 }
 
 void WarnAndWait(const char* message) {
@@ -61,7 +77,7 @@ bool AnyColourBlinks() {
   return false;
 }
 
-// Step 8.5: drive and directory of a path, without the trailing backslash except in a
+// The target directory: drive and directory of a path, without the trailing backslash except in a
 // root: "C:\DOS\EDIT.COM" gives "C:\DOS", "C:\AUTOEXEC.BAT" gives "C:\".
 std::string TargetDirectory(const std::string& path) {
   std::string directory = path.substr(0, path.rfind('\\') + 1);
@@ -88,7 +104,8 @@ bool AskParameters(std::string* arguments) {
 
 enum class Choice { kDone, kAgain };
 
-// Steps 8.5 to 8.8 for the entry the user left on.
+// The exit request for the entry the user left on: its directory, and for "E" the
+// program and its parameters. kAgain reopens the list.
 Choice MakeRequest(KeyCode key, int position, ExitRequest* request) {
   *request = ExitRequest{};
   request->key = key;
@@ -140,13 +157,13 @@ std::string SearchTimeText(uint64_t hundredths) {
 BrowseEnd BrowseResults(const BrowseStart& start) {
   gStart = start;
   BrowseEnd end;
-  // 1: the configured sort when the command line chose none
+  // the configured sort when the command line chose none
   if (gSort.key == 0) gSort.key = FirstLetter(ConfigText(kCfgSortKey));
   if (gSort.order == 0) gSort.order = FirstLetter(ConfigText(kCfgSortDirection));
-  // 2: the search time, across midnight
+  // the search time, across midnight
   Stopwatch(2);
   gBrowser.searchTime = SearchTimeText(static_cast<uint64_t>(Stopwatch(3)));
-  // 3 to 5
+  // the table warnings, the start-up directory, and the end when nothing was found
   const FileTable& tables = Tables();
   if (tables.fileTableExceeded) {
     WarnAndWait("\nInternal file table exceeded--Press any key to continue\n");
@@ -160,7 +177,7 @@ BrowseEnd BrowseResults(const BrowseStart& start) {
     end.exitCode = 1;
     return end;
   }
-  // 6 and 7: the full screen, in the configured rows, with bright backgrounds when a
+  // the full screen, in the configured rows, with bright backgrounds when a
   // configured colour asks for them
   ConsoleFlush();
   VideoOpenFullScreen();
@@ -174,7 +191,7 @@ BrowseEnd BrowseResults(const BrowseStart& start) {
   gSpinnerOutput = DrawSpinner;
   gProgressOutput = ShowOnProgressLine;
 
-  // 8
+  // the list, until the user leaves on an entry or quits
   bool first = true;
   for (;;) {
     const char* header = ConfigWord(kCfgListView) == 1 ? kColumnViewHeader : kPathViewHeader;
@@ -190,7 +207,6 @@ BrowseEnd BrowseResults(const BrowseStart& start) {
     }
     if (MakeRequest(key, position, &end.request) == Choice::kDone) break;
   }
-  // 9
   SetCursorShape(1);
   end.exitCode = 0;
   return end;

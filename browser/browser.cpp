@@ -35,7 +35,7 @@ bool FollowResizedTerminal() {
   return true;  // nothing could be set: draw again for the rows as they are
 }
 
-// Step 8: the pending key, or a key from the keyboard, with the key help following
+// The next key: the pending one, or a key from the keyboard, with the key help following
 // the shift state while the Browser waits. Returns 0 when the terminal was resized.
 KeyCode NextKey(const char* keyHelp) {
   BrowserRun& run = gBrowserRun;

@@ -1,7 +1,7 @@
 // The Browser's state: the totals that live for the whole run, and the state of one
 // RunBrowser call that command handlers read and set. Both records are owned by
 // browser/browser_state.cpp; the comment on each field names the code that writes it.
-// The sort key and order are the search's (gSort, browser/sort.h): the Browser reads
+// The sort key and order are the search's (gSort, search/sort.h): the Browser reads
 // and sets them there.
 #pragma once
 

@@ -48,6 +48,10 @@ enum DosError : int {
   kDosFileExists = 80,
 };
 
+// The DOS error code of a host errno, the one table for every service of the host layer
+// (platform/dos_errors.cpp); 0 gives kDosOk, an errno it does not name kDosAccessDenied.
+int DosErrorOf(int hostError);
+
 // The identity of a host file (its device and inode), taken when a name was found. A
 // DOS name can come to name another host file while the program runs (the file deleted
 // and another taking over its "~N" tail); the identity tells the two apart. Zero: none.
@@ -56,10 +60,6 @@ struct DosFileId {
   uint64_t inode = 0;
   bool operator==(const DosFileId&) const = default;
 };
-
-// The DOS error code of a host errno, the one table for every service of the host layer
-// (platform/dos_errors.cpp); 0 gives kDosOk, an errno it does not name kDosAccessDenied.
-int DosErrorOf(int hostError);
 
 // DOS packed date: (year - 1980) * 512 + month * 32 + day.
 // DOS packed time: hours * 2048 + minutes * 32 + seconds / 2.

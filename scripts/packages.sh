@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev libvterm-dev libpcre2-dev
-  libarchive-dev zip unzip arj p7zip-full libarchive-tools xz-utils bzip2 zstd attr)
+  libarchive-dev zip unzip arj p7zip-full libarchive-tools xz-utils bzip2 zstd attr zsh fish)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

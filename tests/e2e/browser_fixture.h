@@ -83,26 +83,48 @@ class BrowserTest : public ::testing::Test {
   // Sends the keys one by one and lets the screen settle.
   void Keys(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) term_.Send(key);
-    term_.Settle();
+    term_.Settle(300);  // a loaded machine may take a while to answer the last key
   }
 
-  // Columns 1 to 78 of a list row, trailing blanks removed.
+  // Columns 1 to 78 of a list row (without the frame and the scroll bar), as UTF-8.
   std::string ListRow(int row) const {
-    std::string text = term_.Row(row);
-    // the row is UTF-8: take the part between the frame's vertical lines
-    const std::string bar = "\u2502";
-    size_t start = text.find(bar);
-    start = start == std::string::npos ? 0 : start + bar.size();
-    size_t end = text.rfind(bar);
-    std::string inner =
-        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    return inner;
+    const std::string text = term_.Row(row);
+    // the first and the last character are one glyph each, of one to three bytes
+    auto glyph = [&](size_t at) {
+      size_t end = at + 1;
+      while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+      return end;
+    };
+    size_t last = text.size();
+    do {
+      --last;
+    } while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80);
+    const size_t first = glyph(0);
+    return text.substr(first, last - first);
   }
 
   // Maps one more drive letter to a host directory (before StartKob).
   void MapDrive(char letter, const std::string& host) {
     drives_ += ";" + std::string(1, letter) + "=" + host;
   }
+
+  // The position field of the bottom row: "[   1,  30]".
+  std::string Position() const {
+    const std::string row = term_.Row(term_.Rows() - 1);
+    const size_t open = row.find('[');
+    const size_t close = row.find(']', open);
+    return open == std::string::npos ? "" : row.substr(open, close - open + 1);
+  }
+
+  // The list row that carries the bar (the highlight colour), or 0.
+  int BarRow() const {
+    for (int row = 1; row < term_.Rows() - 1; ++row) {
+      if (term_.PcAttribute(row, 5) == kHighlight) return row;
+    }
+    return 0;
+  }
+
+  static constexpr int kHighlight = 0x0F;  // the built-in highlight colour
 
   fs::path root_;
   std::string drives_;  // ";D=/host/dir" for every drive after C
