@@ -299,7 +299,12 @@ TEST_F(FileActions, AttributesThatAFilesystemCannotKeepAreReported) {
 TEST_F(FileActions, ZipOfTaggedFilesListsThem) {
   File("doc/one.txt", 100);
   File("doc/two.txt", 200);
-  ASSERT_TRUE(StartKob({"*.TXT"})) << term_.ScreenText();
+  // a member is packed as its archive file
+  File("dl/readme.txt", 40);
+  const std::string dl = Host("dl");
+  ASSERT_EQ(std::system(("cd '" + dl + "' && zip -q t.zip readme.txt && rm readme.txt").c_str()),
+            0);
+  ASSERT_TRUE(StartKob({"*.TXT", "/I"})) << term_.ScreenText();
   Keys({std::string(kCtrlSpace), Alt('z')});
   ASSERT_TRUE(term_.WaitForText("ENTER FULLY QUAILIFED NAME")) << term_.ScreenText();
   Keys({"C:\\OUT.ZIP", std::string(kEnter)});
@@ -313,6 +318,7 @@ TEST_F(FileActions, ZipOfTaggedFilesListsThem) {
   EXPECT_EQ(pclose(pipe), 0) << listing;
   EXPECT_NE(listing.find("doc/one.txt"), std::string::npos) << listing;
   EXPECT_NE(listing.find("doc/two.txt"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("dl/t.zip"), std::string::npos) << listing;
   EXPECT_FALSE(fs::exists(Host("kobtmp.!!!")));
   Quit();
 }
