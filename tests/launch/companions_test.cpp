@@ -46,6 +46,21 @@ TEST_F(CompanionsTest, ListerAndEditorHandTheHostFileToTheUsersTool) {
   DosSetEnv("EDITOR", "");
 }
 
+TEST_F(CompanionsTest, ListerFallsBackWhenThePagerIsNotInstalled) {
+  if (!std::filesystem::exists("/usr/bin/less") && !std::filesystem::exists("/bin/more")) {
+    GTEST_SKIP() << "neither less nor more is installed";
+  }
+  int code = -1;
+  // Written to a file, less and more copy the text as it is.
+  DosSetEnv("PATH", "U:\\");  // /usr/bin for the companion's own search
+  DosSetEnv("PAGER", "no-such-pager-installed --quiet");
+  std::string shown = Run("K:\\BRZ.COM", "C:\\DOC\\A.TXT", &code);
+  EXPECT_NE(shown.find("alpha\n"), std::string::npos) << shown;
+  EXPECT_EQ(code, 0);
+  DosSetEnv("PAGER", "");
+  DosSetEnv("PATH", "");
+}
+
 TEST_F(CompanionsTest, ArchiveShellListsTheMembers) {
   std::filesystem::copy_file(KOB_SOURCE_DIR "/tests/fixtures/archive/arj_cc_bla.arj",
                              Host('C', "BLA.ARJ"));
