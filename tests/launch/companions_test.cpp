@@ -84,6 +84,12 @@ TEST_F(CompanionsTest, PackerStoresEachFileUnderItsPathOnTheDrive) {
   EXPECT_NE(list.find("A.TXT"), std::string::npos) << list;
   EXPECT_NE(list.find("-TTX"), std::string::npos) << list;
   EXPECT_NE(list.find("2 member(s)"), std::string::npos) << list;
+
+  // the other packer's form: the names in a list file
+  output = Run("K:\\ZIP.EXE", "-a -P D:\\LISTED.ZIP  @C:\\kobtmp.!!! ", &code);
+  EXPECT_EQ(code, 18) << output;
+  list = Run("K:\\SHEZ.EXE", "D:\\LISTED.ZIP", &code);
+  EXPECT_NE(list.find("2 member(s)"), std::string::npos) << list;
 }
 
 TEST_F(CompanionsTest, PackerTakesListNamesWithTheirBlanks) {
