@@ -20,8 +20,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "KOB maintainers <kob@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DOS file finder with a full-screen result browser")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "DOS file finder with a full-screen result browser\n\
-KOB searches drives and directory trees for files by name, date, age, weekday,\n\
+  "KOB searches drives and directory trees for files by name, date, age, weekday,\n\
 size, attributes, sound of the name, 4DOS descriptions and content, looks\n\
 inside ZIP, ARC, PAK, LZH, ZOO, ARJ, SQZ and RAR archives, finds duplicate\n\
 names, and shows every hit in a full-screen list where files are viewed,\n\
