@@ -250,6 +250,11 @@ std::string CleanHostPath(const std::string& path) {
   return clean.empty() ? "/" : clean;
 }
 
+// Where an installation puts the companion programs, seen from the directory of kob.
+#ifndef KOB_COMPANION_FROM_BIN
+#define KOB_COMPANION_FROM_BIN "../libexec/kob"
+#endif
+
 std::string ProgramHostDirectory() {
   if (const char* home = getenv("KOB_HOME"); home && *home) return CleanHostPath(home);
   char buffer[PATH_MAX];

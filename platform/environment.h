@@ -20,6 +20,6 @@ std::vector<std::string> DosEnvironment();
 // The DOS directory where the companion programs live ("C:\OPT\KOB"): the one that
 // holds the running kob executable, or the installed companion directory beside it
 // (bin/kob finds libexec/kob/). KOB_HOME (a host directory) names it instead, for
-// programs that run from elsewhere (tests). It always lies on a drive: the drive map gives it a
-// letter of its own when no drive shows it.
+// programs that run from elsewhere (tests). It always lies on a drive: the drive map
+// gives it a letter of its own when no drive shows it.
 std::string ProgramDirectory();
