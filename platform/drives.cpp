@@ -255,6 +255,10 @@ std::string CleanHostPath(const std::string& path) {
 #define KOB_COMPANION_FROM_BIN "../libexec/kob"
 #endif
 
+std::string InstalledCompanionDirectory(const std::string& commandDirectory) {
+  return CleanHostPath(commandDirectory + "/" + KOB_COMPANION_FROM_BIN);
+}
+
 std::string ProgramHostDirectory() {
   if (const char* home = getenv("KOB_HOME"); home && *home) return CleanHostPath(home);
   char buffer[PATH_MAX];
@@ -266,7 +270,7 @@ std::string ProgramHostDirectory() {
       slash == 0 || slash == std::string::npos ? "/" : exe.substr(0, slash);
   // Installed, kob lives in bin/ and its companions apart from it (libexec/kob/); in a
   // build tree they lie side by side. The companions find themselves either way.
-  const std::string installed = CleanHostPath(directory + "/" + KOB_COMPANION_FROM_BIN);
+  const std::string installed = InstalledCompanionDirectory(directory);
   struct stat status;
   if (stat(installed.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return installed;
   return directory;

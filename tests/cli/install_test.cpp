@@ -89,6 +89,19 @@ TEST_F(Installed, SearchesWithTheCompanionsFromAnotherDirectory) {
   EXPECT_EQ(run.err.find("ZIDID.COM program is needed"), std::string::npos) << run.err;
 }
 
+TEST_F(Installed, KobStartedFromItsOwnCommandInterpreterGetsDosPaths) {
+  // the installation on a drive of its own, so that its bin/ is on the DOS PATH; kob
+  // there must be handed its pattern as written, not turned into a host path
+  tree.Text("c/work/notes.txt", "text\n");
+  const RunResult run = RunProgram(
+      Prefix() + "/libexec/kob/command.com", {"/c", "kob C:\\WORK\\*.TXT"}, tree.Path("c"),
+      {{"KOB_HOME", ""},
+       {"PATH", Prefix() + "/bin:/usr/bin:/bin"},
+       {"KOB_DRIVES", "C=" + tree.Path("c") + ";D=" + prefix_->root()}});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Names(run.out), (std::vector<std::string>{"C:\\WORK\\NOTES.TXT"}));
+}
+
 TEST_F(Installed, HelpAndVersion) {
   tree.Directory("c/work");
   for (const char* word : {"--help", "-h", "/?"}) {
