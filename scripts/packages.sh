@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev libvterm-dev libpcre2-dev
   zip unzip arj p7zip-full libarchive-tools attr
-  dpkg-dev binutils groff-base man-db)
+  dpkg-dev file binutils groff-base man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
