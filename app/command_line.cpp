@@ -3,20 +3,16 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/options.h"
 #include "launch/launcher.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "search/calendar.h"
 #include "search/match.h"
+#include "search/options.h"
 
 namespace {
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -48,7 +44,7 @@ bool ReadDriveArgument(const std::string& argument, char currentDrive, std::stri
   std::string letters;
   for (char c : argument) {
     if (!std::isalpha(static_cast<unsigned char>(c))) break;
-    letters.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    letters.push_back(AsciiUpper(c));
   }
   if (letters.empty()) return false;
   *drives = letters;
@@ -83,7 +79,7 @@ bool ReadOption(const std::string& argument, const CommandLineSettings& settings
   SearchOptions& o = gSearchOptions;
   const std::string rest = argument.substr(1);
   if (rest.empty()) return true;
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+  const char letter = AsciiUpper(rest[0]);
   const std::string value = rest.substr(1);
 
   if (letter == '~') o.phoneticNames = true;
@@ -109,7 +105,7 @@ bool ReadOption(const std::string& argument, const CommandLineSettings& settings
   if (letter == 'L') SetDateOption(&o.toDate, value, settings.dateOrder);
   if (letter == 'Z') {
     o.attributeMask = 0;
-    for (char c : Upper(rest)) {
+    for (char c : AsciiUpper(rest)) {
       if (c == 'R') o.attributeMask |= 0x01;
       if (c == 'H') o.attributeMask |= 0x02;
       if (c == 'S') o.attributeMask |= 0x04;
@@ -131,17 +127,17 @@ bool ReadOption(const std::string& argument, const CommandLineSettings& settings
   }
   if (letter == '!' && !value.empty()) {
     o.exclusionSet = true;
-    o.exclusionPattern = Upper(value);
+    o.exclusionPattern = AsciiUpper(value);
   }
   if (letter == '=') SetDateOption(&o.onDate, value, settings.dateOrder);
   if (letter == '+') o.pauseWhenNothingFound = true;
   if (letter == 'O') {
     if (!value.empty()) {
-      const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+      const char key = AsciiUpper(value[0]);
       if (key == 'N' || key == 'E' || key == 'D' || key == 'S' || key == 'P') o.sortKey = key;
     }
     if (value.size() > 1) {
-      const char order = static_cast<char>(std::toupper(static_cast<unsigned char>(value[1])));
+      const char order = AsciiUpper(value[1]);
       if (order == 'A' || order == 'D') o.sortDirection = order;
     }
   }
@@ -335,7 +331,7 @@ PreparedPattern PrepareSearch(const std::string& pattern) {
   // drive, directory, name and extension, as DOS splits a path
   std::string rest = pattern;
   if (rest.size() >= 2 && rest[1] == ':') {
-    prepared.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    prepared.drive = AsciiUpper(rest[0]);
     rest = rest.substr(2);
   }
   const size_t slash = rest.find_last_of("\\/");
@@ -365,11 +361,11 @@ PreparedPattern PrepareSearch(const std::string& pattern) {
   }
   if (name.empty()) name = "*";
   if (extension.empty()) extension = ".*";
-  prepared.searchSpec = Upper(name + extension);
+  prepared.searchSpec = AsciiUpper(name + extension);
 
   if (directory.empty() || directory[0] != '\\') directory.insert(0, "\\");
   if (directory.size() > 1 && directory.back() == '\\') directory.pop_back();
-  prepared.startDirectory = Upper(directory);
+  prepared.startDirectory = AsciiUpper(directory);
 
   const bool everyFile = o.archiveMode != ArchiveMode::kOff || prepared.fullNameTest;
   prepared.walkSpec = everyFile ? "*.*" : prepared.searchSpec;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "search/options.h"
+
 // What the configuration and the start-up supply to the reading of the options.
 struct CommandLineSettings {
   int dateOrder = 0;                       // 0 month-day-year, 1 day-month-year, 2 year-month-day
@@ -38,15 +40,6 @@ bool ReadArguments(const std::vector<std::string>& arguments, const CommandLineS
 // not three fields. A year below 80 is 20xx, other two- or three-digit years 19xx; a
 // year of four digits or more is taken as written.
 uint16_t ParseOptionDate(const std::string& value, int dateOrder);
-
-// One pattern, prepared for its walks.
-struct PreparedPattern {
-  char drive = 0;              // the pattern's own drive letter, 0 for every listed drive
-  std::string startDirectory;  // "\" or "\DOC\OLD", from the root
-  std::string searchSpec;      // upper case: READ*.*, *MAN*.*, *.TXT
-  bool fullNameTest = false;   // the handler tests the name (contains, phonetic, /4)
-  std::string walkSpec;        // what the walker asks DOS for: "*.*" or the SearchSpec
-};
 
 // Prepares the pattern; with phonetic names on it also sets the search key.
 PreparedPattern PrepareSearch(const std::string& pattern);

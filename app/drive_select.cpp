@@ -1,10 +1,9 @@
 #include "app/drive_select.h"
 
-#include <cctype>
-
-#include "app/options.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/drives.h"
+#include "search/options.h"
 
 namespace {
 
@@ -92,6 +91,6 @@ std::string BuildDriveList(const DriveSettings& settings) {
     ConsoleWrite("Excluded drives=[" + settings.excludedDrives + "]\n");
   }
   if (list.empty()) list = std::string(1, settings.currentDrive);
-  for (char& c : list) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  AsciiUpperInPlace(&list);
   return list;
 }

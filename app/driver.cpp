@@ -1,7 +1,7 @@
 #include "app/driver.h"
 
-#include "app/config.h"
 #include "app/search_stage.h"
+#include "config/config.h"
 #include "launch/help_viewer.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -11,7 +11,7 @@ RunValues gRun;
 
 namespace {
 
-// Start-up step 1: today's date and its day serial number.
+// Today's date and its day serial number, read once before anything else.
 void ReadToday() {
   const DosDateTime now = DosGetDateTime();
   gRun.todayYear = now.year;
@@ -20,7 +20,7 @@ void ReadToday() {
   gRun.todaySerial = DaySerial(now.year, now.month, now.day);
 }
 
-// Start-up step 2: KOB.CFG from the current directory or along PATH; without one the
+// The configuration: KOB.CFG from the current directory or along PATH; without one the
 // built-in defaults stay. False when a file was found but could not be loaded.
 bool ReadConfiguration() {
   std::string path;

@@ -1,5 +1,4 @@
 // The exit handler: what ends every run once the search stage has armed it.
-#include "app/options.h"
 #include "app/search_stage.h"
 #include "ems/expanded_memory.h"
 #include "platform/console.h"
@@ -10,6 +9,7 @@
 #include "screen/line_modes.h"
 #include "screen/utilities.h"
 #include "screen/video_state.h"
+#include "search/options.h"
 #include "search/tables.h"
 
 namespace {
@@ -19,7 +19,8 @@ void WaitForKey() {
   if (gWaitForKey) gWaitForKey();
 }
 
-// Step 7: the Browser's exit request. Returns only when nothing replaced the program.
+// The last step, the Browser's exit request: the directory to go to and the program to
+// run in this one's place. Returns only when nothing replaced the program.
 int CarryOutExitRequest(int exitCode) {
   const ExitRequest& request = gRun.exitRequest;
   const bool go = request.key == 'G' || request.key == '\r';
@@ -38,7 +39,7 @@ int CarryOutExitRequest(int exitCode) {
   return exitCode;
 }
 
-// Steps 1 and 2, where the Browser left the full screen open: the start-up line mode,
+// The screen back to the user, where the Browser left the full screen open: the start-up line mode,
 // blinking, the frame's mapping, the user's screen and cursor (unless nothing was
 // found), and the normal cursor shape. Then the terminal's normal screen comes back for
 // the messages that follow, and its normal modes after the key polls of the search.
@@ -69,9 +70,9 @@ int RunExitHandler(int exitCode) {
     return exitCode;
   }
   gRun.exitHandlerArmed = false;  // it runs once
-  GiveScreenBack();               // steps 1 and 2
+  GiveScreenBack();
 
-  if (gRun.noFilesFound) {  // step 3
+  if (gRun.noFilesFound) {
     ConsolePrint("\nNo files found.\n");
     if (gSearchOptions.pauseWhenNothingFound && gWaitForKey) {
       FlushKeys();  // typed-ahead keys do not answer the pause
@@ -79,9 +80,9 @@ int RunExitHandler(int exitCode) {
       WaitForKey();
     }
   }
-  FreeTables();                  // step 5
-  ReleaseExpandedMemory();       // step 6
-  if (gRun.noDuplicatesFound) {  // step 4: ends at once, no exit request
+  FreeTables();
+  ReleaseExpandedMemory();
+  if (gRun.noDuplicatesFound) {  // ends at once: no exit request is carried out
     ConsolePrint("\nNo duplicates found.\n");
     ConsoleFlush();
     return 1;

@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "app/command_line.h"
-#include "app/config.h"
 #include "app/drive_select.h"
 #include "app/list_output.h"
-#include "app/options.h"
 #include "browser/run_command.h"
-#include "browser/sort.h"
+#include "config/config.h"
 #include "ems/expanded_memory.h"
 #include "launch/help_viewer.h"
 #include "platform/clock.h"
@@ -22,6 +20,8 @@
 #include "search/calendar.h"
 #include "search/duplicates.h"
 #include "search/handler.h"
+#include "search/options.h"
+#include "search/sort.h"
 #include "search/tables.h"
 #include "search/walker.h"
 
@@ -110,8 +110,8 @@ std::string SearchTimeText(uint64_t hundredths) {
 }
 
 bool RunSearchStage(const std::vector<std::string>& commandLine) {
-  TakeStageSettings();  // step 1
-  // Step 2: without arguments the help viewer shows the command line, and the run ends.
+  TakeStageSettings();
+  // Without arguments the help viewer shows the command line, and the run ends.
   if (commandLine.empty()) {
     ShowCommandLineHelp();
     return false;
@@ -122,7 +122,7 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   std::vector<std::string> arguments;
   for (const std::string& argument : commandLine) arguments.push_back(Utf8ToCp437(argument));
   if (arguments[0].rfind("/@", 0) == 0) ReadArgumentLine(&arguments);
-  TakeStartupEnvironment();  // step 6
+  TakeStartupEnvironment();
 
   CommandLineSettings settings;
   settings.dateOrder = ConfigWord(kCfgDateOrder);
@@ -145,10 +145,10 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   // Without a terminal on standard output the list is written instead of the Browser
   // opening: the display is not looked at, and nothing touches the terminal.
   const bool listMode = !ConsoleIsTerminal();
-  if (!listMode && !DetectDisplay()) return false;  // step 9
-  const bool memory = SetUpRunMemory();             // steps 10 and 11
-  SaveStartupScreen();                              // steps 12 and 13
-  UseMonochromeColours();                           // step 14
+  if (!listMode && !DetectDisplay()) return false;
+  const bool memory = SetUpRunMemory();
+  SaveStartupScreen();
+  UseMonochromeColours();
   if (!memory) {
     EndForLackOfMemory();
     return false;

@@ -27,33 +27,34 @@ struct RunValues {
   int todayYear = 1980, todayMonth = 1, todayDay = 1;
   long todaySerial = 0;  // day serial number (search/calendar.h)
 
-  // stage step 1
+  // the settings taken from the configuration first (TakeStageSettings)
   std::string printLocation;  // "lpt1" until the Browser changes it
   uint16_t swapOptions = 0;   // 17h; 07h while the word processor runs
   int currentListColour = 0;  // the list colour in force
   int maxFiles = 0;           // the table limits for SetUpTables
   int maxDirectories = 0;
 
-  // stage step 6
+  // the start-up environment (TakeStartupEnvironment)
   std::string comspec;           // COMSPEC at start; empty when not set
   std::string startupDirectory;  // "C:\WORK", restored before the hits are shown
   char currentDrive = 'C';       // first letter of the start-up directory
   bool koSet = false;            // the KO variable (default drive list)
   std::string koDrives;
 
-  std::string driveList;  // the drives patterns without a drive search (step 8)
+  std::string driveList;  // the drives patterns without a drive search
 
-  // the screen at start (steps 9, 12, 16); only on a terminal, never in list mode
-  bool screenTaken = false;  // step 9 ran: the display is detected, the Browser may open
-  int startupMode = 3;       // the video mode at step 9
+  // the screen at start (DetectDisplay, ReadStartupCursor); only on a terminal, never in
+  // list mode
+  bool screenTaken = false;  // the display is detected: the Browser may open
+  int startupMode = 3;       // the video mode DetectDisplay found
   int startupRows = 25;
   int cursorRow = 0, cursorColumn = 0;  // the last reading: the progress line's start
   uint8_t cursorAttribute = 0x07;       // the attribute of the cell under the cursor
 
-  uint64_t stopwatchStart = 0;    // hundredths, at step 16
+  uint64_t stopwatchStart = 0;    // hundredths, once the tables are set up
   uint64_t searchHundredths = 0;  // the search time
 
-  bool exitHandlerArmed = false;   // step 16: the tables are set up
+  bool exitHandlerArmed = false;   // the tables are set up: the exit handler frees them
   bool noFilesFound = false;       // set by the hand-over when nothing was found
   bool noDuplicatesFound = false;  // set by the hand-over when duplicates were asked
   ExitRequest exitRequest;         // filled by the Browser
@@ -61,43 +62,45 @@ struct RunValues {
 
 extern RunValues gRun;
 
-// Waits for one key; set by whoever owns the keyboard. Null (no keyboard): no wait.
+// Waits for one key. Owned by app/search_stage.cpp, which sets it at start-up when a
+// keyboard is there. Null (no keyboard): no wait.
 extern void (*gWaitForKey)();
 
-// Steps 1 to 19 of the command-line and search stage: options, drives, memory, tables,
+// The command-line and search stage: options, drives, memory, tables,
 // and the search of every pattern on every drive. False when the program must end with
 // exit code 1 (its message has been written).
 bool RunSearchStage(const std::vector<std::string>& arguments);
 
 // The stage's own steps that need nothing but the configuration, the host layer and the
 // tables, in the order RunSearchStage calls them (app/startup.cpp).
-// Step 1: print location, swap options, current list colour and the table limits.
+// First: print location, swap options, current list colour and the table limits.
 void TakeStageSettings();
-// Step 3: false, after "Dos version must be 3.1 or greater", below DOS 3.1.
+// False, after "Dos version must be 3.1 or greater", below DOS 3.1.
 bool CheckDosVersion();
-// Step 6: the shell prompt's reminder, COMSPEC, the start-up directory and drive, KO.
+// The shell prompt's reminder, COMSPEC, the start-up directory and drive, KO.
 void TakeStartupEnvironment();
-// Step 9, only when standard output is a terminal: refuses (false, after the message) a
+// Only when standard output is a terminal: refuses (false, after the message) a
 // terminal that cannot show 80 columns and 25 rows; otherwise reads the video mode,
 // detects the display and a multitasker's video buffer, reads the cursor with the
 // attribute under it and remembers the start-up rows, and sets screenTaken.
 bool DetectDisplay();
-// Steps 9, 12 and 16: the cursor position and the attribute of the cell under it.
+// The cursor position and the attribute of the cell under it: when the display is
+// detected, before the screen is saved and once the tables are set up.
 void ReadStartupCursor();
-// Steps 10 and 11: expanded memory (or the far screen buffers), then the tables with
-// the limits of step 1 (650 directories in the page frame). False when an allocation
-// failed; step 15 then calls EndForLackOfMemory.
+// Expanded memory (or the far screen buffers), then the tables with the limits of
+// TakeStageSettings (650 directories in the page frame). False when an allocation
+// failed; the stage then calls EndForLackOfMemory once the screen is settled.
 bool SetUpRunMemory();
-// Steps 12 and 13, after DetectDisplay only: the cursor again, the whole screen into the
+// After DetectDisplay only: the cursor again, the whole screen into the
 // first screen buffer (when it was allocated), then the adapter's text mode (3 on a
 // colour adapter, 7 on a monochrome one) when another mode is set. The screen is video
 // memory, which the terminal shows only once the full screen opens.
 void SaveStartupScreen();
-// Step 14: with MONO set or on a monochrome adapter, the list colour (in the ConfigBlock
+// With MONO set or on a monochrome adapter, the list colour (in the ConfigBlock
 // and in force) and the help colour become 0Fh and the highlight colour 70h. In list
 // mode the adapter is unknown and MONO alone decides.
 void UseMonochromeColours();
-// Step 15: gives back what was taken and prints "Insufficient memory to run KOB".
+// Gives back what was taken and prints "Insufficient memory to run KOB".
 void EndForLackOfMemory();
 
 // The hand-over: default sort, search time, table warnings, the change back to the

@@ -1,7 +1,7 @@
-// The driver's start-up steps and the stage steps that need nothing but the
-// configuration, the host layer and the tables.
-#include "app/config.h"
+// The start-up work of the search stage that needs nothing but the configuration, the
+// host layer and the tables.
 #include "app/search_stage.h"
+#include "config/config.h"
 #include "ems/expanded_memory.h"
 #include "platform/clock.h"
 #include "platform/drives.h"

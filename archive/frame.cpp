@@ -1,20 +1,22 @@
 #include "archive/frame.h"
 
 #include "platform/clock.h"
-#include "search/filters.h"
-#include "search/match.h"
+
+void RunArchiveWalk(const char* archivePath, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive, const MemberSink& sink, MemberLister lister) {
+  if (sink.full()) return;
+  ArchiveWalk walk;
+  if (!OpenFileSource(archivePath, &walk.source)) return;
+  walk.member = member;
+  walk.spec = spec;
+  walk.archive = &archive;
+  walk.sink = &sink;
+  lister(walk);
+  CloseSource(&walk.source);
+}
 
 bool OfferMember(ArchiveWalk& walk, NameCase nameCase) {
-  MemberRecord& member = *walk.member;
-  if (nameCase == NameCase::kUpper) {
-    for (char& c : member.name) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  if (!MatchName(member.name.c_str(), walk.spec)) return true;
-  // An empty base name (a directory entry) adds nothing, but still counts as a match.
-  if (!member.name.empty() && MemberPasses(member)) walk.sink->add(*walk.archive, member);
-  return !walk.sink->full();
+  return walk.sink->offer(walk, nameCase);
 }
 
 std::string BaseNameAfter(std::string_view stored, char separator) {

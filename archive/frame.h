@@ -1,8 +1,10 @@
-// The frame every archive reader shares: the common shape of a walk and the member step.
-// A Read*Archive entry point calls RunArchiveWalk with its format's member lister; the
-// lister reads headers from walk.source, fills *walk.member and calls OfferMember once
-// per member, stopping when OfferMember says the walk is over. Members go to the tables
-// (AddArchiveMember) unless a caller such as a fuzz target gives another sink.
+// The frame every archive reader shares: the common shape of a walk and the hand-over of
+// each member. A Read*Archive entry point calls RunArchiveWalk with its format's member
+// lister and the caller's sink; the lister reads headers from walk.source, fills
+// *walk.member and calls OfferMember once per member, stopping when OfferMember says the
+// walk is over. What happens to a member (the name test, the filters, the tables) is
+// the sink's business: a search gives kTableSink (search/archive_members.h), a fuzz
+// target or a benchmark its own.
 #pragma once
 
 #include <cstdint>
@@ -10,19 +12,23 @@
 #include <string_view>
 
 #include "archive/byte_source.h"
+#include "archive/member.h"
 #include "platform/find.h"
-#include "search/tables.h"
 
-// Where offered members go. `add` receives every member that matched and passed the
-// filters; `full` says whether the table can take no more (the walk then ends).
+struct ArchiveWalk;
+
+// Whether a member's name is to be upper-cased before it is tested (ARJ and SQZ keep it
+// as stored).
+enum class NameCase { kUpper, kAsStored };
+
+// Where offered members go. `offer` receives each member as the lister filled it
+// (*walk.member, its name as stored) with its format's case rule, and returns false when
+// the walk must end here; `full` is true when the sink can take nothing more, and a walk
+// then does not start.
 struct MemberSink {
-  void (*add)(const DosFindRecord& archive, const MemberRecord& member);
+  bool (*offer)(ArchiveWalk& walk, NameCase nameCase);
   bool (*full)();
 };
-
-// The program's sink: AddArchiveMember and the file table exceeded flag. RunArchiveWalk
-// uses it; a walk set up by hand names its own.
-extern const MemberSink kTableSink;
 
 struct ArchiveWalk {
   ByteSource source;
@@ -34,18 +40,14 @@ struct ArchiveWalk {
 
 using MemberLister = void (*)(ArchiveWalk& walk);
 
-// Whether the member step upper-cases the name (ARJ and SQZ keep it as stored).
-enum class NameCase { kUpper, kAsStored };
-
-// The common shape of a walk: nothing when the table is already full or the archive
-// cannot be opened; otherwise the lister walks the members, and the archive is closed.
+// The common shape of a walk: nothing when the sink is already full or the archive
+// cannot be opened; otherwise the lister walks the members into the sink, and the
+// archive is closed.
 void RunArchiveWalk(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive, MemberLister lister);
+                    const DosFindRecord& archive, const MemberSink& sink, MemberLister lister);
 
-// The member step, for the member the lister has just put in *walk.member: upper-case
-// the name when asked, match it against the SearchSpec, apply the member filters and
-// add it. Returns false when the walk must end here (the file table is full after a
-// matching member).
+// Hands the member the lister has just put in *walk.member to the walk's sink. Returns
+// false when the walk must end here (the sink is full after this member).
 bool OfferMember(ArchiveWalk& walk, NameCase nameCase);
 
 // The text after the last `separator` of a stored name, or the whole name; the name

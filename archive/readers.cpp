@@ -1,59 +1,62 @@
 #include "archive/readers.h"
 
+#include <cstring>
+
 #include "archive/listers.h"
-#include "search/match.h"
 
 namespace {
 
 // The archive extensions and their readers, in the order the dispatch tests them.
 struct ArchiveType {
-  const char* pattern;
+  const char* extension;
   ArchiveReader reader;
 };
 
 constexpr ArchiveType kArchiveTypes[] = {
-    {"*.ZIP", ReadZipArchive}, {"*.PAK", ReadArcArchive}, {"*.ARC", ReadArcArchive},
-    {"*.LZH", ReadLzhArchive}, {"*.ZOO", ReadZooArchive}, {"*.ARJ", ReadArjArchive},
-    {"*.SQZ", ReadSqzArchive}, {"*.RAR", ReadRarArchive},
+    {"ZIP", ReadZipArchive}, {"PAK", ReadArcArchive}, {"ARC", ReadArcArchive},
+    {"LZH", ReadLzhArchive}, {"ZOO", ReadZooArchive}, {"ARJ", ReadArjArchive},
+    {"SQZ", ReadSqzArchive}, {"RAR", ReadRarArchive},
 };
 
 }  // namespace
 
-// A wildcard test, never phonetic; the extension is what follows the last dot, so
-// DATA.OLD.ZIP is a ZIP archive.
+// The extension is what follows the last dot, compared exactly, so DATA.OLD.ZIP is a
+// ZIP archive and a name without a dot is none.
 ArchiveReader FindArchiveReader(const char* foundName) {
+  const char* dot = std::strrchr(foundName, '.');
+  if (!dot) return nullptr;
   for (const ArchiveType& type : kArchiveTypes) {
-    if (MatchWildcardName(foundName, type.pattern)) return type.reader;
+    if (std::strcmp(dot + 1, type.extension) == 0) return type.reader;
   }
   return nullptr;
 }
 
 // The entry points: each runs its format's lister on the archive file, into the tables.
 void ReadZipArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(path, member, spec, archive, ListZipMembers);
+                    const DosFindRecord& archive, const MemberSink& sink) {
+  RunArchiveWalk(path, member, spec, archive, sink, ListZipMembers);
 }
 void ReadArcArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(path, member, spec, archive, ListArcMembers);
+                    const DosFindRecord& archive, const MemberSink& sink) {
+  RunArchiveWalk(path, member, spec, archive, sink, ListArcMembers);
 }
 void ReadLzhArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(path, member, spec, archive, ListLzhMembers);
+                    const DosFindRecord& archive, const MemberSink& sink) {
+  RunArchiveWalk(path, member, spec, archive, sink, ListLzhMembers);
 }
 void ReadZooArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(path, member, spec, archive, ListZooMembers);
+                    const DosFindRecord& archive, const MemberSink& sink) {
+  RunArchiveWalk(path, member, spec, archive, sink, ListZooMembers);
 }
 void ReadArjArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(path, member, spec, archive, ListArjMembers);
+                    const DosFindRecord& archive, const MemberSink& sink) {
+  RunArchiveWalk(path, member, spec, archive, sink, ListArjMembers);
 }
 void ReadSqzArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(path, member, spec, archive, ListSqzMembers);
+                    const DosFindRecord& archive, const MemberSink& sink) {
+  RunArchiveWalk(path, member, spec, archive, sink, ListSqzMembers);
 }
 void ReadRarArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive) {
-  RunArchiveWalk(path, member, spec, archive, ListRarMembers);
+                    const DosFindRecord& archive, const MemberSink& sink) {
+  RunArchiveWalk(path, member, spec, archive, sink, ListRarMembers);
 }

@@ -1,23 +1,32 @@
 // The archive readers and the table that maps archive extensions to them.
-// The per-file handler calls DispatchArchive for every found file when archive
-// searching is on; the chosen reader stores members through AddArchiveMember.
+// The per-file handler calls FindArchiveReader for every found file when archive
+// searching is on; the chosen reader hands each member to the sink it is given
+// (kTableSink in a search, search/archive_members.h).
 #pragma once
 
+#include "archive/frame.h"
 #include "platform/find.h"
-#include "search/tables.h"
 
-// Every reader: the archive's full DOS path (upper case), the program's MemberRecord,
-// the SearchSpec and the archive's find record as the walker found it.
+// Every reader: the archive's full DOS path (upper case), the record the members are
+// read into, the SearchSpec, the archive's find record as the walker found it, and the
+// sink that takes the members.
 using ArchiveReader = void (*)(const char* archivePath, MemberRecord* member, const char* spec,
-                               const DosFindRecord& archive);
+                               const DosFindRecord& archive, const MemberSink& sink);
 
-void ReadZipArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);
-void ReadArcArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);
-void ReadLzhArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);
-void ReadZooArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);
-void ReadArjArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);
-void ReadSqzArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);
-void ReadRarArchive(const char*, MemberRecord*, const char*, const DosFindRecord&);
+void ReadZipArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
+                    const MemberSink&);
+void ReadArcArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
+                    const MemberSink&);
+void ReadLzhArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
+                    const MemberSink&);
+void ReadZooArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
+                    const MemberSink&);
+void ReadArjArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
+                    const MemberSink&);
+void ReadSqzArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
+                    const MemberSink&);
+void ReadRarArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
+                    const MemberSink&);
 
 // The reader whose extension pattern matches the upper-case found name, or nullptr.
 ArchiveReader FindArchiveReader(const char* foundName);

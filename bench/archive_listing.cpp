@@ -21,6 +21,7 @@
 #include "archive/listers.h"
 #include "archive/readers.h"
 #include "platform/drives.h"
+#include "search/archive_members.h"
 
 namespace {
 
@@ -31,8 +32,10 @@ constexpr int kTreeDirectories = 100;
 std::string gBase;  // the host directory behind drive C:
 size_t gListed = 0;
 
-void Count(const DosFindRecord&, const MemberRecord&) {
-  ++gListed;
+// The search's member step, with the hits counted instead of stored.
+bool Count(ArchiveWalk& walk, NameCase nameCase) {
+  if (MemberIsHit(walk.member, walk.spec, nameCase)) ++gListed;
+  return true;
 }
 bool NeverFull() {
   return false;

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "config/config.h"
 
 extern char** environ;
 

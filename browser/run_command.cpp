@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "ems/expanded_memory.h"
 #include "launch/launcher.h"
 #include "platform/console.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <vector>
 
-#include "browser/entry_text.h"
+#include "platform/ascii.h"
 #include "screen/format.h"
+#include "search/entry_text.h"
 #include "search/tables.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::string ExpandLineTemplate(int position, const std::string& format) {
   std::string text = format;
   for (char& c : text) {
     if (c == '$') c = '~';
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    c = AsciiUpper(c);
   }
   EntryNameParts parts;
   const std::string fullForm = BuildEntryName(position, true, &parts);

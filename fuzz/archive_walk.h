@@ -7,17 +7,20 @@
 #include <cstdint>
 
 #include "archive/listers.h"
+#include "search/archive_members.h"
 
 namespace fuzz {
 
 inline size_t gAdded = 0;
 
-inline void CountMember(const DosFindRecord&, const MemberRecord& member) {
-  gAdded += member.name.empty() ? 0 : 1;
-}
-// A table of 3000 entries, the default, fills up as the program's does.
+// A table of 3000 entries, as a small KOB.CFG sets it, fills up as the program's does.
 inline bool TableFull() {
   return gAdded >= 3000;
+}
+// The search's member step, with the hits counted instead of stored.
+inline bool CountMember(ArchiveWalk& walk, NameCase nameCase) {
+  if (MemberIsHit(walk.member, walk.spec, nameCase)) ++gAdded;
+  return !TableFull();
 }
 inline const MemberSink kCountingSink = {CountMember, TableFull};
 

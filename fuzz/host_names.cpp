@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/find.h"
 #include "platform/name_map.h"
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (NaturalDosName(HostNameOfDosName(dos)) != dos) abort();
   if (Utf8ToCp437(Cp437ToUtf8(input)) != input) abort();
   const bool matches = MatchesFindSpec(spec, dos);
-  if (MatchesFindSpec(UpperDos(spec), dos) != matches) abort();
+  if (MatchesFindSpec(AsciiUpper(spec), dos) != matches) abort();
   if (!MatchesFindSpec("*.*", dos) && !dos.empty()) abort();
   return 0;
 }

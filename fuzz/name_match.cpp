@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/options.h"
 #include "search/match.h"
+#include "search/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);

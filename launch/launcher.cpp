@@ -4,6 +4,7 @@
 
 #include "launch/path_analysis.h"
 #include "launch/spawner.h"
+#include "platform/ascii.h"
 #include "platform/environment.h"
 #include "platform/swap_pages.h"
 
@@ -23,14 +24,9 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return text;
-}
-
 // The kind of an analysed name that carries its extension; 0 when it does not exist.
 int KindWithExtension(int analysis, const PathParts& parts) {
-  int kind = Upper(parts.extension) == ".BAT" ? kProgramBatch : kProgramDirect;
+  int kind = AsciiUpper(parts.extension) == ".BAT" ? kProgramBatch : kProgramDirect;
   return (analysis & kPathFileExists) ? kind : kProgramNotFound;
 }
 

@@ -1,5 +1,6 @@
 #include "launch/path_analysis.h"
 
+#include "platform/ascii.h"
 #include "platform/critical_error.h"
 #include "platform/dos_types.h"
 #include "platform/drives.h"
@@ -85,7 +86,7 @@ int Analyze(const std::string& text, int mode, PathParts* parts) {
 
   // Name and extension: the extension follows the last dot; nothing is cut. Names are
   // handled in upper case.
-  for (char& c : rest) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  AsciiUpperInPlace(&rest);
   size_t dot = rest.rfind('.');
   parts->name = rest.substr(0, dot);
   parts->extension = dot == std::string::npos ? "" : rest.substr(dot);

@@ -10,29 +10,15 @@
 
 #include <cerrno>
 #include <ctime>
-#include <sstream>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/dos_types.h"
+#include "platform/host_paths.h"
 
 extern char** environ;
 
 namespace {
-
-bool OnPath(const std::string& program) {
-  const char* path = getenv("PATH");
-  std::istringstream entries(path ? path : "/usr/bin:/bin");
-  for (std::string directory; std::getline(entries, directory, ':');) {
-    if (directory.empty()) continue;
-    const std::string candidate = directory + "/" + program;
-    struct stat status;
-    if (stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0)
-      return true;
-  }
-  return false;
-}
 
 // Writes with SIGPIPE held back, so that a printer command that ends early fails the
 // write instead of ending the program.
@@ -67,7 +53,7 @@ std::shared_ptr<PrinterJob> StartPrinterJob(const std::string& device) {
   const char* command = getenv("KOB_PRINTER");
   if (command && *command) {
     arguments = {"/bin/sh", "-c", command, "kob-printer"};
-  } else if (OnPath("lpr")) {
+  } else if (!FindHostProgram("lpr").empty()) {
     arguments = {"lpr"};
   } else {
     return nullptr;
@@ -118,42 +104,4 @@ bool FinishPrinterJob(PrinterJob* job) {
   }
   job->pid = -1;
   return !job->failed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-int DosErrorOf(int hostError) {
-  switch (hostError) {
-    case 0:
-      return kDosOk;
-    case ENOENT:
-      return kDosFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return kDosPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kDosTooManyOpenFiles;
-    case EBADF:
-      return kDosInvalidHandle;
-    case ENOMEM:
-      return kDosInsufficientMemory;
-    case EXDEV:
-      return kDosNotSameDevice;
-    case EROFS:
-      return kDosWriteProtected;
-    case ENOSPC:
-    case EDQUOT:
-      return kDosDiskFull;
-    case EEXIST:
-      return kDosFileExists;
-    case ETXTBSY:
-    case EBUSY:
-      return kDosSharingViolation;
-    case EIO:
-      return kDosGeneralFailure;
-    case EINVAL:
-      return kDosInvalidFunction;
-    default:
-      return kDosAccessDenied;
-  }
 }

@@ -23,5 +23,3 @@ std::shared_ptr<PrinterJob> StartPrinterJob(const std::string& device);
 bool WritePrinterJob(PrinterJob* job, const void* buffer, size_t count);
 // Ends the input and waits for the command: true when it printed without error.
 bool FinishPrinterJob(PrinterJob* job);
-// errno mapped to the nearest DOS error code.
-int DosErrorOf(int hostError);

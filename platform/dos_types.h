@@ -47,6 +47,10 @@ enum DosError : int {
   kDosFileExists = 80,
 };
 
+// The DOS error code of a host errno, the one table for every service of the host layer
+// (platform/dos_errors.cpp); 0 gives kDosOk, an errno it does not name kDosAccessDenied.
+int DosErrorOf(int hostError);
+
 // DOS packed date: (year - 1980) * 512 + month * 32 + day.
 // DOS packed time: hours * 2048 + minutes * 32 + seconds / 2.
 constexpr uint16_t PackDosDate(int year, int month, int day) {

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/ascii.h"
 #include "platform/drive_map.h"
 #include "platform/host_paths.h"
 #include "platform/name_map.h"
@@ -40,7 +41,7 @@ DriveTable& Table() {
 }
 
 int Index(char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - ('a' - 'A'));
+  letter = AsciiUpper(letter);
   return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/attributes.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -173,9 +174,10 @@ int CreateFile(const char* path, uint8_t attributes, CreateKind kind, const char
     std::string hostPath = resolved.hostPath;
     if (spellingOf) {
       ResolvedPath source;
-      const std::string upper = UpperDos(resolved.dosPath.substr(resolved.dosPath.rfind('\\') + 1));
+      const std::string upper =
+          AsciiUpper(resolved.dosPath.substr(resolved.dosPath.rfind('\\') + 1));
       if (ResolveDosPath(spellingOf, &source) == kDosOk && source.exists &&
-          UpperDos(source.dosPath.substr(source.dosPath.rfind('\\') + 1)) == upper)
+          AsciiUpper(source.dosPath.substr(source.dosPath.rfind('\\') + 1)) == upper)
         hostPath = resolved.hostParent + (resolved.hostParent == "/" ? "" : "/") + source.hostName;
     }
     const mode_t mode = (attributes & kAttrReadOnly) ? 0444 : 0666;

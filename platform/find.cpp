@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "platform/attributes.h"
 #include "platform/clock.h"
 #include "platform/name_map.h"
@@ -142,7 +143,7 @@ int Step(DosFindRecord* record) {
 }  // namespace
 
 bool MatchesFindSpec(const std::string& spec, const std::string& name) {
-  return Matches(UpperDos(spec), name);
+  return Matches(AsciiUpper(spec), name);
 }
 
 namespace {
@@ -164,7 +165,7 @@ int StartFind(const char* spec, uint8_t attributes, bool everySubdirectory, DosF
                              resolved.type == DT_DIR ? resolved.parentMap.get() : nullptr);
   if (!state->map) return kDosPathNotFound;
   state->hostDirectory = resolved.hostPath;
-  state->spec = UpperDos(last);
+  state->spec = AsciiUpper(last);
   state->attributes = attributes;
   state->everySubdirectory = everySubdirectory;
   constexpr uint8_t kEveryFileBit = kAttrHidden | kAttrSystem;

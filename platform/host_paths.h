@@ -14,6 +14,11 @@
 // Returns false when the drive is not mapped or a directory on the way does not exist.
 bool HostPathOf(const std::string& dosPath, std::string* hostPath);
 
+// The host program a bare name stands for along the host's PATH (/usr/bin:/bin when it is
+// unset), as exec would find it: the first executable regular file, an empty entry
+// standing for the current directory. Empty when there is none.
+std::string FindHostProgram(const std::string& name);
+
 // The DOS path of a host path; false when it lies outside every drive.
 bool DosPathOf(const std::string& hostPath, std::string* dosPath);
 

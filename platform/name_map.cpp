@@ -15,6 +15,7 @@
 #include <list>
 #include <map>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -282,7 +283,7 @@ std::string NaturalDosName(const std::string& hostName) {
   // Most names are ASCII: changed in place, without decoding.
   const auto ascii = [](char c) {
     if (c < 0x20 || c == 0x7F || c == '\\' || c == '/') return '_';
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+    return AsciiUpper(c);
   };
   std::string out = hostName;
   size_t at = 0;
@@ -301,8 +302,7 @@ std::string NaturalDosName(const std::string& hostName) {
     }
     const int32_t c = DecodeUtf8(hostName, &at);  // -1 or a character past ASCII
     int byte = c < 0 ? -1 : UnicodeToCp437(static_cast<char32_t>(c));
-    if (byte >= 'a' && byte <= 'z') byte -= 'a' - 'A';
-    out.push_back(byte < 0 ? '_' : static_cast<char>(byte));
+    out.push_back(byte < 0 ? '_' : AsciiUpper(static_cast<char>(byte)));
   }
   return out;
 }
@@ -320,11 +320,4 @@ bool IsDeviceName(const std::string& dosName) {
   };
   if (is("NUL", 3) || is("CON", 3) || is("PRN", 3)) return true;
   return at == 4 && dosName.compare(0, 3, "LPT") == 0 && dosName[3] >= '1' && dosName[3] <= '9';
-}
-
-std::string UpperDos(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-  return out;
 }

@@ -57,5 +57,3 @@ std::string NaturalDosName(const std::string& hostName);
 std::string HostNameOfDosName(const std::string& dosName);
 // True when the part of an upper-case DOS name before its last dot is a device name.
 bool IsDeviceName(const std::string& dosName);
-// a-z upper-cased, nothing else.
-std::string UpperDos(const std::string& text);

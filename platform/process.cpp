@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_types.h"
 #include "platform/drive_map.h"
@@ -25,40 +26,10 @@ namespace {
 // The variable through which a companion program receives its exact command tail.
 constexpr const char* kCommandLineVariable = "KOB_CMDLINE";
 
-int DosErrorOf(int error) {
-  switch (error) {
-    case ENOENT:
-      return kDosFileNotFound;
-    case ENOTDIR:
-    case ELOOP:
-    case ENAMETOOLONG:
-      return kDosPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY:
-    case EROFS:
-      return kDosAccessDenied;
-    case EMFILE:
-    case ENFILE:
-      return kDosTooManyOpenFiles;
-    case ENOMEM:
-      return kDosInsufficientMemory;
-    case E2BIG:
-      return kDosBadEnvironment;
-    case ENOEXEC:
-      return kDosBadFormat;
-    case ENOSPC:
-      return kDosDiskFull;
-    default:
-      return kDosGeneralFailure;
-  }
-}
-
 bool EndsWithExe(const std::string& path) {
   if (path.size() < 4) return false;
   std::string tail = path.substr(path.size() - 4);
-  for (char& c : tail) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  AsciiUpperInPlace(&tail);
   return tail == ".EXE";
 }
 
@@ -72,7 +43,7 @@ const char* DeviceOf(const std::string& name) {
   size_t start = name.find_last_of("\\:");
   std::string base = name.substr(start == std::string::npos ? 0 : start + 1);
   base = base.substr(0, base.find('.'));
-  for (char& c : base) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  AsciiUpperInPlace(&base);
   if (base == "NUL") return "/dev/null";
   if (base == "CON") return "/dev/tty";
   return nullptr;
@@ -93,7 +64,7 @@ bool IsCompanion(const std::string& hostProgram) {
   if (EndsWithExe(name)) return true;
   if (name.size() > 4) {
     std::string extension = name.substr(name.size() - 4);
-    for (char& c : extension) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    AsciiUpperInPlace(&extension);
     if (extension == ".COM") return true;
   }
   std::string home;
@@ -113,10 +84,9 @@ bool IsCompanion(const std::string& hostProgram) {
 
 // A host program's argument: a DOS path on a mapped drive becomes its host path.
 std::string HostArgument(const std::string& argument) {
-  bool drivePrefix =
-      argument.size() >= 2 && argument[1] == ':' &&
-      isalpha(static_cast<unsigned char>(argument[0])) &&
-      DriveExists(static_cast<char>(toupper(static_cast<unsigned char>(argument[0]))));
+  bool drivePrefix = argument.size() >= 2 && argument[1] == ':' &&
+                     isalpha(static_cast<unsigned char>(argument[0])) &&
+                     DriveExists(AsciiUpper(argument[0]));
   bool backslash = argument.find('\\') != std::string::npos;
   if (drivePrefix || backslash) {
     std::string full, host;
@@ -343,7 +313,7 @@ bool DosIsProgramAlias(const char* program) {
   std::string name = program;
   size_t start = name.find_last_of("\\:");
   name = name.substr(start == std::string::npos ? 0 : start + 1);
-  for (char& c : name) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  AsciiUpperInPlace(&name);
   for (const char* internal : kInternal) {
     if (name == std::string(internal) + ".EXE") return false;
   }
@@ -538,17 +508,7 @@ int HostExecProgram(const std::string& name, const std::vector<std::string>& arg
   if (name.find('/') != std::string::npos) {
     prepared.host = name;
   } else {
-    const char* path = getenv("PATH");
-    std::string list = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= list.size() && prepared.host.empty()) {
-      size_t end = list.find(':', start);
-      if (end == std::string::npos) end = list.size();
-      std::string candidate = list.substr(start, end - start);
-      candidate = (candidate.empty() ? "." : candidate) + "/" + name;
-      if (IsExecutableFile(candidate)) prepared.host = candidate;
-      start = end + 1;
-    }
+    prepared.host = FindHostProgram(name);
     if (prepared.host.empty()) return kDosFileNotFound;
   }
   prepared.directory = directory;

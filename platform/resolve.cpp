@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include "platform/ascii.h"
 #include "platform/dos_types.h"
 #include "platform/drive_map.h"
 #include "platform/drives.h"
@@ -38,7 +39,7 @@ int ParseDosPath(const std::string& path, DosPathParts* out) {
   out->drive = DosGetCurrentDrive();
   if (path.size() >= 2 && path[1] == ':') {
     if (!DriveExists(path[0])) return kDosInvalidDrive;
-    out->drive = UpperDos(path.substr(0, 1))[0];
+    out->drive = AsciiUpper(path.substr(0, 1))[0];
     start = 2;
   }
   // Each piece between separators, "." and ".." applied as they come.
@@ -75,7 +76,7 @@ std::string DosPathText(char drive, const std::vector<std::string>& parts) {
   if (parts.empty()) text.push_back('\\');
   for (const std::string& part : parts) {
     text.push_back('\\');
-    text += UpperDos(part);
+    text += AsciiUpper(part);
   }
   return text;
 }
@@ -103,7 +104,7 @@ int ResolveDosPath(const std::string& path, ResolvedPath* out) {
   // change without its directory changing.
   std::shared_ptr<const DirectoryMap> map = ListDirectory(host);
   for (size_t i = 0; i + 1 < parsed.parts.size(); ++i) {
-    const NameMapEntry* entry = map ? map->FindDos(UpperDos(parsed.parts[i])) : nullptr;
+    const NameMapEntry* entry = map ? map->FindDos(AsciiUpper(parsed.parts[i])) : nullptr;
     if (!entry || !IsDirectoryEntry(join(host, entry->hostName), entry->type))
       return kDosPathNotFound;
     host = join(host, entry->hostName);
@@ -111,7 +112,7 @@ int ResolveDosPath(const std::string& path, ResolvedPath* out) {
     map = ListDirectory(host, entry->type == DT_DIR ? map.get() : nullptr);
   }
   const std::string& last = parsed.parts.back();
-  const std::string upper = UpperDos(last);
+  const std::string upper = AsciiUpper(last);
   out->hostParent = host;
   if (!map) return kDosPathNotFound;
   out->parentMap = map;

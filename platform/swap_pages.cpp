@@ -16,23 +16,6 @@ namespace {
 
 SwapReleaseHook releaseHook = nullptr;
 
-int DosErrorOfIo(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-      return kDosDiskFull;
-    case ENOENT:
-      return kDosPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return kDosAccessDenied;
-    default:
-      return kDosWriteFault;
-  }
-}
-
 size_t PageSize() {
   static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   return size;
@@ -103,7 +86,7 @@ int SwapFileCreate(const std::string& directory, uint64_t bytes, SwapFile* file)
     int descriptor = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0) {
       if (errno == EEXIST) continue;
-      return DosErrorOfIo(errno);
+      return DosErrorOf(errno);
     }
     // A file size limit must fail the reservation, not end the program.
     struct sigaction ignore = {}, previous;
@@ -114,7 +97,7 @@ int SwapFileCreate(const std::string& directory, uint64_t bytes, SwapFile* file)
     if (error != 0) {
       close(descriptor);
       unlink(host.c_str());
-      return DosErrorOfIo(error);
+      return DosErrorOf(error);
     }
     file->descriptor = descriptor;
     file->name = name;
@@ -129,7 +112,7 @@ int SwapFileWrite(const SwapFile& file, uint64_t offset, const void* data, size_
   while (bytes) {
     ssize_t done = pwrite(file.descriptor, from, bytes, static_cast<off_t>(offset));
     if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return DosErrorOfIo(done < 0 ? errno : ENOSPC);
+    if (done <= 0) return DosErrorOf(done < 0 ? errno : ENOSPC);
     from += done;
     offset += static_cast<uint64_t>(done);
     bytes -= static_cast<size_t>(done);

@@ -1,5 +1,6 @@
 #include "platform/terminal_keys.h"
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -153,7 +154,7 @@ bool LetterKey(uint8_t letter, uint8_t shift, BiosKeystroke* key) {
 // rxvt's Shift and Ctrl cursor keys: CSI a-d (Shift) and SS3 a-d (Ctrl).
 bool RxvtArrow(uint8_t letter, uint8_t shift, BiosKeystroke* key) {
   if (letter < 'a' || letter > 'd') return false;
-  return LetterKey(static_cast<uint8_t>(letter - 'a' + 'A'), shift, key);
+  return LetterKey(static_cast<uint8_t>(AsciiUpper(static_cast<char>(letter))), shift, key);
 }
 
 // The keystroke of a single byte below 80h (no Escape prefix).

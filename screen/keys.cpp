@@ -1,10 +1,10 @@
 #include "screen/keys.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 
@@ -35,11 +35,11 @@ bool KeyWaiting() {
 }
 
 void WaitKeyInSet(char* out, char* set) {
-  for (char* p = set; *p != 0; ++p) *p = static_cast<char>(std::toupper(static_cast<uint8_t>(*p)));
+  for (char* p = set; *p != 0; ++p) *p = AsciiUpper(*p);
   for (;;) {
     BiosKeystroke key = KeyboardRead();
     if (key.ascii == 0) continue;
-    char upper = static_cast<char>(std::toupper(key.ascii));
+    char upper = AsciiUpper(static_cast<char>(key.ascii));
     if (std::strchr(set, upper) != nullptr) {
       *out = upper;
       return;

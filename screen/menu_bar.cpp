@@ -1,9 +1,9 @@
 #include "screen/menu_bar.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
+#include "platform/ascii.h"
 #include "platform/far_memory.h"
 #include "screen/video_state.h"
 #include "screen/windows.h"
@@ -18,7 +18,7 @@ int Length(const char* text) {
 }
 
 KeyCode UpperKey(KeyCode key) {
-  return key < 0x100 ? std::toupper(key) : key;
+  return key >= 0 && key < 0x100 ? static_cast<uint8_t>(AsciiUpper(static_cast<char>(key))) : key;
 }
 
 // One pull-down under its title. Returns 13 with the chosen item in *index, or Esc,

@@ -1,6 +1,7 @@
 #include <cctype>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "screen/utilities.h"
@@ -12,7 +13,7 @@ int ChangeDirectory(const char* path) {
   if (n > 1 && directory[n - 1] == '\\' && directory[n - 2] != ':') directory.pop_back();
   if (DosChangeDirectory(directory.c_str()) != kDosOk) return 1;
   if (n >= 2 && directory[1] == ':' && std::isalpha(static_cast<unsigned char>(directory[0]))) {
-    DosSetCurrentDrive(static_cast<char>(std::toupper(static_cast<unsigned char>(directory[0]))));
+    DosSetCurrentDrive(AsciiUpper(directory[0]));
   }
   return 0;
 }

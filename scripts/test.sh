@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh
 bash scripts/check-style.sh
+bash scripts/check-layers.sh
 jobs=$(nproc)
 
 cmake -S . -B build/test -G Ninja -DKOB_SANITIZE=ON -DKOB_TESTS=ON -DCMAKE_BUILD_TYPE=Debug

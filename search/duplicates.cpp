@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/options.h"
-#include "browser/sort.h"
 #include "search/handler.h"
+#include "search/options.h"
+#include "search/sort.h"
 #include "search/tables.h"
 
 namespace {

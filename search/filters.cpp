@@ -1,8 +1,8 @@
 #include "search/filters.h"
 
-#include "app/options.h"
 #include "search/calendar.h"
 #include "search/match.h"
+#include "search/options.h"
 
 namespace {
 

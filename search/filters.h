@@ -1,5 +1,6 @@
 // The option filters of the command line, applied after the name test: the per-file
-// handler calls FilePasses for disk files, the archive readers MemberPasses for members.
+// handler calls FilePasses for disk files, the archive member step MemberPasses for
+// members.
 // Both read gSearchOptions and apply, in order: weekdays, the exclusion pattern, the
 // from, to and on dates, days back, then the minimum and maximum size.
 #pragma once

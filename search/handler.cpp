@@ -1,11 +1,12 @@
 #include "search/handler.h"
 
-#include "app/config.h"
-#include "app/options.h"
 #include "archive/readers.h"
+#include "config/config.h"
 #include "platform/clock.h"
+#include "search/archive_members.h"
 #include "search/filters.h"
 #include "search/match.h"
+#include "search/options.h"
 #include "search/progress.h"
 #include "search/tables.h"
 #include "search/walker.h"
@@ -60,7 +61,7 @@ void ListArchive(DosFindRecord& found, const std::string& walkPath) {
   ArchiveReader reader = FindArchiveReader(found.name.c_str());
   if (!reader || DosCompleteFindRecord(&found) != kDosOk) return;
   const std::string archivePath = PathIn(walkPath, found.name);
-  reader(archivePath.c_str(), &member, gCurrentPattern.searchSpec.c_str(), found);
+  reader(archivePath.c_str(), &member, gCurrentPattern.searchSpec.c_str(), found, kTableSink);
 }
 
 }  // namespace

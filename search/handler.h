@@ -8,18 +8,22 @@
 
 #include <string>
 
-#include "app/command_line.h"
 #include "platform/find.h"
+#include "search/options.h"
 
-// The pattern being searched.
+// The pattern being searched. Owned by search/handler.cpp; only the search stage
+// (app/search_stage.cpp) writes it, before the walks of each pattern.
 extern PreparedPattern gCurrentPattern;
 
 // Runs one command line as the Browser runs commands and returns the launcher's result
-// (the low byte is the program's exit code). Set by the search stage for /T.
+// (the low byte is the program's exit code). Owned by search/handler.cpp; only the
+// search stage sets it, at start-up, to the Browser's command runner. Null: /T finds
+// nothing.
 extern int (*gTextSearchRunner)(const std::string& command);
 
-// Where the progress line goes: writes text over the current output line. Null (the
-// default) shows no progress.
+// Where the progress line goes: writes text over the current output line. Owned by
+// search/handler.cpp; only the search stage sets it, at start-up. Null (the default)
+// shows no progress.
 extern void (*gProgressOutput)(const std::string& line);
 
 // Completes a deferred record once its name passed, and drops a file that is gone by then.

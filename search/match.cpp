@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/options.h"
+#include "platform/ascii.h"
+#include "search/options.h"
 
 namespace {
 
@@ -61,8 +62,7 @@ bool ComputeKey(const char* word, std::string* key) {
   char letters[kMaxLetters];
   size_t count = 0;
   for (const char* p = word; *p && count < kMaxLetters; ++p) {
-    char c = *p;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const char c = AsciiUpper(*p);
     if (c >= 'A' && c <= 'Z') letters[count++] = c;
   }
   if (count == 0) return false;

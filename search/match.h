@@ -1,5 +1,5 @@
-// Name tests: the SearchSpec match used by the per-file handler and the archive readers,
-// the plain wildcard match used for archive extensions and the exclusion pattern, and
+// Name tests: the SearchSpec match used by the per-file handler and the archive member
+// step, the plain wildcard match used for the exclusion pattern, and
 // the phonetic key of the /~ option. Names and patterns are compared exactly (callers
 // upper-case both); long names split into base and extension at their last dot.
 #pragma once
@@ -7,10 +7,10 @@
 // The search-name test: true when the upper-case name matches the upper-case SearchSpec
 // (such as READ*.*, *MAN*.* or *.TXT). With phonetic names on (/~) the name's base is
 // compared by its sound with the key PrepareSearch computed, and the spec plays no part.
-// Archive readers test their members with this.
+// The archive member step tests members with this.
 bool MatchName(const char* name, const char* spec);
 
-// The same test, but never phonetic: archive extensions (*.ZIP) and the exclusion pattern.
+// The same test, but never phonetic: the exclusion pattern.
 bool MatchWildcardName(const char* name, const char* pattern);
 
 // One part (base or extension) against a wildcard part: "?" matches one character, "*"

@@ -1,6 +1,6 @@
 // The FileTable: every hit of the search, kept until the program ends.
 // Filled only during the search: the per-file handler calls SetSearchDirectory and
-// AddFoundFile, the archive readers call AddArchiveMember; the duplicate finder shortens
+// AddFoundFile, the archive member step calls AddArchiveMember; the duplicate finder shortens
 // it once; afterwards the Browser changes only flags, attributes and the OrderIndex.
 // Order of use: SetUpTables once at start-up (after SetUpExpandedMemory), the Add* calls
 // during the search, then read access until FreeTables in the exit handler.
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/member.h"
 #include "platform/find.h"
 
 // Entry flag bits.
@@ -35,15 +36,6 @@ struct FileEntry {
 struct NameEntry {
   const char* name;    // upper-case DOS name in the NamePool, long names whole
   uint16_t directory;  // index into the DirTable
-};
-
-// The one record through which an archive reader hands a member to AddArchiveMember.
-// The name is the member's base name, whole whatever its length.
-struct MemberRecord {
-  std::string name;
-  uint16_t date = 0;
-  uint16_t time = 0;
-  uint64_t size = 0;
 };
 
 // The tables and their counters. Owned by search/tables.cpp and written only through

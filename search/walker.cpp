@@ -1,16 +1,16 @@
 #include "search/walker.h"
 
 #include <array>
-#include <cctype>
 #include <vector>
 
-#include "app/options.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "screen/utilities.h"
 #include "search/handler.h"
+#include "search/options.h"
 
 WalkerState gWalker;
 bool (*gBreakKeyPoll)() = nullptr;
@@ -32,11 +32,6 @@ bool KeyPressed() {
   return gBreakKeyPoll();
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string JoinPath(const std::string& directory, const std::string& name) {
   if (!directory.empty() && directory.back() == '\\') return directory + name;
   return directory + "\\" + name;
@@ -48,7 +43,7 @@ std::string JoinPath(const std::string& directory, const std::string& name) {
 void FileScan(const std::string& spec, FileHandler handler,
               std::vector<std::string>* subdirectories) {
   if (SearchMustStop()) return;
-  SearchOptions& o = gSearchOptions;
+  const SearchOptions& o = gSearchOptions;
   gWalker.firstFileOfDirectory = true;
   DosFindRecord found;
   found.deferDetails = true;  // most offered names fail the handler's name test
@@ -89,7 +84,7 @@ int Walk(const std::string& path, const std::string& spec, FileHandler handler) 
   // directory.
   if (gWalker.level == -1) {
     if (ChangeDirectory(path.c_str()) != 0) return kWalkInvalidStart;
-    gWalker.walkPath = Upper(path);
+    gWalker.walkPath = AsciiUpper(path);
     if (gWalker.walkPath.size() > 3 && gWalker.walkPath.back() == '\\') {
       gWalker.walkPath.pop_back();
     }
@@ -115,11 +110,16 @@ int Walk(const std::string& path, const std::string& spec, FileHandler handler) 
   return 0;
 }
 
-void DescriptionSearch(bool firstOnly, FileHandler handler) {
-  const std::string path = JoinPath(gWalker.walkPath, "DESCRIPT.ION");
+namespace {
+
+// Reads the DESCRIPT.ION of directory for lines that hold wanted: with firstOnly it stops
+// at the first one, otherwise it offers each selected file to the handler. *description
+// receives the description of the line last used.
+void ReadDescriptions(const std::string& directory, const std::string& wanted, bool firstOnly,
+                      FileHandler handler, std::string* description) {
+  const std::string path = JoinPath(directory, "DESCRIPT.ION");
   DosHandle file;
   if (DosOpen(path.c_str(), kOpenRead, &file) != kDosOk) return;
-  const std::string& wanted = gSearchOptions.descriptionText;
   std::string pending;
   std::array<char, 8192> buffer;
   bool done = false;
@@ -130,17 +130,17 @@ void DescriptionSearch(bool firstOnly, FileHandler handler) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     const size_t blank = line.find(' ');
     if (blank == std::string::npos) return;
-    gWalker.currentDescription = line.substr(blank + 1);
+    *description = line.substr(blank + 1);
     if (firstOnly) {
       done = true;
       return;
     }
     DosFindRecord found;
-    const std::string target = JoinPath(gWalker.walkPath, Upper(line.substr(0, blank)));
+    const std::string target = JoinPath(directory, AsciiUpper(line.substr(0, blank)));
     if (DosFindFirst(target.c_str(), kFindFiles, &found) != kDosOk) return;
     if (found.attributes & kAttrDirectory) return;
     gWalker.descriptionMatch = true;
-    handler(found, gWalker.walkPath);
+    handler(found, directory);
     gWalker.descriptionMatch = false;
   };
   size_t got = 0;
@@ -157,16 +157,15 @@ void DescriptionSearch(bool firstOnly, FileHandler handler) {
   DosClose(file);
 }
 
+}  // namespace
+
+void DescriptionSearch(bool firstOnly, FileHandler handler) {
+  ReadDescriptions(gWalker.walkPath, gSearchOptions.descriptionText, firstOnly, handler,
+                   &gWalker.currentDescription);
+}
+
 std::string LookUpDescription(const std::string& directory, const std::string& name) {
-  const WalkerState saved = gWalker;
-  const std::string savedText = gSearchOptions.descriptionText;
-  gWalker.walkPath = directory;
-  if (gWalker.walkPath.size() > 3 && gWalker.walkPath.back() == '\\') gWalker.walkPath.pop_back();
-  gWalker.currentDescription.clear();
-  gSearchOptions.descriptionText = name;
-  DescriptionSearch(true, nullptr);
-  std::string description = gWalker.currentDescription;
-  gWalker = saved;
-  gSearchOptions.descriptionText = savedText;
+  std::string description;
+  ReadDescriptions(directory, name, true, nullptr, &description);
   return description;
 }

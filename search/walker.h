@@ -21,8 +21,9 @@ using FileHandler = void (*)(DosFindRecord& found, const std::string& walkPath);
 constexpr int kWalkInvalidStart = 1;
 constexpr int kMaxWalkLevel = 24;  // the walker stops at level 25: deeper trees are not searched
 
-// The walker's run-wide state. Only the walker writes it, except breakFlag, which the
-// search stage may set too; the handler reads the rest.
+// The walker's run-wide state, owned by search/walker.cpp. Only the walker writes it,
+// except breakFlag, which the per-file handler and the search stage may set too; the
+// handler reads the rest.
 struct WalkerState {
   int level = -1;                     // -1 between walks, 0 for the start directory
   std::string walkPath;               // "C:\" or "C:\UTIL\BIN": no trailing backslash but a root's
@@ -35,7 +36,8 @@ struct WalkerState {
 extern WalkerState gWalker;
 
 // Polled while subdirectories are scanned; true when the user pressed a key, which it
-// has read and thrown away. Null (the default) means no keyboard.
+// has read and thrown away. Owned by search/walker.cpp; only the search stage sets it, at
+// start-up. Null (the default) means no keyboard.
 extern bool (*gBreakKeyPoll)();
 
 // Walks from path (a drive and directory, such as C:\DOC, or a subdirectory name at

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 

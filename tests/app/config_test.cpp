@@ -1,4 +1,4 @@
-#include "app/config.h"
+#include "config/config.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/config_fields.h"
+#include "config/config_fields.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ TEST(ConfigBlock, BuiltInDefaultsByteForByte) {
   EXPECT_EQ(std::memcmp(block.bytes, "KOB-CONFIG\0KOB.EXE\0", 19), 0);
   EXPECT_EQ(std::memcmp(block.bytes + 1189, "KOB-CONFIG\0", 11), 0);
   // little-endian words at their offsets
-  EXPECT_EQ(block.bytes[549], 3000 & 0xFF);
-  EXPECT_EQ(block.bytes[550], 3000 >> 8);
+  EXPECT_EQ(block.bytes[549], 32767 & 0xFF);
+  EXPECT_EQ(block.bytes[550], 32767 >> 8);
   EXPECT_EQ(block.bytes[516], 1);  // the one set byte of the reserved area
   EXPECT_EQ(block.bytes[515], 0);
   EXPECT_EQ(block.bytes[517], 0);
@@ -35,8 +35,8 @@ TEST(ConfigBlock, BuiltInDefaultsByteForByte) {
   } words[] = {{kCfgScreenLines, 0},
                {kCfgLauncher, 1},
                {kCfgListView, 1},
-               {kCfgMaxFiles, 3000},
-               {kCfgMaxDirectories, 300},
+               {kCfgMaxFiles, 32767},
+               {kCfgMaxDirectories, 32767},
                {kCfgEnterAction, 4},
                {kCfgListColour, 0x1F},
                {kCfgColourAttribute, 0x78},
@@ -107,9 +107,9 @@ TEST(ConfigFields, ValuesAreCheckedBeforeTheyAreStored) {
     const char* shown;
   } cases[] = {
       {"max_files", "10", true, "10"},
-      {"max_files", "0", false, "3000"},
-      {"max_files", "40000", false, "3000"},
-      {"max_files", "12x", false, "3000"},
+      {"max_files", "0", false, "32767"},
+      {"max_files", "40000", false, "32767"},
+      {"max_files", "12x", false, "32767"},
       {"list_colour", "0x4e", true, "0x4E"},
       {"list_colour", "255", true, "0xFF"},
       {"list_colour", "256", false, "0x1F"},

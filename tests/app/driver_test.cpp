@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "program_runner.h"
 
 namespace fs = std::filesystem;

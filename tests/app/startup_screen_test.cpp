@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/config.h"
 #include "app/search_stage.h"
+#include "config/config.h"
 #include "ems/expanded_memory.h"
 #include "platform/console.h"
 #include "platform/environment.h"

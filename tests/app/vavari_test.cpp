@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "program_runner.h"
 
 namespace fs = std::filesystem;
@@ -40,7 +40,7 @@ TEST_F(Vavari, SetCreatesWithDefaultsAndShowPrintsEveryField) {
   EXPECT_TRUE(ConfigMagicValid(block));
   EXPECT_EQ(ConfigWord(block, kCfgMaxFiles), 10);
   EXPECT_EQ(ConfigWord(block, kCfgListColour), 0x4E);
-  EXPECT_EQ(ConfigWord(block, kCfgMaxDirectories), 300);  // untouched: the default
+  EXPECT_EQ(ConfigWord(block, kCfgMaxDirectories), 32767);  // untouched: the default
   EXPECT_EQ(ConfigText(block, kCfgSortKey), "N");
   EXPECT_EQ(ConfigText(block, kCfgListFormat), "$CN $SZ");
   EXPECT_EQ(block.bytes[516], 1);

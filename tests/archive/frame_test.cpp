@@ -11,6 +11,8 @@
 #include "archive/readers.h"
 #include "member_list.h"
 #include "platform/drives.h"
+#include "search/archive_members.h"
+#include "search/tables.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ class ArchiveFiles : public ::testing::Test {
     ArchiveReader reader = FindArchiveReader(name.c_str());
     ASSERT_NE(reader, nullptr) << name;
     MemberRecord member;
-    reader(("C:\\" + name).c_str(), &member, spec, found);
+    reader(("C:\\" + name).c_str(), &member, spec, found, kTableSink);
   }
   std::vector<std::string> Entries() {
     std::vector<std::string> entries;

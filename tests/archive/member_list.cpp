@@ -3,17 +3,24 @@
 #include <fstream>
 #include <iterator>
 
+#include "search/archive_members.h"
+
 namespace {
 
 std::vector<Listed>* gListed = nullptr;
 size_t gCapacity = SIZE_MAX;
 
-void Record(const DosFindRecord&, const MemberRecord& member) {
-  gListed->push_back({member.name, member.date, member.time, member.size});
-}
-
 bool Full() {
   return gListed->size() >= gCapacity;
+}
+
+// The search's member step, with the hits recorded instead of stored.
+bool Record(ArchiveWalk& walk, NameCase nameCase) {
+  const MemberRecord& member = *walk.member;
+  if (MemberIsHit(walk.member, walk.spec, nameCase)) {
+    gListed->push_back({member.name, member.date, member.time, member.size});
+  }
+  return !Full();
 }
 
 const MemberSink kRecordingSink = {Record, Full};

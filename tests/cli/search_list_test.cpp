@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/config.h"
 #include "cli_run.h"
+#include "config/config.h"
 
 namespace {
 
@@ -275,6 +275,19 @@ TEST_F(SearchList, TableLimitsFromTheConfiguration) {
   EXPECT_EQ(Lines(result.out).size(), 1u);
   EXPECT_NE(result.err.find("\nInternal file table exceeded--Press any key to continue\n"),
             std::string::npos);
+}
+
+TEST_F(SearchList, BuiltInLimitsHoldAHomeDirectory) {
+  // no KOB.CFG: more files and directories than a small table could hold
+  for (int d = 0; d < 320; ++d) {
+    for (int f = 0; f < 10; ++f) {
+      tree.File("c/d" + std::to_string(d) + "/f" + std::to_string(f) + ".txt", 1);
+    }
+  }
+  RunResult result = Run({"*.TXT"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(Lines(result.out).size(), 3200u);
+  EXPECT_EQ(result.err.find("exceeded"), std::string::npos) << result.err;
 }
 
 TEST_F(SearchList, PhoneticNames) {

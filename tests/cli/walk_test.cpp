@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/config.h"
 #include "cli_run.h"
+#include "config/config.h"
 
 namespace {
 

@@ -47,7 +47,8 @@ TEST_F(CompanionsTest, ListerAndEditorHandTheHostFileToTheUsersTool) {
 }
 
 TEST_F(CompanionsTest, ArchiveShellListsTheMembers) {
-  std::filesystem::copy_file(KOB_SAMPLES_DIR "/archives/arj_cc_bla.arj", Host('C', "BLA.ARJ"));
+  std::filesystem::copy_file(KOB_SOURCE_DIR "/tests/fixtures/archive/arj_cc_bla.arj",
+                             Host('C', "BLA.ARJ"));
   int code = -1;
   std::string list = Run("K:\\SHEZ.EXE", "C:\\BLA.ARJ", &code);
   EXPECT_EQ(code, 0);

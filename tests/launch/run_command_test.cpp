@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "drive_fixture.h"
 #include "platform/environment.h"
 #include "platform/headless_screen.h"

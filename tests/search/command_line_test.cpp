@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
-#include "app/options.h"
 #include "app/search_stage.h"
 #include "platform/dos_types.h"
 #include "search/handler.h"
+#include "search/options.h"
 
 namespace {
 

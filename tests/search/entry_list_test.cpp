@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/options.h"
-#include "browser/entry_text.h"
-#include "browser/sort.h"
 #include "browser/template.h"
+#include "config/config.h"
 #include "search/duplicates.h"
+#include "search/entry_text.h"
+#include "search/options.h"
+#include "search/sort.h"
 #include "search/tables.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "app/config.h"
-#include "app/options.h"
+#include "config/config.h"
 #include "platform/platform_fixture.h"
+#include "search/options.h"
 #include "search/tables.h"
 
 namespace {

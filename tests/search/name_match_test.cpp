@@ -1,10 +1,10 @@
 // The name matcher, the phonetic key and the calendar arithmetic.
 #include <gtest/gtest.h>
 
-#include "app/options.h"
 #include "search/calendar.h"
 #include "search/filters.h"
 #include "search/match.h"
+#include "search/options.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/files.h"
@@ -62,8 +63,8 @@ std::string SourceSpelling(const std::string& source) {
 
 std::string Qualified(const std::string& path) {
   std::string full;
-  if (DosQualifyPath(path.c_str(), &full) != kDosOk) return UpperCase(path);
-  return UpperCase(full);
+  if (DosQualifyPath(path.c_str(), &full) != kDosOk) return AsciiUpper(path);
+  return AsciiUpper(full);
 }
 
 // A name made from a pattern with "?" and "*" (REN *.TXT *.BAK, COPY A.TXT *.OLD).
@@ -397,7 +398,7 @@ bool DirectoryCommand(const std::string& arguments) {
   bool wide = false, bare = false, all = false;
   std::vector<std::string> specs;
   for (const std::string& word : SplitWords(arguments)) {
-    std::string upper = UpperCase(word);
+    std::string upper = AsciiUpper(word);
     if (upper[0] != '/') {
       specs.push_back(word);
       continue;

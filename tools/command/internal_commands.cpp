@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "platform/ascii.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -16,9 +17,9 @@ bool Echo(const std::string& arguments) {
     SayLine("");
   } else if (arguments.empty()) {
     SayLine(state.echo ? "ECHO is on" : "ECHO is off");
-  } else if (UpperCase(arguments) == "OFF") {
+  } else if (AsciiUpper(arguments) == "OFF") {
     state.echo = false;
-  } else if (UpperCase(arguments) == "ON") {
+  } else if (AsciiUpper(arguments) == "ON") {
     state.echo = true;
   } else {
     SayLine(arguments);
@@ -36,7 +37,7 @@ bool Set(const std::string& arguments) {
     SayLine("Syntax error");
     return false;
   }
-  std::string name = UpperCase(arguments.substr(0, equals));
+  std::string name = AsciiUpper(arguments.substr(0, equals));
   while (!name.empty() && name.back() == ' ') name.pop_back();
   DosSetEnv(name.c_str(), arguments.substr(equals + 1).c_str());
   return true;
@@ -86,7 +87,7 @@ bool Pause(const std::string&) {
 bool ChangeDirectory(const std::string& arguments) {
   std::vector<std::string> words = SplitWords(arguments);
   if (words.empty() || (words[0].size() == 2 && words[0][1] == ':')) {
-    char drive = words.empty() ? 0 : static_cast<char>(toupper(words[0][0]));
+    char drive = words.empty() ? 0 : AsciiUpper(words[0][0]);
     std::string directory;
     if (DosGetCurrentDirectory(drive, &directory) != kDosOk) {
       SayLine("Invalid drive specification");
@@ -133,14 +134,14 @@ bool GoTo(const std::string& arguments) {
   InterpreterState& state = Interpreter();
   if (!state.inBatch) return true;
   std::vector<std::string> words = SplitWords(arguments);
-  std::string label = words.empty() ? "" : UpperCase(words[0]);
+  std::string label = words.empty() ? "" : AsciiUpper(words[0]);
   if (!label.empty() && label[0] == ':') label.erase(0, 1);
   for (size_t i = 0; i < state.batchLines.size(); ++i) {
     std::string line = state.batchLines[i];
     size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] != ':') continue;
     std::vector<std::string> target = SplitWords(line.substr(first + 1));
-    if (!target.empty() && UpperCase(target[0]) == label) {
+    if (!target.empty() && AsciiUpper(target[0]) == label) {
       state.nextLine = i + 1;
       return true;
     }
@@ -184,12 +185,12 @@ bool If(const std::string& arguments) {
     return word;
   };
   std::string word = takeWord();
-  bool negate = UpperCase(word) == "NOT";
+  bool negate = AsciiUpper(word) == "NOT";
   if (negate) word = takeWord();
   bool condition = false;
-  if (UpperCase(word) == "ERRORLEVEL") {
+  if (AsciiUpper(word) == "ERRORLEVEL") {
     condition = Interpreter().errorLevel >= atoi(takeWord().c_str());
-  } else if (UpperCase(word) == "EXIST") {
+  } else if (AsciiUpper(word) == "EXIST") {
     std::string name = takeWord();
     DosFindRecord record;
     condition = DosFindFirst(name.c_str(), 0, &record) == kDosOk;

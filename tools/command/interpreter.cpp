@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "launch/launcher.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
@@ -175,7 +176,7 @@ void RunExternal(const std::string& command) {
 bool SplitInternal(const std::string& command, std::string* name, std::string* arguments) {
   size_t i = 0;
   while (i < command.size() && isalpha(static_cast<unsigned char>(command[i]))) ++i;
-  std::string word = UpperCase(command.substr(0, i));
+  std::string word = AsciiUpper(command.substr(0, i));
   if (i < command.size() && !IsBlank(command[i]) &&
       std::string("/\\.;,=+\"").find(command[i]) == std::string::npos) {
     return false;
@@ -200,11 +201,6 @@ bool SplitInternal(const std::string& command, std::string* name, std::string* a
 InterpreterState& Interpreter() {
   static InterpreterState state;
   return state;
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return text;
 }
 
 std::vector<std::string> SplitWords(const std::string& arguments) {
@@ -236,7 +232,7 @@ void ExecuteCommand(const std::string& given) {
   if (command.empty()) return;
   // "D:" alone changes the current drive.
   if (command.size() == 2 && command[1] == ':' && isalpha(static_cast<unsigned char>(command[0]))) {
-    if (DosSetCurrentDrive(static_cast<char>(toupper(command[0]))) != kDosOk) {
+    if (DosSetCurrentDrive(AsciiUpper(command[0])) != kDosOk) {
       SayLine("Invalid drive specification");
       Interpreter().errorLevel = 1;
     }
@@ -314,7 +310,7 @@ std::string ExpandBatchLine(const std::string& line, const std::vector<std::stri
         result += line[i];
         continue;
       }
-      std::string name = UpperCase(line.substr(i + 1, close - i - 1));
+      std::string name = AsciiUpper(line.substr(i + 1, close - i - 1));
       if (std::optional<std::string> value = DosGetEnv(name.c_str())) result += *value;
       i = close;
     }

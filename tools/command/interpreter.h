@@ -36,4 +36,3 @@ bool IsInternalCommand(const std::string& name);
 // Words of an internal command's arguments: blanks, tabs, commas, semicolons and
 // equals signs separate; double quotes group.
 std::vector<std::string> SplitWords(const std::string& arguments);
-std::string UpperCase(std::string text);

@@ -3,6 +3,7 @@
 // /c it starts the user's own host shell with the reminder of the DOS prompt.
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/process.h"
@@ -24,7 +25,7 @@ std::string PromptReminder() {
       text += c;
       continue;
     }
-    char code = static_cast<char>(toupper((*prompt)[++i]));
+    char code = AsciiUpper((*prompt)[++i]);
     if (code == '_') text += '\n';
     if (code == 'G') text += '>';
     if (code == 'L') text += '<';

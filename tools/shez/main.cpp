@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "archive/readers.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/find.h"
 #include "platform/process.h"
+#include "search/archive_members.h"
 #include "search/tables.h"
 
 namespace {
@@ -39,7 +41,7 @@ int main(int argc, char** argv) {
   if (words.empty()) return Fail("Usage: SHEZ archive");
   std::string full;
   if (DosQualifyPath(words[0].c_str(), &full) != kDosOk) return Fail("Path not found");
-  for (char& c : full) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  AsciiUpperInPlace(&full);
   DosFindRecord archive;
   if (DosFindFirst(full.c_str(), kAttrHidden | kAttrSystem, &archive) != kDosOk) {
     return Fail("File not found - " + words[0]);
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
   if (!SetUpTables(kMaxMembers, 4)) return Fail("Insufficient memory");
   SetSearchDirectory(full.substr(0, full.rfind('\\') + 1));
   MemberRecord member;
-  reader(full.c_str(), &member, "*.*", archive);
+  reader(full.c_str(), &member, "*.*", archive, kTableSink);
 
   const FileTable& table = Tables();
   ConsoleWrite("\n Archive " + full + "\n\n");

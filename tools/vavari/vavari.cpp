@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/config_fields.h"
+#include "config/config.h"
+#include "config/config_fields.h"
 #include "platform/host_paths.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "browser/entry_text.h"
+#include "search/entry_text.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/config.h"
+#include "config/config.h"
 #include "platform/dos_types.h"
 #include "screen/format.h"
 #include "search/tables.h"

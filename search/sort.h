@@ -8,6 +8,10 @@
 // The sort state, for the whole run. The key is N (name), E (extension), D (date),
 // S (size), P (path) or T (tag), and the duplicate finder's Z (name, then size) and X
 // (as T); the order is A, or D for descending (any other value sorts ascending).
+// Owned by search/sort.cpp. Writers: the hand-over (app/search_stage.cpp) sets the key
+// and order of the run, the Browser changes them on F9, the duplicate finder sets its own
+// key and spinner place for its two sorts and puts the key back; SortEntries alone
+// moves the spinner.
 struct SortState {
   char key = 0;
   char order = 0;
@@ -18,8 +22,9 @@ struct SortState {
 };
 extern SortState gSort;
 
-// Draws one spinner character at a screen position in attribute 0Fh; set by whoever owns
-// a screen. Null (the default) draws nothing.
+// Draws one spinner character at a screen position in attribute 0Fh. Owned by
+// search/sort.cpp; set only by whoever owns the screen (the Browser). Null (the default)
+// draws nothing.
 extern void (*gSpinnerOutput)(int row, int column, char c);
 
 // Sorts OrderIndex[0 .. stored count - 1] with CompareEntries; equal entries end in no

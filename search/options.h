@@ -1,7 +1,11 @@
-// SearchOptions: everything the command line chose. ReadArguments (app/command_line.h)
-// is the only writer, apart from PrepareSearch, which sets the phonetic key of the
-// pattern about to be searched. The drive selection, the walker, the per-file handler,
-// the filters, the archive readers, the duplicate finder and the sort read it.
+// SearchOptions: everything the command line chose, and PreparedPattern: one pattern
+// ready for its walks. The drive selection, the walker, the per-file handler, the
+// filters, the archive member step, the duplicate finder and the sort read them.
+//
+// gSearchOptions is owned by search/options.cpp. Its writers are in app/ alone:
+// ReadArguments (app/command_line.h) fills it, PrepareSearch sets the phonetic key of the
+// pattern about to be searched, and the search stage adds the pattern a filter alone
+// implies. Everybody else only reads it.
 #pragma once
 
 #include <cstdint>
@@ -50,5 +54,14 @@ struct SearchOptions {
   int filterCount = 0;
 };
 
-// The program's one SearchOptions, owned by app/options.cpp.
+// The program's one SearchOptions, owned by search/options.cpp; see above for its writers.
 extern SearchOptions gSearchOptions;
+
+// One pattern, prepared for its walks by PrepareSearch (app/command_line.h).
+struct PreparedPattern {
+  char drive = 0;              // the pattern's own drive letter, 0 for every listed drive
+  std::string startDirectory;  // "\" or "\DOC\OLD", from the root
+  std::string searchSpec;      // upper case: READ*.*, *MAN*.*, *.TXT
+  bool fullNameTest = false;   // the handler tests the name (contains, phonetic, /4)
+  std::string walkSpec;        // what the walker asks DOS for: "*.*" or the SearchSpec
+};

@@ -1,4 +1,4 @@
-#include "browser/sort.h"
+#include "search/sort.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/config.h"
+#include "config/config.h"
 
 #include <cstring>
 
@@ -29,8 +29,9 @@ constexpr ConfigBlock DefaultConfigBlock() {
   PutWord(&block, kCfgPauseAfterCommand, 1);
   block.bytes[516] = 1;  // inside the reserved bytes 501-517
   PutWord(&block, kCfgListView, 1);
-  PutWord(&block, kCfgMaxFiles, 3000);
-  PutWord(&block, kCfgMaxDirectories, 300);
+  // Memory is plentiful on this machine: the tables take the largest limits a word holds.
+  PutWord(&block, kCfgMaxFiles, 32767);
+  PutWord(&block, kCfgMaxDirectories, 32767);
   PutWord(&block, kCfgEnterAction, 4);
   PutWord(&block, kCfgListColour, 0x1F);
   PutWord(&block, kCfgColourAttribute, 0x78);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/config.h"
+#include "config/config.h"
 
 enum class ConfigFieldKind {
   kText,     // any text that fits with its NUL

@@ -1,3 +1,3 @@
-#include "app/options.h"
+#include "search/options.h"
 
 SearchOptions gSearchOptions;

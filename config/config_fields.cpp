@@ -1,7 +1,8 @@
-#include "app/config_fields.h"
+#include "config/config_fields.h"
 
-#include <cctype>
 #include <charconv>
+
+#include "platform/ascii.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ bool SetConfigField(ConfigBlock* block, const ConfigFieldInfo& field, std::strin
     case Kind::kLetters: {
       std::string upper;
       for (char c : value) {
-        const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const char u = AsciiUpper(c);
         if (std::string_view(field.letters).find(u) == std::string_view::npos) {
           *error = std::string("letters allowed: ") + field.letters;
           return false;

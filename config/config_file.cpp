@@ -1,16 +1,16 @@
 #include <cstring>
 #include <optional>
 
-#include "app/config.h"
+#include "config/config.h"
+#include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/files.h"
-#include "screen/console_print.h"
 
 namespace {
 
 void PrintCorrupt(const char* path) {
-  ConsolePrint("KOB Config file %s is corrupt.\n", path);
-  ConsolePrint("Please delete and re-run the VAVARI program.\n");
+  ConsoleWrite(std::string("KOB Config file ") + path + " is corrupt.\n");
+  ConsoleWrite("Please delete and re-run the VAVARI program.\n");
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ bool FindConfigFile(std::string* path) {
 int LoadConfig(const char* path) {
   DosHandle handle = kNoHandle;
   if (DosOpen(path, kOpenRead, &handle) != kDosOk) {
-    ConsolePrint("Unable to open KOB Config file %s\n", path);
+    ConsoleWrite(std::string("Unable to open KOB Config file ") + path + "\n");
     return 1;
   }
   // Read whole before anything is replaced, so that a failing read changes nothing.
@@ -58,7 +58,7 @@ int LoadConfig(const char* path) {
   }
   DosClose(handle);
   if (error != kDosOk) {
-    ConsolePrint("Unable to open KOB Config file %s\n", path);
+    ConsoleWrite(std::string("Unable to open KOB Config file ") + path + "\n");
     return 1;
   }
   std::memcpy(gConfig.bytes, image.bytes, total);

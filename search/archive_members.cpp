@@ -1,0 +1,27 @@
+#include "search/archive_members.h"
+
+#include "platform/ascii.h"
+#include "search/filters.h"
+#include "search/match.h"
+#include "search/tables.h"
+
+namespace {
+
+bool TableFull() {
+  return FileTableExceeded();
+}
+
+bool StoreMember(ArchiveWalk& walk, NameCase nameCase) {
+  if (MemberIsHit(walk.member, walk.spec, nameCase)) AddArchiveMember(*walk.archive, *walk.member);
+  return !TableFull();
+}
+
+}  // namespace
+
+const MemberSink kTableSink = {StoreMember, TableFull};
+
+bool MemberIsHit(MemberRecord* member, const char* spec, NameCase nameCase) {
+  if (nameCase == NameCase::kUpper) AsciiUpperInPlace(&member->name);
+  if (!MatchName(member->name.c_str(), spec)) return false;
+  return !member->name.empty() && MemberPasses(*member);
+}
