@@ -147,6 +147,11 @@ bool ReadOption(const std::string& argument, const CommandLineSettings& settings
       ConsoleWrite("Please run the VAVARI program.\n");
       return false;
     }
+    // The Browser hands the text to the searcher in double quotes, which it cannot hold.
+    if (value.find('"') != std::string::npos) {
+      ConsoleWrite("The text to search for may not contain a double quote (\").\n");
+      return false;
+    }
     if (!value.empty()) {
       o.textSearch = true;
       o.searchText = value;

@@ -2,15 +2,27 @@
 
 #include "browser/template.h"
 #include "platform/console.h"
+#include "platform/dos_types.h"
+#include "screen/console_print.h"
 #include "search/tables.h"
 
-void WriteEntryList(const std::string& format) {
+bool WriteEntryList(const std::string& format) {
   // the list alone goes to standard output; messages stay where they were sent
   ConsoleUseHandle(1);
   const int count = Tables().storedCount;
-  for (int position = 0; position < count; ++position) {
+  for (int position = 0; position < count && ConsoleWriteError(1) == 0; ++position) {
     ConsoleWrite(ExpandLineTemplate(position, format));
     ConsoleWriteChar('\n');
   }
+  ConsoleFlush();
+  const int error = ConsoleWriteError(1);
+  if (error == 0) {
+    ConsoleUseHandle(ConsoleIsTerminal() ? 1 : 2);
+    return true;
+  }
+  ConsoleUseHandle(2);
+  ConsolePrint("\nThe list could not be written to standard output (%s).\n",
+               error == kDosDiskFull ? "disk full" : "write fault");
   ConsoleUseHandle(ConsoleIsTerminal() ? 1 : 2);
+  return false;
 }

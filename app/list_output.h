@@ -5,5 +5,6 @@
 #include <string>
 
 // Writes the expansion of format for positions 0 to stored count - 1, each followed by a
-// line end, to standard output.
-void WriteEntryList(const std::string& format);
+// line end, to standard output. False, after one message on standard error, when the
+// list could not be written (a full disk, a broken pipe): the run then ends with 1.
+bool WriteEntryList(const std::string& format);

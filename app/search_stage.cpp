@@ -9,11 +9,14 @@
 #include "config/config.h"
 #include "ems/expanded_memory.h"
 #include "launch/help_viewer.h"
+#include "launch/launcher.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
+#include "platform/process.h"
+#include "platform/video.h"
 #include "screen/console_print.h"
 #include "screen/keys.h"
 #include "screen/utilities.h"
@@ -53,16 +56,43 @@ void ReadOneKey() {
 }
 
 // The outside text searcher runs while the console still shows the progress line: the
-// full screen is not open yet, so there is no screen to hand over.
-int RunTextSearcher(const std::string& command) {
+// full screen is not open yet, so there is no screen to hand over, but the terminal goes
+// back to the user's modes (the key polls of the search leave it raw), so that Ctrl+C
+// reaches the searcher as a signal. The searcher is started directly with its arguments:
+// through the interpreter, "Bad command or file name" would end with a code that reads
+// as a hit.
+int RunTextSearcher(const TextSearchCall& call) {
   ConsoleFlush();
-  return RunCommandLine(command.c_str());
+  if (gRun.screenTaken) VideoCloseFullScreen();
+  int result = RunProgramWithArguments(call.program, call.arguments, gCommandRunner.swapOptions,
+                                       ConfigWord(kCfgLauncher) != 0);
+  // Ctrl+Break that reached this program while the searcher ran stops the search, also
+  // when the searcher ended on its own.
+  if (DosTakeBreakDuringExec() && (result >> 8) == 0) result = kEndCtrlBreak << 8;
+  return result;
 }
 
+// The progress line stays open (the cursor behind it) until the next output: a message
+// that begins with a line end follows it directly, anything else on a line of its own.
 void EndProgressLine() {
   if (progressLength == 0) return;
   ConsoleWrite("\n");
   progressLength = 0;
+}
+
+void LeaveProgressLine() {
+  progressLength = 0;
+}
+
+// Why the searcher could not run, for the message that ends the search.
+std::string SearcherFailureText(int result) {
+  if (result == kRunNoSwapTarget) return "no place to swap KOB out to";
+  if (result == kRunNotFound) return "not found";
+  if ((result >> 8) == (kRunLoadFailed >> 8)) return "it cannot be loaded";
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string code = "error ";
+  for (int shift = 12; shift >= 0; shift -= 4) code += kHex[(result >> shift) & 0xF];
+  return code + "h";
 }
 
 void WaitForKey() {
@@ -96,7 +126,7 @@ void SearchPattern(const PreparedPattern& pattern) {
     const bool known = DosGetCurrentDirectory(letter, &remembered) == kDosOk;
     Walk(std::string(1, letter) + ":" + pattern.startDirectory, pattern.walkSpec, Handler);
     if (known) DosChangeDirectory(remembered.c_str());
-    if (SearchStoppedByUser()) return;
+    if (SearchStoppedByUser() || TextSearcherFailure()) return;
   }
 }
 
@@ -181,12 +211,21 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   StartSearchProgress();
   for (const std::string& pattern : o.patterns) {
     SearchPattern(PrepareSearch(pattern));
-    if (SearchStoppedByUser()) break;
+    if (SearchStoppedByUser() || TextSearcherFailure()) break;
   }
   FinishSearchProgress();
-  EndProgressLine();
   gRun.searchHundredths = ClockHundredths() - gRun.stopwatchStart;
-  return !SearchStoppedByUser();
+  if (TextSearcherFailure()) {
+    // Reported once; the hits of the files searched before stand, as after the break key.
+    LeaveProgressLine();
+    ConsolePrint("\nThe text searcher %s could not run (%s); the search was stopped.\n",
+                 ConfigText(kCfgTextSearcher), SearcherFailureText(TextSearcherFailure()));
+  }
+  if (SearchStoppedByUser()) {
+    EndProgressLine();
+    return false;
+  }
+  return true;
 }
 
 int HandOver() {
@@ -194,6 +233,10 @@ int HandOver() {
   gSort.key = o.sortKey ? o.sortKey : FirstLetter(ConfigText(kCfgSortKey), 0);
   gSort.order = o.sortDirection ? o.sortDirection : FirstLetter(ConfigText(kCfgSortDirection), 0);
   const FileTable& tables = Tables();
+  // these messages begin with a line end of their own
+  if (tables.fileTableExceeded || tables.directoryTableExceeded || tables.filesFound == 0) {
+    LeaveProgressLine();
+  }
   if (tables.fileTableExceeded) {
     ConsolePrint("\nInternal file table exceeded--Press any key to continue\n");
     WaitForKey();
@@ -209,11 +252,13 @@ int HandOver() {
   }
   if (gSort.key) SortEntries();
   const int duplicates = o.duplicateMode != 0 ? FindDuplicates() : -1;
-  EndProgressLine();
   if (duplicates == 0) {
+    LeaveProgressLine();
     gRun.noDuplicatesFound = true;
     return RunExitHandler(1);
   }
-  WriteEntryList(ConfigText(kCfgListFormat));
-  return RunExitHandler(0);
+  EndProgressLine();
+  if (!WriteEntryList(ConfigText(kCfgListFormat))) return RunExitHandler(1);
+  // a list cut short by a searcher that could not run is no success
+  return RunExitHandler(TextSearcherFailure() ? 1 : 0);
 }

@@ -5,7 +5,9 @@
 #include "launch/path_analysis.h"
 #include "launch/spawner.h"
 #include "platform/ascii.h"
+#include "platform/dos_types.h"
 #include "platform/environment.h"
+#include "platform/process.h"
 #include "platform/swap_pages.h"
 
 namespace {
@@ -137,16 +139,22 @@ int FindProgram(std::string* path) {
 }
 
 bool FindSwapDirectory(std::string* directory) {
+  // Without TMP and TEMP the swap file goes to the host's temporary directory first,
+  // never into a directory the program is working in; the current directory and the
+  // root remain for a host whose temporary directory cannot take it, and with TMP or
+  // TEMP set the host's comes last.
   std::vector<std::string> candidates;
   for (const char* name : {"TMP", "TEMP"}) {
-    if (std::optional<std::string> value = DosGetEnv(name)) candidates.push_back(*value);
+    std::optional<std::string> value = DosGetEnv(name);
+    if (value && !value->empty()) candidates.push_back(*value);
+  }
+  const bool named = !candidates.empty();
+  if (!named && SwapDirectoryWritable(kHostTemporaryDirectory)) {
+    *directory = kHostTemporaryDirectory;
+    return true;
   }
   candidates.push_back(".\\");
   candidates.push_back("\\");
-  // The host's temporary directory comes last: the current directory and the root are
-  // often not this program's to write on the host.
-  std::string hostTemporary = SwapHostTemporaryDirectory();
-  if (!hostTemporary.empty()) candidates.push_back(hostTemporary);
   for (const std::string& candidate : candidates) {
     PathParts parts;
     std::string full;
@@ -156,6 +164,10 @@ bool FindSwapDirectory(std::string* directory) {
       *directory = parts.drive + parts.directory;
       return true;
     }
+  }
+  if (named && SwapDirectoryWritable(kHostTemporaryDirectory)) {
+    *directory = kHostTemporaryDirectory;
+    return true;
   }
   return false;
 }
@@ -189,6 +201,68 @@ bool ParseRedirections(std::string* commandLine, size_t at, std::string names[3]
   }
 }
 
+namespace {
+
+// The swap directory and target for one run, then the run itself.
+uint16_t SwapAndSpawn(uint16_t swapOptions, const std::string& programPath,
+                      const std::string& commandLine, const std::vector<std::string>* arguments,
+                      const std::vector<std::string>* environment,
+                      const std::string redirections[3]) {
+  std::string swapDirectory;
+  if (swapOptions & kSwapDisk) {
+    if (FindSwapDirectory(&swapDirectory)) {
+      swapOptions |= kSwapUniqueFile;
+    } else {
+      swapOptions &= static_cast<uint16_t>(~kSwapDisk);
+    }
+  }
+  if (!environment) swapOptions |= kSwapInheritEnvironment;
+  if (PrepareSwap(swapOptions, swapDirectory) != 0) return kRunNoSwapTarget;
+  return SpawnSwapped(swapOptions, programPath, commandLine, environment, redirections, arguments);
+}
+
+// An argument as a command line shows it: in double quotes when it holds a blank or a
+// character the line would take for a redirection.
+std::string LineArgument(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t<>|") == std::string::npos) return argument;
+  return "\"" + argument + "\"";
+}
+
+}  // namespace
+
+uint16_t RunProgramWithArguments(const std::string& program,
+                                 const std::vector<std::string>& arguments, uint16_t swapOptions,
+                                 bool swap) {
+  std::string programPath = program;
+  FindCommandInterpreter();
+  int kind = FindProgram(&programPath);
+  if (kind <= 0) return static_cast<uint16_t>(kRunNotFound + -kind);
+  if (kind == kProgramInterpreter) return kRunNotFound;  // no program was named
+  std::string commandLine;
+  bool quotable = true;
+  for (const std::string& argument : arguments) {
+    if (!commandLine.empty()) commandLine += ' ';
+    commandLine += LineArgument(argument);
+    quotable = quotable && argument.find('"') == std::string::npos;
+  }
+  if (kind == kProgramBatch) {
+    // A batch file reads its arguments from the interpreter's command line, which
+    // cannot carry a double quote.
+    if (!quotable) return kRunNotFound;
+    return RunProgram(programPath.c_str(), commandLine.c_str(), swapOptions, 65535, nullptr);
+  }
+  if (!swap) {
+    DosExecPlan plan;
+    DosExitStatus status;
+    int error = DosPrepareExec(programPath.c_str(), commandLine, &arguments, nullptr, &plan);
+    if (error == kDosOk) error = DosRunExec(plan, &status);
+    if (error != kDosOk) return static_cast<uint16_t>(kRunLoadFailed + error);
+    return static_cast<uint16_t>(status.type << 8 | status.code);
+  }
+  const std::string noRedirections[3];
+  return SwapAndSpawn(swapOptions, programPath, commandLine, &arguments, nullptr, noRedirections);
+}
+
 uint16_t RunProgram(const char* program, const char* parameters, uint16_t swapOptions,
                     uint16_t memoryRequest, const std::vector<std::string>* environment) {
   (void)memoryRequest;  // every caller asks for all memory: the program always swaps
@@ -202,7 +276,8 @@ uint16_t RunProgram(const char* program, const char* parameters, uint16_t swapOp
   if (kind == kProgramBatch || kind == kProgramInterpreter) {
     if (interpreter.path.empty()) return kRunNoInterpreter;
     commandLine = interpreter.arguments;
-    if (kind == kProgramBatch) commandLine += "/c " + programPath + " ";
+    // a path with a blank stays one word of the interpreter's line
+    if (kind == kProgramBatch) commandLine += "/c " + LineArgument(programPath) + " ";
     commandLine += tail;
     programPath = interpreter.path;
   } else {
@@ -216,15 +291,5 @@ uint16_t RunProgram(const char* program, const char* parameters, uint16_t swapOp
     return kRunBadRedirection;
   }
 
-  std::string swapDirectory;
-  if (swapOptions & kSwapDisk) {
-    if (FindSwapDirectory(&swapDirectory)) {
-      swapOptions |= kSwapUniqueFile;
-    } else {
-      swapOptions &= static_cast<uint16_t>(~kSwapDisk);
-    }
-  }
-  if (!environment) swapOptions |= kSwapInheritEnvironment;
-  if (PrepareSwap(swapOptions, swapDirectory) != 0) return kRunNoSwapTarget;
-  return SpawnSwapped(swapOptions, programPath, commandLine, environment, redirections);
+  return SwapAndSpawn(swapOptions, programPath, commandLine, nullptr, environment, redirections);
 }

@@ -40,6 +40,16 @@ enum : uint16_t {
 uint16_t RunProgram(const char* program, const char* parameters, uint16_t swapOptions,
                     uint16_t memoryRequest, const std::vector<std::string>* environment);
 
+// Runs a program that must start directly, never through the interpreter's "/c", with
+// its arguments handed over one by one: an argument may hold blanks, redirection
+// characters or a double quote and still arrives whole; nothing is redirected. The child
+// inherits the program's environment. With swap false the program stays in memory (the
+// launcher switch off). A batch file runs through the interpreter as RunProgram runs it,
+// when no argument holds a double quote. Results as RunProgram's.
+uint16_t RunProgramWithArguments(const std::string& program,
+                                 const std::vector<std::string>& arguments, uint16_t swapOptions,
+                                 bool swap);
+
 // Finds the command interpreter once (COMSPEC, else COMMAND.COM along PATH).
 void FindCommandInterpreter();
 // The interpreter found, and the text that followed its name in COMSPEC plus a blank.
@@ -63,8 +73,12 @@ int FindProgram(std::string* path);
 // extension found.
 int TryProgramExtensions(std::string* path);
 // The first of TMP, TEMP, the current directory and the root that is an existing
-// directory that is not read-only, ending in a backslash.
+// directory that is not read-only, ending in a backslash. When the environment names
+// neither TMP nor TEMP, the host's temporary directory comes first (kHostTemporaryDirectory,
+// whether or not a drive shows it); otherwise it is the last resort.
 bool FindSwapDirectory(std::string* directory);
+// The swap directory that stands for the host's own directory for temporary files.
+inline constexpr const char* kHostTemporaryDirectory = "";
 
 // Takes the redirections out of `commandLine` from position `at` (its first "<" or ">"):
 // the line ends there. names[0] input, [1] output, [2] error output; an appending name

@@ -265,13 +265,23 @@ int PrepareSwap(uint16_t swapOptions, const std::string& swapDirectory) {
 
 uint16_t SpawnSwapped(uint16_t swapOptions, const std::string& program,
                       const std::string& commandLine, const std::vector<std::string>* environment,
-                      const std::string redirections[3]) {
+                      const std::string redirections[3],
+                      const std::vector<std::string>* arguments) {
   (void)swapOptions;
   if (target.method == SwapMethod::kNone) return kRunNoSwapTarget;
   std::vector<ProgramBlock> blocks;
   if (!ProgramBlocks(&blocks) || ImageBytes(blocks) != target.bytes) {
     ReleaseTarget();
     return kRunSwapChainBroken;
+  }
+  // The child's paths, arguments and environment are worked out while the program is
+  // whole: finding a host name can read a large directory, and nothing may need memory
+  // of the program's once its pages are out.
+  DosExecPlan plan;
+  int error = DosPrepareExec(program.c_str(), commandLine, arguments, environment, &plan);
+  if (error != kDosOk) {
+    ReleaseTarget();
+    return static_cast<uint16_t>(kRunLoadFailed + error);
   }
   // The expanded-memory mapping is the program's: swapping through the frame must not
   // change what the program sees there afterwards.
@@ -284,7 +294,7 @@ uint16_t SpawnSwapped(uint16_t swapOptions, const std::string& program,
   }
 
   DosSavedHandles saved;
-  int error = DosRedirectStandardHandles(redirections, &saved);
+  error = DosRedirectStandardHandles(redirections, &saved);
   if (error != kDosOk) {
     if (expanded) EmsRestoreMap(target.emsHandle);
     ReleaseTarget();
@@ -300,7 +310,7 @@ uint16_t SpawnSwapped(uint16_t swapOptions, const std::string& program,
   if (!blocks.empty()) SwapAfterRelease(blocks[0].released);
 
   DosExitStatus status;
-  error = DosExec(program.c_str(), commandLine, environment, &status);
+  error = DosRunExec(plan, &status);
   DosRestoreStandardHandles(&saved);
 
   RestoreImage(&blocks);

@@ -32,12 +32,15 @@ uint64_t PreparedSwapBytes();
 
 // Swaps out, redirects handles 0-2 to redirections[0..2] (see DosRedirectStandardHandles),
 // runs the program (a DOS path) with the command line, restores everything and releases
-// the target. Returns the child's end (type << 8 | exit code), 0300h + DOS error when it
-// could not be loaded, 0501h/0502h when swapping out failed, 0600h + DOS error when a
-// redirection failed. When the blocks cannot be restored the program ends with 255.
+// the target. `arguments`, when given, are the child's arguments one by one in place of
+// the split command line (DosPrepareExec). Everything the child needs is prepared before
+// the pages go out. Returns the child's end (type << 8 | exit code), 0300h + DOS error
+// when it could not be loaded, 0501h/0502h when swapping out failed, 0600h + DOS error
+// when a redirection failed. When the blocks cannot be restored the program ends with 255.
 uint16_t SpawnSwapped(uint16_t swapOptions, const std::string& program,
                       const std::string& commandLine, const std::vector<std::string>* environment,
-                      const std::string redirections[3]);
+                      const std::string redirections[3],
+                      const std::vector<std::string>* arguments = nullptr);
 
 // The descriptor of a further block, as the image stores it.
 struct SwapDescriptor {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/dos_types.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct ConsoleBuffer {
   std::string pending;
   bool exitHook = false;
   int handle = 1;
+  int writeError[3] = {0, 0, 0};  // per handle: the DOS error of the first failed write
 };
 ConsoleBuffer& Buffer() {
   static ConsoleBuffer buffer;
@@ -47,13 +49,23 @@ void ConsoleFlush() {
   if (buffer.pending.empty()) return;
   const std::string text = Cp437ToUtf8(buffer.pending);
   buffer.pending.clear();
+  int& error = buffer.writeError[buffer.handle];
+  if (error != 0) return;  // the output failed before: the rest goes nowhere either
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t written = write(buffer.handle, text.data() + done, text.size() - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // output closed: nothing the console can do about it
+    if (written <= 0) {
+      error = written < 0 ? DosErrorOf(errno) : kDosWriteFault;
+      if (error == kDosOk) error = kDosWriteFault;
+      return;
+    }
     done += static_cast<size_t>(written);
   }
+}
+
+int ConsoleWriteError(int handle) {
+  return Buffer().writeError[handle == 2 ? 2 : 1];
 }
 
 std::optional<std::string> ConsoleReadLine() {

@@ -24,3 +24,9 @@ bool ConsoleIsTerminal();
 void ConsoleUseHandle(int handle);
 // True when the handle (1 or 2) is a terminal.
 bool ConsoleHandleIsTerminal(int handle);
+
+// The DOS error of the first write to the handle (1 or 2) that failed (kDosDiskFull for
+// a full disk); 0 while every write went through. Text still buffered has not been tried yet
+// (ConsoleFlush first); text for a handle that failed is dropped. A closed pipe ends the program
+// through SIGPIPE before a write fails, unless SIGPIPE is ignored.
+int ConsoleWriteError(int handle);

@@ -32,7 +32,11 @@ std::vector<DriveMapEntry> DrivesFromMountInfo(const std::string& mountInfo,
 // The drives of a KOB_DRIVES setting. A drive that names no class is local fixed: the
 // setting alone decides, whatever filesystem holds the directory, so that a map behaves
 // the same on every machine (a test tree under a tmpfs /tmp stays a local drive).
-std::vector<DriveMapEntry> DrivesFromSetting(const std::string& setting);
+// Entries that cannot be used (text that is not a drive, an unknown class, no directory)
+// are left out with one warning each in `warnings`; InitDrives prints them, and those of
+// directories that are missing or no directory, on standard error.
+std::vector<DriveMapEntry> DrivesFromSetting(const std::string& setting,
+                                             std::vector<std::string>* warnings = nullptr);
 
 // The host root of a mapped drive ('A'-'Z' either case); nullptr when not mapped.
 const std::string* DriveRoot(char letter);

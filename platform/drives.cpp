@@ -198,27 +198,46 @@ std::vector<DriveMapEntry> DrivesFromMountInfo(const std::string& mountInfo,
   return drives;
 }
 
-std::vector<DriveMapEntry> DrivesFromSetting(const std::string& setting) {
+std::vector<DriveMapEntry> DrivesFromSetting(const std::string& setting,
+                                             std::vector<std::string>* warnings) {
   static const std::map<std::string, DriveClass> kClasses = {
       {"cdrom", DriveClass::kCdrom}, {"net", DriveClass::kNetwork},
       {"ram", DriveClass::kRam},     {"removable", DriveClass::kRemovable},
       {"subst", DriveClass::kSubst}, {"local", DriveClass::kLocal}};
+  auto warn = [&](const std::string& item, const std::string& why) {
+    if (warnings) warnings->push_back("KOB_DRIVES: \"" + item + "\" ignored: " + why);
+  };
   std::vector<DriveMapEntry> drives;
   std::istringstream items(setting);
   for (std::string item; std::getline(items, item, ';');) {
-    if (item.size() < 3 || item[1] != '=' || Index(item[0]) < 0) continue;
+    if (item.empty()) continue;
+    if (item.size() < 3 || item[1] != '=' || Index(item[0]) < 0) {
+      warn(item, "not a drive (LETTER=directory)");
+      continue;
+    }
     DriveMapEntry entry{static_cast<char>('A' + Index(item[0])), item.substr(2), DriveClass::kNone};
     const size_t colon = entry.root.rfind(':');
     if (colon != std::string::npos) {
       std::string word = entry.root.substr(colon + 1);
       for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       const auto known = kClasses.find(word);
+      struct stat status;
       if (known != kClasses.end()) {
         entry.driveClass = known->second;
         entry.root.erase(colon);
+      } else if (!word.empty() &&
+                 std::all_of(word.begin(), word.end(),
+                             [](char c) { return c >= 'a' && c <= 'z'; }) &&
+                 stat(entry.root.c_str(), &status) != 0) {
+        // A colon is a class only where the whole text is no directory of its own.
+        warn(item, "unknown drive class \"" + entry.root.substr(colon + 1) + "\"");
+        continue;
       }
     }
-    if (entry.root.empty()) continue;
+    if (entry.root.empty()) {
+      warn(item, "no directory");
+      continue;
+    }
     entry.root = CleanHostPath(entry.root);
     if (entry.driveClass == DriveClass::kNone) entry.driveClass = DriveClass::kLocal;
     std::erase_if(drives, [&](const DriveMapEntry& d) { return d.letter == entry.letter; });
@@ -287,9 +306,11 @@ void InitDrives(bool reload) {
   ForgetAllDirectories();
 
   std::vector<DriveMapEntry> entries;
+  std::vector<std::string> warnings;
   const char* setting = getenv("KOB_DRIVES");
-  if (setting && *setting) {
-    entries = DrivesFromSetting(setting);
+  const bool fromSetting = setting && *setting;
+  if (fromSetting) {
+    entries = DrivesFromSetting(setting, &warnings);
   } else {
     std::string text;
     if (ReadFile("/proc/self/mountinfo", &text))
@@ -300,12 +321,27 @@ void InitDrives(bool reload) {
     char real[PATH_MAX];
     struct stat status;
     // A root that is missing or not a directory is no drive.
-    if (!realpath(entry.root.c_str(), real) || stat(real, &status) != 0 || !S_ISDIR(status.st_mode))
+    if (!realpath(entry.root.c_str(), real) || stat(real, &status) != 0 ||
+        !S_ISDIR(status.st_mode)) {
+      if (fromSetting) {
+        const bool missing = access(entry.root.c_str(), F_OK) != 0;
+        warnings.push_back("KOB_DRIVES: \"" + std::string(1, entry.letter) + "=" + entry.root +
+                           "\" ignored: " + (missing ? "no such directory" : "not a directory"));
+      }
       continue;
+    }
     DriveState& drive = table.drives[Index(entry.letter)];
     drive.mapped = true;
     drive.root = real;
     drive.driveClass = entry.driveClass;
+  }
+
+  // Each unusable entry is said once on standard error (a reading of the same setting
+  // again says nothing new), so that a mistyped map does not just lose a drive.
+  static std::string warnedSetting;
+  if (fromSetting && warnedSetting != setting) {
+    warnedSetting = setting;
+    for (const std::string& warning : warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   }
 
   // The working directory and the kob directory, when outside every drive, get the first

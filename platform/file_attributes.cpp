@@ -24,8 +24,9 @@ std::vector<dev_t>& WithoutUserAttributes() {
   return devices;
 }
 
-// The value of user.DOSATTRIB: "0x" and hex digits at its start (Samba's newer binary
-// form begins with the same text); -1 when absent or unreadable.
+// The value of user.DOSATTRIB: "0x" and one or two hex digits, ended by the end of the
+// value or a NUL (Samba's newer binary form begins with the same text); -1 when absent,
+// unreadable or malformed ("0x127" is no attribute byte, "0x2g" no number).
 int ReadDosAttributeXattr(const std::string& hostPath, dev_t device) {
   std::vector<dev_t>& without = WithoutUserAttributes();
   if (std::find(without.begin(), without.end(), device) != without.end()) return -1;
@@ -47,12 +48,12 @@ int ReadDosAttributeXattr(const std::string& hostPath, dev_t device) {
     } else if (c >= 'A' && c <= 'F') {
       digit = c - 'A' + 10;
     } else {
-      break;
+      return -1;
     }
     parsed = (parsed << 4) | static_cast<unsigned>(digit);
-    if (parsed > 0xFFFF) return -1;
+    if (parsed > 0xFF) return -1;
   }
-  return digits ? static_cast<int>(parsed & 0xFF) : -1;
+  return digits ? static_cast<int>(parsed) : -1;
 }
 
 uint8_t DerivedAttributes(const std::string& hostName, const struct stat& status) {

@@ -162,23 +162,37 @@ int CreateFile(const char* path, uint8_t attributes, CreateKind kind, const char
     int error = ResolveDosPath(path, &resolved);
     if (error != kDosOk) return error;
     if (resolved.device != DeviceKind::kNone) return OpenDevice(resolved, handle);
-    if (resolved.exists) {
-      if (kind == CreateKind::kNew) return kDosFileExists;
-      struct stat status;
-      if (stat(resolved.hostPath.c_str(), &status) != 0) return DosErrorOf(errno);
-      if (!S_ISREG(status.st_mode)) return kDosAccessDenied;
-      if (HostAttributes(resolved.hostPath, resolved.hostName, status) & kAttrReadOnly)
-        return kDosAccessDenied;
-      return OpenRegular(resolved.hostPath, O_RDWR | O_TRUNC, handle);
-    }
+    // A name taken from the source is the source's exact host spelling in the new
+    // directory, whichever DOS name that entry has there: another file whose name
+    // converts to the same DOS text is never the one written.
     std::string hostPath = resolved.hostPath;
+    bool keepSpelling = false;
+    struct stat sourceStatus = {};
     if (spellingOf) {
       ResolvedPath source;
       const std::string upper =
           AsciiUpper(resolved.dosPath.substr(resolved.dosPath.rfind('\\') + 1));
-      if (ResolveDosPath(spellingOf, &source) == kDosOk && source.exists &&
-          AsciiUpper(source.dosPath.substr(source.dosPath.rfind('\\') + 1)) == upper)
+      if (ResolveDosPath(spellingOf, &source) == kDosOk && source.exists && !source.isRoot &&
+          source.device == DeviceKind::kNone &&
+          AsciiUpper(source.dosPath.substr(source.dosPath.rfind('\\') + 1)) == upper &&
+          stat(source.hostPath.c_str(), &sourceStatus) == 0) {
+        keepSpelling = true;
         hostPath = resolved.hostParent + (resolved.hostParent == "/" ? "" : "/") + source.hostName;
+      }
+    }
+    struct stat status;
+    const bool exists = keepSpelling ? stat(hostPath.c_str(), &status) == 0 : resolved.exists;
+    if (exists) {
+      if (kind == CreateKind::kNew) return kDosFileExists;
+      if (!keepSpelling && stat(hostPath.c_str(), &status) != 0) return DosErrorOf(errno);
+      if (!S_ISREG(status.st_mode)) return kDosAccessDenied;
+      const std::string name = hostPath.substr(hostPath.rfind('/') + 1);
+      if (HostAttributes(hostPath, name, status) & kAttrReadOnly) return kDosAccessDenied;
+      // Never truncate the file being copied: the copy would be lost with it.
+      if (keepSpelling && status.st_dev == sourceStatus.st_dev &&
+          status.st_ino == sourceStatus.st_ino)
+        return kDosAccessDenied;
+      return OpenRegular(hostPath, O_RDWR | O_TRUNC, handle);
     }
     const mode_t mode = (attributes & kAttrReadOnly) ? 0444 : 0666;
     const int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
@@ -214,6 +228,12 @@ int DosOpen(const char* path, DosOpenMode mode, DosHandle* handle) {
   if (resolved.device != DeviceKind::kNone) return OpenDevice(resolved, handle);
   if (!resolved.exists) return kDosFileNotFound;
   if (IsHostDirectory(resolved)) return kDosAccessDenied;
+  // A read-only file is not opened for writing, even where the host would let it be
+  // (root may write anything): DOS refuses it, as DEL refuses to delete it.
+  struct stat status;
+  if (mode != kOpenRead && stat(resolved.hostPath.c_str(), &status) == 0 &&
+      (HostAttributes(resolved.hostPath, resolved.hostName, status) & kAttrReadOnly))
+    return kDosAccessDenied;
   return OpenRegular(resolved.hostPath, kFlags[mode], handle);
 }
 
@@ -228,6 +248,18 @@ int DosCreateNew(const char* path, uint8_t attributes, DosHandle* handle) {
 int DosCreateKeepingName(const char* path, const char* source, uint8_t attributes,
                          DosHandle* handle) {
   return CreateFile(path, attributes, CreateKind::kTruncate, source, handle);
+}
+
+bool DosSameFile(const char* first, const char* second) {
+  ResolvedPath one, two;
+  if (ResolveDosPath(first, &one) != kDosOk || ResolveDosPath(second, &two) != kDosOk) return false;
+  if (one.device != DeviceKind::kNone || two.device != DeviceKind::kNone) {
+    return one.device == two.device && one.device != DeviceKind::kPrinter;
+  }
+  if (!one.exists || !two.exists) return false;
+  struct stat a, b;
+  if (stat(one.hostPath.c_str(), &a) != 0 || stat(two.hostPath.c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 int DosCreateUnique(const char* directory, uint8_t attributes, DosHandle* handle,

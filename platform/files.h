@@ -19,15 +19,23 @@ constexpr DosHandle kNoHandle = -1;
 enum DosOpenMode : int { kOpenRead = 0, kOpenWrite = 1, kOpenReadWrite = 2 };
 enum DosSeekOrigin : int { kSeekStart = 0, kSeekCurrent = 1, kSeekEnd = 2 };
 
+// Opens an existing regular file or a device. A read-only file is not opened for
+// writing (kDosAccessDenied); a FIFO or a host device is refused without waiting.
 int DosOpen(const char* path, DosOpenMode mode, DosHandle* handle);
 // Creates or truncates; attributes as DOS 3Ch takes them (read-only, hidden, ...).
 int DosCreate(const char* path, uint8_t attributes, DosHandle* handle);
 // Creates only when the file does not exist yet (DOS 5Bh): kDosFileExists otherwise.
 int DosCreateNew(const char* path, uint8_t attributes, DosHandle* handle);
-// DosCreate for a copy: when the new name is the DOS name of `source`, a file that does
-// not exist yet is created under the source's host spelling ("Makefile", not "MAKEFILE").
+// DosCreate for a copy or move whose name is taken from `source`: when the new name is
+// the DOS name of `source`, the file is the entry of the new directory with the source's
+// exact host spelling ("Makefile", not "MAKEFILE"; a name no code page holds even where another
+// name of that directory converts to the same DOS text), created or truncated. The
+// source itself is never truncated (kDosAccessDenied).
 int DosCreateKeepingName(const char* path, const char* source, uint8_t attributes,
                          DosHandle* handle);
+// True when both DOS paths name one existing host file (the same device and inode, links
+// followed), whatever names lead to it: a copy or a move onto it would destroy it.
+bool DosSameFile(const char* first, const char* second);
 // Creates a file under a new unique name in a directory (DOS 5Ah); `fullPath` receives
 // its qualified DOS path.
 int DosCreateUnique(const char* directory, uint8_t attributes, DosHandle* handle,

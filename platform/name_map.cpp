@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <list>
 #include <map>
 
@@ -313,11 +314,21 @@ std::string HostNameOfDosName(const std::string& dosName) {
   return out;
 }
 
-bool IsDeviceName(const std::string& dosName) {
-  const size_t at = TailPosition(dosName);
-  const auto is = [&](const char* device, size_t length) {
-    return at == length && dosName.compare(0, length, device) == 0;
+DeviceKind DeviceOfName(const std::string& dosName) {
+  static const struct {
+    const char* name;
+    DeviceKind kind;
+  } kDevices[] = {
+      {"NUL", DeviceKind::kNul},      {"CON", DeviceKind::kCon},
+      {"PRN", DeviceKind::kPrinter},  {"LPT1", DeviceKind::kPrinter},
+      {"LPT2", DeviceKind::kPrinter}, {"LPT3", DeviceKind::kPrinter},
+      {"LPT4", DeviceKind::kPrinter}, {"LPT5", DeviceKind::kPrinter},
+      {"LPT6", DeviceKind::kPrinter}, {"LPT7", DeviceKind::kPrinter},
+      {"LPT8", DeviceKind::kPrinter}, {"LPT9", DeviceKind::kPrinter},
   };
-  if (is("NUL", 3) || is("CON", 3) || is("PRN", 3)) return true;
-  return at == 4 && dosName.compare(0, 3, "LPT") == 0 && dosName[3] >= '1' && dosName[3] <= '9';
+  const size_t at = TailPosition(dosName);
+  for (const auto& device : kDevices) {
+    if (dosName.compare(0, at, device.name) == 0 && at == strlen(device.name)) return device.kind;
+  }
+  return DeviceKind::kNone;
 }

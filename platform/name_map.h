@@ -55,5 +55,11 @@ void ForgetAllDirectories();
 std::string NaturalDosName(const std::string& hostName);
 // The host name a DOS name written by the program creates (case as written).
 std::string HostNameOfDosName(const std::string& dosName);
-// True when the part of an upper-case DOS name before its last dot is a device name.
-bool IsDeviceName(const std::string& dosName);
+// The devices of every directory: NUL, CON, PRN and LPT1-LPT9, with any extension.
+enum class DeviceKind { kNone, kNul, kCon, kPrinter };
+// The device an upper-case DOS name stands for (the part before its last dot), from the
+// one table of devices; kNone for a file name.
+DeviceKind DeviceOfName(const std::string& dosName);
+inline bool IsDeviceName(const std::string& dosName) {
+  return DeviceOfName(dosName) != DeviceKind::kNone;
+}

@@ -38,17 +38,6 @@ bool IsExecutableFile(const std::string& host) {
   return stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(host.c_str(), X_OK) == 0;
 }
 
-// The device a redirection name stands for, or nullptr for an ordinary file.
-const char* DeviceOf(const std::string& name) {
-  size_t start = name.find_last_of("\\:");
-  std::string base = name.substr(start == std::string::npos ? 0 : start + 1);
-  base = base.substr(0, base.find('.'));
-  AsciiUpperInPlace(&base);
-  if (base == "NUL") return "/dev/null";
-  if (base == "CON") return "/dev/tty";
-  return nullptr;
-}
-
 std::string HostDirectoryOf(const std::string& hostPath) {
   size_t slash = hostPath.rfind('/');
   return slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
@@ -192,16 +181,11 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-struct PreparedProgram {
-  int deviceDescriptors[2] = {-1, -1};  // host descriptors of handles 3 and 4
-  std::string directory;                // where the child starts; empty: the current directory
-  std::string host;
-  std::vector<std::string> argv;
-  std::vector<std::string> environment;
-};
+using PreparedProgram = DosExecPlan;
 
 int Prepare(const char* program, const std::string& commandTail,
-            const std::vector<std::string>* environment, PreparedProgram* prepared) {
+            const std::vector<std::string>* arguments, const std::vector<std::string>* environment,
+            PreparedProgram* prepared) {
   if (!DosProgramFile(program, &prepared->host)) {
     std::string host;
     if (!HostPathOf(program, &host)) return kDosPathNotFound;
@@ -210,7 +194,7 @@ int Prepare(const char* program, const std::string& commandTail,
   }
   bool companion = IsCompanion(prepared->host);
   prepared->argv.push_back(prepared->host);
-  for (const std::string& argument : DosSplitCommandTail(commandTail)) {
+  for (const std::string& argument : arguments ? *arguments : DosSplitCommandTail(commandTail)) {
     prepared->argv.push_back(companion ? Cp437ToUtf8(argument) : HostArgument(argument));
   }
   if (environment) {
@@ -240,10 +224,18 @@ int Prepare(const char* program, const std::string& commandTail,
   }
   // Handles 3 (AUX) and 4 (PRN) are the DOS devices behind them; nothing else of the
   // program's stays open. The error pipe lies above them and closes itself on exec.
-  for (int handle = 3; handle <= 4; ++handle) {
-    int descriptor = prepared.deviceDescriptors[handle - 3];
-    if (descriptor >= 0) {
-      dup2(descriptor, handle);
+  // Both descriptors move out of the way first, so that neither can land on the other's
+  // number, and each then reaches its handle through a dup2 of another number, which
+  // clears close-on-exec (a dup2 onto itself would leave it set).
+  int moved[2] = {-1, -1};
+  for (int i = 0; i < 2; ++i) {
+    if (prepared.deviceDescriptors[i] >= 0)
+      moved[i] = fcntl(prepared.deviceDescriptors[i], F_DUPFD, 5);
+  }
+  for (int i = 0; i < 2; ++i) {
+    int handle = 3 + i;
+    if (moved[i] >= 0) {
+      dup2(moved[i], handle);
     } else {
       close(handle);
     }
@@ -306,10 +298,10 @@ bool DosIsProgramAlias(const char* program) {
   // A host program named like an internal command of the interpreter (dir, echo, mkdir)
   // does not answer as NAME.EXE: the interpreter's own command comes first, as in DOS.
   static const char* const kInternal[] = {
-      "BREAK", "CALL",  "CD",    "CHDIR", "CLS",    "COPY", "CTTY",   "DATE", "DEL",
-      "DIR",   "ECHO",  "ERASE", "EXIT",  "FOR",    "GOTO", "IF",     "LH",   "LOADHIGH",
-      "MD",    "MKDIR", "PATH",  "PAUSE", "PROMPT", "RD",   "REM",    "REN",  "RENAME",
-      "RMDIR", "SET",   "SHIFT", "TIME",  "TYPE",   "VER",  "VERIFY", "VOL"};
+      "BREAK", "CALL",  "CD",    "CHDIR", "CLS",      "COPY", "CTTY", "DATE",   "DEL",
+      "DIR",   "ECHO",  "ERASE", "EXIT",  "FOR",      "GOTO", "IF",   "LH",     "LOADHIGH",
+      "MD",    "MKDIR", "PATH",  "PAUSE", "PROMPT",   "RD",   "REM",  "REN",    "RENAME",
+      "RMDIR", "SET",   "SHIFT", "TIME",  "TRUENAME", "TYPE", "VER",  "VERIFY", "VOL"};
   std::string name = program;
   size_t start = name.find_last_of("\\:");
   name = name.substr(start == std::string::npos ? 0 : start + 1);
@@ -323,6 +315,19 @@ bool DosIsProgramAlias(const char* program) {
 }
 
 namespace {
+
+// The child that runs, for the SIGINT handler; 0 between runs.
+volatile sig_atomic_t runningChild = 0;
+volatile sig_atomic_t breakDuringExec = 0;
+
+void PassBreakToChild(int, siginfo_t* info, void*) {
+  breakDuringExec = 1;
+  // The terminal's Ctrl+C reached the child as well as this program (SI_KERNEL); a
+  // signal that a process sent to this program alone is passed on.
+  if (info && info->si_code <= 0 && runningChild > 0) {
+    kill(static_cast<pid_t>(runningChild), SIGINT);
+  }
+}
 
 int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
   ConsoleFlush();
@@ -341,13 +346,25 @@ int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
   }
   close(pipeEnds[1]);
   pipeEnds[1] = high;
-  // Ctrl+Break belongs to the child while it runs, as under DOS.
-  struct sigaction ignore = {}, oldInterrupt, oldQuit;
+  // Ctrl+Break belongs to the child while it runs, as under DOS: the program notes it
+  // and passes on what the terminal did not send the child itself. The signal waits
+  // until the child's number is known.
+  struct sigaction passOn = {}, ignore = {}, oldInterrupt, oldQuit;
+  passOn.sa_sigaction = PassBreakToChild;
+  passOn.sa_flags = SA_SIGINFO | SA_RESTART;
+  sigemptyset(&passOn.sa_mask);
   ignore.sa_handler = SIG_IGN;
-  sigaction(SIGINT, &ignore, &oldInterrupt);
+  sigset_t interrupt, oldMask;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, &oldMask);
+  sigaction(SIGINT, &passOn, &oldInterrupt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
+  breakDuringExec = 0;
   pid_t child = fork();
   if (child == 0) ChildExec(prepared, pipeEnds[1]);
+  runningChild = child > 0 ? child : 0;
+  sigprocmask(SIG_SETMASK, &oldMask, nullptr);
   close(pipeEnds[1]);
   int result = kDosOk;
   if (child < 0) {
@@ -373,8 +390,11 @@ int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
     }
   }
   close(pipeEnds[0]);
+  sigprocmask(SIG_BLOCK, &interrupt, nullptr);
+  runningChild = 0;
   sigaction(SIGINT, &oldInterrupt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
+  sigprocmask(SIG_SETMASK, &oldMask, nullptr);
   return result;
 }
 
@@ -383,9 +403,26 @@ int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
 int DosExec(const char* program, const std::string& commandTail,
             const std::vector<std::string>* environment, DosExitStatus* status) {
   PreparedProgram prepared;
-  int error = Prepare(program, commandTail, environment, &prepared);
+  int error = Prepare(program, commandTail, nullptr, environment, &prepared);
   if (error != kDosOk) return error;
   return RunPrepared(prepared, status);
+}
+
+int DosPrepareExec(const char* program, const std::string& commandTail,
+                   const std::vector<std::string>* arguments,
+                   const std::vector<std::string>* environment, DosExecPlan* plan) {
+  *plan = DosExecPlan{};
+  return Prepare(program, commandTail, arguments, environment, plan);
+}
+
+int DosRunExec(DosExecPlan& plan, DosExitStatus* status) {
+  return RunPrepared(plan, status);
+}
+
+bool DosTakeBreakDuringExec() {
+  const bool taken = breakDuringExec != 0;
+  breakDuringExec = 0;
+  return taken;
 }
 
 int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* saved) {
@@ -395,49 +432,49 @@ int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* save
   for (int handle = 0; handle < 3; ++handle) {
     std::string name = names[handle];
     if (name.empty()) continue;
-    int flags = O_RDONLY;
-    if (handle > 0) {
-      bool append = name[0] == '>';
-      if (append) name.erase(0, 1);
-      flags = O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC);
-    }
-    std::string host;
-    const char* device = DeviceOf(name);
+    // The file services open the target: devices (NUL, CON, PRN, LPTn) answer by name,
+    // and anything else must be a regular file that may be written (never a pipe that
+    // would wait for a reader, never a read-only file).
+    DosHandle opened = kNoHandle;
     int error = kDosOk;
-    int file = -1;
-    if (device) {
-      host = device;
-    } else if (name.empty() || !HostPathOf(name, &host)) {
+    bool append = handle > 0 && name[0] == '>';
+    if (append) name.erase(0, 1);
+    if (name.empty()) {
       error = kDosPathNotFound;
+    } else if (handle == 0) {
+      error = DosOpen(name.c_str(), kOpenRead, &opened);
+    } else if (append) {
+      error = DosOpen(name.c_str(), kOpenWrite, &opened);
+      int64_t end = 0;
+      if (error == kDosFileNotFound) {
+        error = DosCreate(name.c_str(), 0, &opened);
+      } else if (error == kDosOk) {
+        error = DosSeek(opened, 0, kSeekEnd, &end);
+      }
+    } else {
+      error = DosCreate(name.c_str(), 0, &opened);
     }
-    if (error == kDosOk) {
-      file = open(host.c_str(), flags | O_CLOEXEC, 0666);
-      if (file < 0) error = DosErrorOf(errno);
-    }
-    int duplicate = -1;
-    if (error == kDosOk) {
-      // The saved duplicate closes itself on exec: the child must not inherit it.
-      duplicate = fcntl(handle, F_DUPFD_CLOEXEC, 10);
-      if (duplicate < 0 || dup2(file, handle) < 0) error = DosErrorOf(errno);
-    }
-    if (file >= 0) close(file);
+    DosHandle kept = kNoHandle;
+    if (error == kDosOk) error = DosDuplicateHandle(handle, &kept);
+    if (error == kDosOk) error = DosForceDuplicate(opened, handle);
+    if (opened != kNoHandle) DosClose(opened);
     if (error != kDosOk) {
-      if (duplicate >= 0) close(duplicate);
+      if (kept != kNoHandle) DosClose(kept);
       DosRestoreStandardHandles(saved);
       return error;
     }
-    saved->duplicate[handle] = duplicate;
+    saved->duplicate[handle] = kept;
   }
   return kDosOk;
 }
 
 void DosRestoreStandardHandles(DosSavedHandles* saved) {
   ConsoleFlush();
+  fflush(nullptr);
   for (int handle = 0; handle < 3; ++handle) {
     if (saved->duplicate[handle] < 0) continue;
-    if (handle == 1) fflush(stdout);
-    dup2(saved->duplicate[handle], handle);
-    close(saved->duplicate[handle]);
+    DosForceDuplicate(saved->duplicate[handle], handle);
+    DosClose(saved->duplicate[handle]);
     saved->duplicate[handle] = -1;
   }
 }
@@ -449,18 +486,25 @@ std::string DosCommandLine(int argc, char** argv) {
     std::string tail = Utf8ToCp437(exact);
     if (DosSplitCommandTail(tail) == given) return tail;
   }
+  // Started from a host shell: the shell has already taken the line apart. The
+  // arguments are joined with blanks; one that holds a blank or a character a DOS
+  // command line treats specially is put in double quotes, so that it stays one word
+  // and a name can never turn into a redirection or a pipe, unless it holds double
+  // quotes itself: then the user has quoted it for DOS, and it is taken as written.
   std::string line;
   for (const std::string& argument : given) {
     if (!line.empty()) line += ' ';
-    bool blank = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
-    line += blank ? "\"" + argument + "\"" : argument;
+    bool operatorOnly = !argument.empty() && argument.find_first_not_of("<>|") == std::string::npos;
+    bool special = argument.empty() || argument.find_first_of(" \t<>|") != std::string::npos;
+    bool quote = special && !operatorOnly && argument.find('"') == std::string::npos;
+    line += quote ? "\"" + argument + "\"" : argument;
   }
   return line;
 }
 
 int DosReplaceProcess(const char* program, const std::string& commandTail) {
   PreparedProgram prepared;
-  int error = Prepare(program, commandTail, nullptr, &prepared);
+  int error = Prepare(program, commandTail, nullptr, nullptr, &prepared);
   if (error != kDosOk) return error;
   ConsoleFlush();
   fflush(nullptr);

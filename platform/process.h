@@ -38,6 +38,29 @@ struct DosExitStatus {
 int DosExec(const char* program, const std::string& commandTail,
             const std::vector<std::string>* environment, DosExitStatus* status);
 
+// EXEC in two steps, for a caller that gives its memory back while the child runs:
+// DosPrepareExec does everything that looks at drives, names and the environment (and
+// may allocate), DosRunExec only starts the child and waits. `arguments`, when given,
+// are the child's arguments one by one in place of the split command tail (converted as
+// DosExec converts them): an argument may then hold a double quote, which no command tail
+// can carry. The command tail is still what a companion program is told it was given.
+struct DosExecPlan {
+  int deviceDescriptors[2] = {-1, -1};   // host descriptors of handles 3 and 4, taken at the run
+  std::string directory;                 // where the child starts; empty: the current one
+  std::string host;                      // the host executable
+  std::vector<std::string> argv;         // host form, argv[0] included
+  std::vector<std::string> environment;  // host form
+};
+int DosPrepareExec(const char* program, const std::string& commandTail,
+                   const std::vector<std::string>* arguments,
+                   const std::vector<std::string>* environment, DosExecPlan* plan);
+int DosRunExec(DosExecPlan& plan, DosExitStatus* status);
+
+// Ctrl+Break while a child runs belongs to the child, as under DOS: a SIGINT sent to this
+// program alone (not by the terminal, which signals the child itself) is passed on to
+// the child. True once after a child's run during which this program received SIGINT.
+bool DosTakeBreakDuringExec();
+
 // The argv of a command tail, split as DosExec splits it (no path conversion).
 std::vector<std::string> DosSplitCommandTail(const std::string& commandTail);
 
@@ -50,9 +73,13 @@ bool DosIsProgramAlias(const char* program);
 
 // Redirection of handles 0 (input), 1 (output) and 2 (error output), each to a DOS file
 // name or none (empty). An output or error name beginning with ">" is appended to (and
-// created when missing); any other output name is created empty. The previous handles
-// are kept as duplicates in `saved` until DosRestoreStandardHandles puts them back.
-// On failure nothing stays redirected and the DOS error is returned.
+// created when missing); any other output name is created empty. Names are opened by
+// the file services, so every device (NUL, CON, PRN, LPT1-LPT9) works in any directory
+// and prints as DosCreate("PRN") does; a target that is neither a regular file nor a
+// device (a FIFO, a host device) is refused without waiting, and so is a read-only file
+// (kDosAccessDenied). The previous handles are kept as duplicates in `saved` until
+// DosRestoreStandardHandles puts them back. On failure nothing stays redirected and the
+// DOS error is returned.
 struct DosSavedHandles {
   int duplicate[3] = {-1, -1, -1};
 };
@@ -61,7 +88,10 @@ void DosRestoreStandardHandles(DosSavedHandles* saved);
 
 // The command line a companion program was started with, as DOS hands it over: the
 // exact command tail when the caller was DosExec (and it still splits into argv), else
-// argv[1..] joined by blanks, an argument with a blank put in double quotes.
+// argv[1..] as a host shell gave them, joined by blanks: an argument that holds a blank,
+// a tab, "<", ">" or "|" is put in double quotes unless it holds a double quote itself
+// (then it is taken verbatim) or is nothing but "<", ">" and "|" (a redirection the user
+// wrote as a word of its own).
 std::string DosCommandLine(int argc, char** argv);
 
 // Process replacement at exit: the program (a DOS path) replaces this process, with the

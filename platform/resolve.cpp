@@ -14,13 +14,6 @@
 
 namespace {
 
-DeviceKind DeviceOf(const std::string& dosName) {
-  if (!IsDeviceName(dosName)) return DeviceKind::kNone;
-  if (dosName.compare(0, 3, "NUL") == 0) return DeviceKind::kNul;
-  if (dosName.compare(0, 3, "CON") == 0) return DeviceKind::kCon;
-  return DeviceKind::kPrinter;
-}
-
 bool IsDirectoryEntry(const std::string& hostPath, unsigned char type) {
   if (type == DT_DIR) return true;
   if (type != DT_LNK && type != DT_UNKNOWN) return false;
@@ -116,7 +109,7 @@ int ResolveDosPath(const std::string& path, ResolvedPath* out) {
   out->hostParent = host;
   if (!map) return kDosPathNotFound;
   out->parentMap = map;
-  out->device = DeviceOf(upper);
+  out->device = DeviceOfName(upper);
   if (out->device != DeviceKind::kNone) {
     dosParts.push_back(upper);
     out->dosPath = DosPathText(parsed.drive, dosParts);

@@ -21,8 +21,6 @@ int ParseDosPath(const std::string& path, DosPathParts* out);
 // "C:\A\B" (upper case) from parts; "C:\" for the root.
 std::string DosPathText(char drive, const std::vector<std::string>& parts);
 
-enum class DeviceKind { kNone, kNul, kCon, kPrinter };
-
 struct ResolvedPath {
   char drive = 0;
   std::string dosPath;     // qualified: mapped DOS names, upper case

@@ -39,19 +39,18 @@ SwapPageRange SwapPagesInside(void* start, size_t bytes) {
 
 int SwapReleasePages(const SwapPageRange& range) {
   if (range.bytes == 0) return kDosOk;
-  return munmap(range.start, range.bytes) == 0 ? kDosOk : kDosInvalidBlock;
+  // Replacing the pages by an inaccessible mapping frees them in one step and leaves no
+  // moment in which the addresses are free.
+  void* got = mmap(range.start, range.bytes, PROT_NONE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+  return got == range.start ? kDosOk : kDosInvalidBlock;
 }
 
 int SwapRecreatePages(const SwapPageRange& range) {
   if (range.bytes == 0) return kDosOk;
   void* got = mmap(range.start, range.bytes, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-  if (got == MAP_FAILED) return kDosArenaTrashed;
-  if (got != range.start) {  // a kernel that took the address only as a hint
-    munmap(got, range.bytes);
-    return kDosArenaTrashed;
-  }
-  return kDosOk;
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+  return got == range.start ? kDosOk : kDosArenaTrashed;
 }
 
 void SetSwapReleaseHookForTest(SwapReleaseHook hook) {
@@ -62,49 +61,65 @@ void SwapAfterRelease(const SwapPageRange& first) {
   if (releaseHook) releaseHook(first);
 }
 
-bool SwapDirectoryWritable(const std::string& directory) {
-  std::string host;
-  return HostPathOf(directory, &host) && access(host.c_str(), W_OK | X_OK) == 0;
+namespace {
+
+// The host directory behind a swap directory: the DOS directory's host path, or for the
+// empty directory the host's own directory for temporary files.
+bool HostSwapDirectory(const std::string& directory, std::string* host) {
+  if (!directory.empty()) return HostPathOf(directory, host);
+  const char* tmpdir = getenv("TMPDIR");
+  *host = tmpdir && *tmpdir == '/' ? tmpdir : "/tmp";
+  return true;
 }
 
-std::string SwapHostTemporaryDirectory() {
-  const char* tmpdir = getenv("TMPDIR");
-  std::string host = tmpdir && *tmpdir == '/' ? tmpdir : "/tmp";
-  std::string dos;
-  return DosPathOf(host, &dos) ? dos : "";
+// A file that no name reaches: nameless where the filesystem can make one, otherwise
+// created under a fresh name and unlinked before anything else happens. -1 and errno.
+int OpenNamelessFile(const std::string& hostDirectory) {
+  int descriptor = open(hostDirectory.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+  if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+    return descriptor;
+  }
+  std::random_device seed;
+  std::mt19937 random(seed());
+  static const char kHex[] = "0123456789abcdef";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = hostDirectory + "/kobswap.";
+    for (int i = 0; i < 8; ++i) name += kHex[random() % 16];
+    descriptor = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor >= 0) {
+      unlink(name.c_str());
+      return descriptor;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
+bool SwapDirectoryWritable(const std::string& directory) {
+  std::string host;
+  return HostSwapDirectory(directory, &host) && access(host.c_str(), W_OK | X_OK) == 0;
 }
 
 int SwapFileCreate(const std::string& directory, uint64_t bytes, SwapFile* file) {
-  std::random_device seed;
-  std::mt19937 random(seed());
-  static const char kHex[] = "0123456789ABCDEF";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = directory;
-    for (int i = 0; i < 8; ++i) name += kHex[random() % 16];
-    std::string host;
-    if (!HostPathOf(name, &host)) return kDosPathNotFound;
-    int descriptor = open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-      if (errno == EEXIST) continue;
-      return DosErrorOf(errno);
-    }
-    // A file size limit must fail the reservation, not end the program.
-    struct sigaction ignore = {}, previous;
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previous);
-    int error = bytes ? posix_fallocate(descriptor, 0, static_cast<off_t>(bytes)) : 0;
-    sigaction(SIGXFSZ, &previous, nullptr);
-    if (error != 0) {
-      close(descriptor);
-      unlink(host.c_str());
-      return DosErrorOf(error);
-    }
-    file->descriptor = descriptor;
-    file->name = name;
-    file->host = host;
-    return kDosOk;
+  std::string host;
+  if (!HostSwapDirectory(directory, &host)) return kDosPathNotFound;
+  int descriptor = OpenNamelessFile(host);
+  if (descriptor < 0) return DosErrorOf(errno);
+  // A file size limit must fail the reservation, not end the program.
+  struct sigaction ignore = {}, previous;
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  int error = bytes ? posix_fallocate(descriptor, 0, static_cast<off_t>(bytes)) : 0;
+  sigaction(SIGXFSZ, &previous, nullptr);
+  if (error != 0) {
+    close(descriptor);
+    return DosErrorOf(error);
   }
-  return kDosAccessDenied;
+  file->descriptor = descriptor;
+  return kDosOk;
 }
 
 int SwapFileWrite(const SwapFile& file, uint64_t offset, const void* data, size_t bytes) {
@@ -135,6 +150,5 @@ int SwapFileRead(const SwapFile& file, uint64_t offset, void* data, size_t bytes
 
 void SwapFileRemove(SwapFile* file) {
   if (file->descriptor >= 0) close(file->descriptor);
-  if (!file->host.empty()) unlink(file->host.c_str());
   *file = SwapFile{};
 }

@@ -18,10 +18,12 @@ struct SwapPageRange {
 };
 SwapPageRange SwapPagesInside(void* start, size_t bytes);
 
-// Returns the pages to the host (munmap): their contents are lost.
+// Returns the pages to the host: their contents are lost, but the range stays reserved
+// (no access, no memory behind it), so that no other mapping of this program can land
+// there while the pages are out.
 int SwapReleasePages(const SwapPageRange& range);
-// Maps fresh pages at exactly the old addresses (MAP_FIXED_NOREPLACE). Fails with
-// kDosArenaTrashed when anything else holds the addresses now.
+// Maps fresh pages over the reserved range, at exactly the old addresses. Fails with
+// kDosArenaTrashed when the host refuses them.
 int SwapRecreatePages(const SwapPageRange& range);
 
 // Test hook: called once after the spawner released a program's pages, with the first
@@ -31,22 +33,22 @@ void SetSwapReleaseHookForTest(SwapReleaseHook hook);
 void SwapAfterRelease(const SwapPageRange& first);
 
 // Whether this program may create files in the DOS directory: the read-only attribute
-// speaks of the owner, and the program may run as someone else.
+// speaks of the owner, and the program may run as someone else. The empty directory
+// stands for the host's own directory for temporary files ($TMPDIR, else /tmp), which
+// need not lie on any drive.
 bool SwapDirectoryWritable(const std::string& directory);
-// The host's own directory for temporary files ($TMPDIR, else /tmp) as a DOS path, or
-// empty when it lies on no drive: the last place a swap file may go.
-std::string SwapHostTemporaryDirectory();
 
-// The disk swap file: created under a unique name in the DOS directory (ending in a
-// backslash) and reserved at `bytes` before anything is written, so that a full disk is
-// found here. Returns a DOS error (kDosDiskFull when there is no room).
+// The disk swap file: created in the DOS directory (ending in a backslash; empty for the
+// host's temporary directory) without a name, or unlinked at once where the filesystem
+// cannot make a nameless file, so that it never shows in the directory and can never be
+// left behind, whatever ends the program. Reserved at `bytes` before anything is written,
+// so that a full disk is found here. Returns a DOS error (kDosDiskFull when there is no
+// room).
 struct SwapFile {
   int descriptor = -1;
-  std::string name;  // the DOS path of the file
-  std::string host;  // where it lies on the host, for its removal
 };
 int SwapFileCreate(const std::string& directory, uint64_t bytes, SwapFile* file);
 int SwapFileWrite(const SwapFile& file, uint64_t offset, const void* data, size_t bytes);
 int SwapFileRead(const SwapFile& file, uint64_t offset, void* data, size_t bytes);
-// Closes and deletes the file.
+// Closes the file, which gives its space back.
 void SwapFileRemove(SwapFile* file);

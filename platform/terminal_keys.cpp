@@ -372,8 +372,22 @@ KeyDecode DecodeTerminalKey(const uint8_t* bytes, size_t count, bool final, Bios
     *used = 2;
     return KeyDecode::kKey;
   }
-  // ESC followed by something Alt cannot combine with (another ESC, a control byte):
-  // the Esc key alone; the next byte is a key of its own.
+  // Alt held with Space, Tab or a Ctrl key: what the PC keyboard gives for them, with
+  // Alt in the shift state, never a stray Esc before the key. Alt+Space keeps its ASCII
+  // 20h; Alt+Tab is the enhanced keyboard's 00h/A5h; Alt with a Ctrl key is that key.
+  if (next == ' ' || (next < 0x20 && next != kEsc)) {
+    if (next == ' ') {
+      *key = {0x20, 0x39, kShiftAlt};
+    } else if (next == 0x09) {
+      *key = {0, 0xA5, kShiftAlt};
+    } else {
+      *key = ByteKey(next);
+      key->shift |= kShiftAlt;
+    }
+    *used = 2;
+    return KeyDecode::kKey;
+  }
+  // ESC followed by another ESC: the Esc key alone; the next one is a key of its own.
   *key = ByteKey(kEsc);
   *used = 1;
   return KeyDecode::kKey;

@@ -248,9 +248,17 @@ void RenderCell(uint8_t ch, uint8_t attr, bool blink, cchar_t* out) {
       cbg = kPcToCurses[bg & 7];
       if (fg & 8) rendition |= A_BOLD;
     }
-    if (cfg == cbg) {
-      // Text in its own background colour is invisible: a blank shows the same, and the
-      // pair stays one the table has (never pair 0, the terminal's own colours).
+    // With eight colours the intensity bit is bold on the base colour, so bright text on
+    // its own base colour (7Fh, 08h, 19h) stays visible; only text truly in its own
+    // background colour is invisible.
+    if (cfg == cbg && !gTerm.sixteen && (fg & 8) && cbg == COLOR_BLACK) {
+      // Dark grey on black: black on black would be pair 0, the terminal's own colours,
+      // so it shows as dim white, the nearest grey eight colours have.
+      cfg = COLOR_WHITE;
+      rendition = (rendition & ~static_cast<attr_t>(A_BOLD)) | A_DIM;
+    } else if (cfg == cbg && (gTerm.sixteen || !(fg & 8))) {
+      // A blank shows the same, and the pair stays one the table has (never pair 0, the
+      // terminal's own colours).
       text[0] = L' ';
       cfg = cbg == COLOR_WHITE ? COLOR_BLACK : COLOR_WHITE;
       rendition &= ~static_cast<attr_t>(A_BOLD);
@@ -282,7 +290,9 @@ void Open() {
     if (!has_colors()) gTerm.colors = 0;
     if (Colors() >= 8) {
       start_color();
-      gTerm.sixteen = COLORS >= 16 && COLOR_PAIRS > 256;
+      // 16 x 16 pairs fit in 256: pair 0 (black on black) is never asked for, since such
+      // a cell is drawn as a blank in another pair.
+      gTerm.sixteen = COLORS >= 16 && COLOR_PAIRS >= 256;
     }
     gTerm.leave_sequence =
         CapabilityString("sgr0") + CapabilityString("cnorm") + CapabilityString("rmcup");

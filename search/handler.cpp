@@ -2,6 +2,7 @@
 
 #include "archive/readers.h"
 #include "config/config.h"
+#include "launch/launcher.h"
 #include "platform/clock.h"
 #include "search/archive_members.h"
 #include "search/filters.h"
@@ -12,15 +13,17 @@
 #include "search/walker.h"
 
 PreparedPattern gCurrentPattern;
-int (*gTextSearchRunner)(const std::string& command) = nullptr;
+int (*gTextSearchRunner)(const TextSearchCall& call) = nullptr;
 void (*gProgressOutput)(const std::string& line) = nullptr;
 
 namespace {
 
 constexpr int kSearcherStopped = 27;  // the user pressed Esc in the text searcher
+constexpr int kEndCtrlBreakType = 1;  // the high byte of a child ended by Ctrl+Break
 
 bool stoppedByUser = false;
-MemberRecord member;  // the one record every archive reader fills
+int searcherFailure = 0;  // the launcher's result when the searcher could not run
+MemberRecord member;      // the one record every archive reader fills
 
 // The progress line as last written, and what it should show now.
 struct Progress {
@@ -46,12 +49,6 @@ void RefreshProgress(bool force) {
   progress.shownAt = now;
 }
 
-// True when the text can stand in double quotes on a command line: inside them blanks,
-// "<", ">" and "|" are plain characters, but a double quote would end them.
-bool Quotable(const std::string& text) {
-  return text.find('"') == std::string::npos;
-}
-
 std::string PathIn(const std::string& walkPath, const std::string& name) {
   if (!walkPath.empty() && walkPath.back() == '\\') return walkPath + name;
   return walkPath + "\\" + name;
@@ -67,17 +64,38 @@ void ListArchive(DosFindRecord& found, const std::string& walkPath) {
 }  // namespace
 
 bool SearchMustStop() {
-  return stoppedByUser || Tables().fileTableExceeded || Tables().directoryTableExceeded;
+  return stoppedByUser || searcherFailure != 0 || Tables().fileTableExceeded ||
+         Tables().directoryTableExceeded;
 }
 
 bool SearchStoppedByUser() {
   return stoppedByUser;
 }
 
-std::string TextSearchCommand(const std::string& searcher, const std::string& text,
-                              const std::string& path) {
-  if (!Quotable(text) || !Quotable(path)) return "";
-  return searcher + " -e \"" + text + "\" \"" + path + "\"";
+int TextSearcherFailure() {
+  return searcherFailure;
+}
+
+SearcherAnswer ReadSearcherResult(int result) {
+  if (result < 0 || result > 0xFFFF) return SearcherAnswer::kFailed;
+  const int type = result >> 8;
+  // The launcher's 0101h shares its high byte with a Ctrl+Break end, which on this host
+  // always has exit code 0.
+  if (result == kRunNoSwapTarget) return SearcherAnswer::kFailed;
+  if (type == kEndCtrlBreakType) return SearcherAnswer::kStopped;
+  // Any other high byte is not an end of the searcher's own choosing: the launcher's
+  // codes (0101h, 02nnh, 03nnh, ...) or an end by a signal.
+  if (type != 0) return SearcherAnswer::kFailed;
+  if (result == kSearcherStopped) return SearcherAnswer::kStopped;
+  return result == 0 ? SearcherAnswer::kNotFound : SearcherAnswer::kFound;
+}
+
+TextSearchCall TextSearchCommand(const std::string& searcher, const std::string& text,
+                                 const std::string& path) {
+  TextSearchCall call;
+  call.program = searcher;
+  call.arguments = {"-e", text, path};
+  return call;
 }
 
 std::string ProgressText(char drive, int filesFound) {
@@ -94,6 +112,7 @@ void StartSearchProgress() {
   progress = Progress();
   progress.active = true;
   stoppedByUser = false;
+  searcherFailure = 0;
   SetProgressCountRefresh(ShowProgressCount);
 }
 
@@ -133,16 +152,23 @@ void Handler(DosFindRecord& found, const std::string& walkPath) {
   // Everything below reads more than the name.
   if (DosCompleteFindRecord(&found) != kDosOk) return;  // gone since it was listed
   if (o.textSearch && gTextSearchRunner) {
-    const std::string command =
-        TextSearchCommand(ConfigText(kCfgTextSearcher), o.searchText, PathIn(walkPath, found.name));
-    if (command.empty()) return;  // a name no command line can carry safely is not searched
-    const int result = gTextSearchRunner(command);
-    if (result == kSearcherStopped) {
-      stoppedByUser = true;
-      gWalker.breakFlag = true;
-      return;
+    const int result = gTextSearchRunner(TextSearchCommand(
+        ConfigText(kCfgTextSearcher), o.searchText, PathIn(walkPath, found.name)));
+    switch (ReadSearcherResult(result)) {
+      case SearcherAnswer::kNotFound:
+        return;
+      case SearcherAnswer::kFound:
+        break;
+      case SearcherAnswer::kStopped:
+        stoppedByUser = true;
+        gWalker.breakFlag = true;
+        return;
+      case SearcherAnswer::kFailed:
+        // A file the searcher did not search is no hit; the search ends here.
+        searcherFailure = result > 0 && result <= 0xFFFF ? result : 0xFFFF;
+        gWalker.breakFlag = true;
+        return;
     }
-    if (result == 0) return;
   }
   if (!FilePasses(found)) return;
   AddFoundFile(found, false);

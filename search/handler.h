@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/find.h"
 #include "search/options.h"
@@ -15,11 +16,18 @@
 // (app/search_stage.cpp) writes it, before the walks of each pattern.
 extern PreparedPattern gCurrentPattern;
 
-// Runs one command line as the Browser runs commands and returns the launcher's result
-// (the low byte is the program's exit code). Owned by search/handler.cpp; only the
-// search stage sets it, at start-up, to the Browser's command runner. Null: /T finds
-// nothing.
-extern int (*gTextSearchRunner)(const std::string& command);
+// One run of the outside text searcher: its program and the arguments it receives one
+// by one ("-e", the text, the file's path). The searcher is started directly, never
+// through a command line that could split its path or take a name for a redirection.
+struct TextSearchCall {
+  std::string program;
+  std::vector<std::string> arguments;
+};
+
+// Runs the text searcher and returns the launcher's result: the searcher's end (type <<
+// 8 | exit code), or the launcher's own code when it could not run. Owned by
+// search/handler.cpp; only the search stage sets it, at start-up. Null: /T finds nothing.
+extern int (*gTextSearchRunner)(const TextSearchCall& call);
 
 // Where the progress line goes: writes text over the current output line. Owned by
 // search/handler.cpp; only the search stage sets it, at start-up. Null (the default)
@@ -29,16 +37,27 @@ extern void (*gProgressOutput)(const std::string& line);
 // Completes a deferred record once its name passed, and drops a file that is gone by then.
 void Handler(DosFindRecord& found, const std::string& walkPath);
 
-// True when the search must wind down: a table is exceeded, or the user stopped the
-// outside text searcher (the program then ends with exit code 1).
+// True when the search must wind down: a table is exceeded, the user stopped the
+// outside text searcher (Esc, or Ctrl+C: the program then ends with exit code 1), or the
+// searcher could not run (the search ends as the break key ends it).
 bool SearchMustStop();
 bool SearchStoppedByUser();
+// The launcher's result when the text searcher could not run; 0 while it could.
+int TextSearcherFailure();
 
-// The command line that asks the text searcher whether path holds text. The text and the
-// path stand in double quotes, so that neither can add an argument or a redirection;
-// empty when either holds a double quote, which no command line can carry safely.
-std::string TextSearchCommand(const std::string& searcher, const std::string& text,
-                              const std::string& path);
+// How the search takes one result of the text searcher.
+enum class SearcherAnswer {
+  kNotFound,  // it ended with 0: the text is not in the file
+  kFound,     // any other exit code but 27
+  kStopped,   // 27 (Esc), or it was ended by Ctrl+Break
+  kFailed,    // it could not run (not found, not loadable, no swap target, ...) or was
+              // ended by another signal: no answer about the file
+};
+SearcherAnswer ReadSearcherResult(int result);
+
+// The call that asks the text searcher whether path holds text.
+TextSearchCall TextSearchCommand(const std::string& searcher, const std::string& text,
+                                 const std::string& path);
 
 // The progress line: "SEARCHING DRIVE C, FILES FOUND= 12      ", the drive at column 16
 // and the count at column 32.

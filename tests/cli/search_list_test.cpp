@@ -133,6 +133,32 @@ TEST_F(SearchList, DateFiltersInTheConfiguredOrder) {
   EXPECT_EQ(Names(Run({"*.TXT", "/#1", "/#1"}).out), (std::vector<std::string>{"C:\\RECENT.TXT"}));
 }
 
+// Days back that reach before the first DOS date (1 January 1980) let every file pass:
+// the cut-off cannot be written as a DOS date, and no file is older than 1980 (a host
+// file from before counts as dated 1 January 1980).
+TEST_F(SearchList, DaysBackBeyond1980LetEveryFilePass) {
+  tree.File("c/first.txt", 1, 1980, 1, 1);
+  tree.File("c/older.txt", 2, 1975, 6, 1);
+  tree.File("c/recent.txt", 3, 2026, 12, 10);
+  const std::vector<std::string> every = {"C:\\FIRST.TXT", "C:\\OLDER.TXT", "C:\\RECENT.TXT"};
+  struct Case {
+    const char* days;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"/#17146", {"C:\\RECENT.TXT"}},  // 2 January 1980
+      {"/#17147", every},               // 1 January 1980 itself
+      {"/#17148", every},               // 31 December 1979
+      {"/#20000", every},
+      {"/#4294967301", every},                  // 2^32 + 5: no wrap to 5 days
+      {"/#99999999999999999999999999", every},  // more than any number holds
+  };
+  for (const Case& c : cases) {
+    RunResult result = Run({"*.TXT", c.days, "/ONA"});
+    EXPECT_EQ(result.exitCode, 0) << c.days << "\n" << result.err;
+    EXPECT_EQ(Names(result.out), c.listed) << c.days;
+  }
+}
+
 TEST_F(SearchList, WeekdaySizeAttributeAndExclusionFilters) {
   tree.File("c/sunday.txt", 10, 1995, 6, 18);
   tree.File("c/monday.txt", 20, 1995, 6, 19);
@@ -175,14 +201,15 @@ TEST_F(SearchList, TextSearchThroughTheOutsideSearcher) {
   tree.Text("c/notes.txt", "The quick brown fox\n");
   tree.Text("c/sub/other.txt", "QUICK thinking\n");
   tree.Text("c/sub/plain.txt", "nothing\n");
-  tree.Text("c/with \"quote\".txt", "quick\n");  // no command line can carry its name
+  tree.Text("c/with \"quote\".txt", "quick\n");  // the searcher gets the name whole
   tree.Text("c/odd <name> | x.txt", "quick\n");  // quoted, it is one argument
   // the searcher beside kob is found along PATH
   RunResult quick = Run({"*.TXT", "/Tquick", "/ONA"});
   EXPECT_EQ(quick.exitCode, 0) << quick.err;
   EXPECT_NE(quick.err.find("Searching for files containing: quick\n"), std::string::npos);
-  EXPECT_EQ(Names(quick.out), (std::vector<std::string>{"C:\\NOTES.TXT", "C:\\ODD <NAME> | X.TXT",
-                                                        "C:\\SUB\\OTHER.TXT"}));
+  EXPECT_EQ(Names(quick.out),
+            (std::vector<std::string>{"C:\\NOTES.TXT", "C:\\ODD <NAME> | X.TXT",
+                                      "C:\\SUB\\OTHER.TXT", "C:\\WITH \"QUOTE\".TXT"}));
   RunResult none = Run({"*.TXT", "/Tabsent"});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_NE(none.err.find("\nNo files found.\n"), std::string::npos);

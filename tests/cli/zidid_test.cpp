@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -86,7 +88,9 @@ TEST_F(Zidid, FindsTextPastTheFirstSlice) {
   EXPECT_EQ(Output(), "C:\\BIG.LOG\n  180001: the last line holds the Needle\n\n");
 }
 
-TEST_F(Zidid, EscapeStopsTheSearch) {
+// Esc ends the search with 27; Ctrl+C ends it through SIGINT (the caller sees
+// Ctrl+Break); the terminal's modes come back either way.
+TEST_F(Zidid, EscapeAndCtrlCStopTheSearch) {
   {
     std::ofstream big(tree.Path("c/big.log"), std::ios::binary);
     const std::string line(999, 'x');
@@ -96,23 +100,34 @@ TEST_F(Zidid, EscapeStopsTheSearch) {
     std::ofstream list(tree.Path("c/zidid.lst"));
     for (int i = 0; i < 2000; ++i) list << "C:\\BIG.LOG\n";  // long enough to be stopped
   }
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (chdir(tree.Path("c").c_str()) != 0) _exit(99);
-    setenv("KOB_DRIVES", ("C=" + tree.Path("c")).c_str(), 1);
-    const std::string program = std::string(KOB_BIN_DIR) + "/zidid.com";
-    execl(program.c_str(), program.c_str(), "-flox", "needle", "@zidid.lst", nullptr);
-    _exit(98);
+  struct Case {
+    const char* key;
+    bool signalled;
+    int code;  // exit code or signal
+  } cases[] = {{"\x1b", false, 27}, {"\x03", true, SIGINT}};
+  for (const Case& c : cases) {
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (chdir(tree.Path("c").c_str()) != 0) _exit(99);
+      setenv("KOB_DRIVES", ("C=" + tree.Path("c")).c_str(), 1);
+      const std::string program = std::string(KOB_BIN_DIR) + "/zidid.com";
+      execl(program.c_str(), program.c_str(), "-flox", "needle", "@zidid.lst", nullptr);
+      _exit(98);
+    }
+    usleep(300 * 1000);
+    ASSERT_EQ(write(terminal, c.key, 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    termios modes{};
+    tcgetattr(terminal, &modes);
+    close(terminal);
+    ASSERT_EQ(WIFSIGNALED(status), c.signalled) << status;
+    EXPECT_EQ(c.signalled ? WTERMSIG(status) : WEXITSTATUS(status), c.code);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ECHO);
   }
-  usleep(300 * 1000);
-  ASSERT_EQ(write(terminal, "\x1b", 1), 1);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(terminal);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 27);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,16 +52,35 @@ class CommandComTest : public ::testing::Test {
   std::string Run(const std::string& line, int* exitCode = nullptr,
                   const std::string& directory = "", const std::vector<std::string>& more = {}) {
     std::string tail = line.empty() ? "" : "/c " + line;
-    std::vector<std::string> arguments = {KOB_BIN_DIR "/command.com"};
-    for (const std::string& word : DosSplitCommandTail(tail)) arguments.push_back(word);
-    std::vector<std::string> environment = {
-        "KOB_DRIVES=C=" + c_ + ";D=" + d_ + ";U=/usr/bin",
-        "KOB_CMDLINE=" + tail,
-        "PATH=/usr/bin",
-        "HOME=/tmp",
-        "TEMP=" + d_,
-    };
+    std::vector<std::string> words = DosSplitCommandTail(tail);
+    std::vector<std::string> environment = {"KOB_CMDLINE=" + tail};
     environment.insert(environment.end(), more.begin(), more.end());
+    return Spawn(words, exitCode, directory, environment);
+  }
+
+  // Runs command.com with host arguments as a host shell hands them over (no exact
+  // command line beside them). `drives` replaces the drive map when given.
+  std::string RunFromShell(const std::vector<std::string>& words, int* exitCode = nullptr,
+                           const std::string& drives = "") {
+    std::vector<std::string> more;
+    if (!drives.empty()) more.push_back("KOB_DRIVES=" + drives);
+    return Spawn(words, exitCode, "", more);
+  }
+
+  std::string Spawn(const std::vector<std::string>& words, int* exitCode,
+                    const std::string& directory, const std::vector<std::string>& more) {
+    std::vector<std::string> arguments = {KOB_BIN_DIR "/command.com"};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    // Settings given in `more` come first, so that they win over the defaults.
+    std::vector<std::string> environment = more;
+    for (std::string entry :
+         {"KOB_DRIVES=C=" + c_ + ";D=" + d_ + ";U=/usr/bin", std::string("PATH=/usr/bin"),
+          std::string("HOME=/tmp"), "TEMP=" + d_}) {
+      std::string name = entry.substr(0, entry.find('=') + 1);
+      bool given = false;
+      for (const std::string& m : more) given = given || m.rfind(name, 0) == 0;
+      if (!given) environment.push_back(entry);
+    }
     std::vector<char*> argv, envp;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -205,6 +225,213 @@ TEST_F(CommandComTest, EnvironmentVersionAndExit) {
   EXPECT_TRUE(Contains(Run("SET"), "PATH="));
   EXPECT_EQ(Run("ECHO."), "\n");
   EXPECT_EQ(Run("ECHO"), "ECHO is on\n");
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(CommandComTest, CopiesKeepEveryNameExactlyWhereDosNamesCollide) {
+  // Each pair converts to one DOS name and its numbered twin: the copy is always the
+  // file of the same host name, never the other one of the pair.
+  struct Case {
+    const char *pattern, *first, *second;
+  } cases[] = {
+      {"SNOW*.TXT", "snow\u2603.txt", "snow\u2708.txt"},
+      {"CTL*.TXT", "ctl\x01.txt", "ctl\x02.txt"},
+  };
+  for (const Case& c : cases) {
+    Write(c.first, "first");
+    Write(c.second, "second");
+    std::string output = Run(std::string("COPY C:\\") + c.pattern + " D:\\");
+    EXPECT_TRUE(Contains(output, "2 file(s) copied")) << output;
+    EXPECT_EQ(Read(c.first, 'D'), "first") << c.pattern;
+    EXPECT_EQ(Read(c.second, 'D'), "second") << c.pattern;
+    // Again, now that both exist there: each overwrites its own namesake.
+    Write(c.first, "first again");
+    output = Run(std::string("COPY C:\\") + c.pattern + " D:\\");
+    EXPECT_TRUE(Contains(output, "2 file(s) copied")) << output;
+    EXPECT_EQ(Read(c.first, 'D'), "first again") << c.pattern;
+    EXPECT_EQ(Read(c.second, 'D'), "second") << c.pattern;
+    // Into their own directory: each is itself, and nothing is overwritten.
+    output = Run(std::string("COPY C:\\") + c.pattern + " C:\\");
+    EXPECT_EQ(Count(output, "File cannot be copied onto itself"), 2u) << output;
+    EXPECT_EQ(Read(c.first), "first again");
+    EXPECT_EQ(Read(c.second), "second");
+  }
+}
+
+TEST_F(CommandComTest, CopyOntoALinkToItsSourceIsRefused) {
+  Write("a2.txt", "keep\n");
+  ASSERT_EQ(symlink((c_ + "/a2.txt").c_str(), (c_ + "/link2.txt").c_str()), 0);
+  ASSERT_EQ(link((c_ + "/a2.txt").c_str(), (c_ + "/hard2.txt").c_str()), 0);
+  ASSERT_EQ(link((c_ + "/a2.txt").c_str(), (d_ + "/a2.txt").c_str()), 0);
+  for (const char* line : {"COPY A2.TXT LINK2.TXT", "COPY A2.TXT HARD2.TXT",
+                           "COPY LINK2.TXT A2.TXT", "COPY A2.TXT D:\\", "COPY A2.TXT D:\\A2.TXT"}) {
+    int code = 0;
+    std::string output = Run(line, &code);
+    EXPECT_TRUE(Contains(output, "File cannot be copied onto itself")) << line << "\n" << output;
+    EXPECT_EQ(code, 1) << line;
+    EXPECT_EQ(Read("a2.txt"), "keep\n") << line;
+  }
+}
+
+TEST_F(CommandComTest, ALineFromAHostShellIsTakenAsTheShellGaveIt) {
+  Write("sp ace.txt", "spaced\n");
+  Write("a>important.doc", "the file\n");
+  Write("important.doc", "precious\n");
+  Write("b|touch pwned4|.txt", "piped\n");
+  struct Case {
+    std::vector<std::string> words;
+    std::string output;
+  } cases[] = {
+      // One argument: the whole line, verbatim.
+      {{"/c", "TYPE \"C:\\SP ACE.TXT\""}, "spaced\n"},
+      {{"/c", "ECHO \"hi there\""}, "\"hi there\"\n"},
+      {{"/c", "TYPE \"C:\\A>IMPORTANT.DOC\""}, "the file\n"},
+      {{"/c", "TYPE \"C:\\B|TOUCH PWNED4|.TXT\""}, "piped\n"},
+      {{"/c", "ECHO one two"}, "one two\n"},
+      {{"/c ECHO whole"}, "whole\n"},
+      // Several: joined with blanks; a word with a blank or a redirection character
+      // stays one word, a word with quotes is taken as written.
+      {{"/c", "TYPE", "C:\\SP ACE.TXT"}, "spaced\n"},
+      {{"/c", "TYPE", "C:\\A>IMPORTANT.DOC"}, "the file\n"},
+      {{"/c", "TYPE", "\"C:\\SP ACE.TXT\""}, "spaced\n"},
+      {{"/c", "ECHO", "a", "b"}, "a b\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunFromShell(c.words), c.output) << c.words.back();
+  }
+  EXPECT_EQ(RunFromShell({"/c", "ECHO", "x", ">", "OUT.TXT"}), "");
+  EXPECT_EQ(Read("OUT.TXT"), "x\n");
+  EXPECT_EQ(Read("important.doc"), "precious\n");
+  EXPECT_FALSE(Exists("pwned4"));
+  EXPECT_FALSE(Exists("PWNED4"));
+}
+
+TEST_F(CommandComTest, RedirectionRefusesWhatIsNoRegularFileOrDevice) {
+  ASSERT_EQ(mkfifo((c_ + "/fifo.txt").c_str(), 0644), 0);
+  Write("f2.txt", "read-only\n");
+  chmod((c_ + "/f2.txt").c_str(), 0444);
+  for (const char* line : {"ECHO x > FIFO.TXT", "ECHO x >> FIFO.TXT", "ECHO x > F2.TXT",
+                           "ECHO x >> F2.TXT", "SORT < FIFO.TXT", "ECHO x > C:\\NODIR\\X.TXT"}) {
+    int code = 0;
+    std::string output = Run(line, &code);
+    EXPECT_TRUE(Contains(output, "File creation error") || Contains(output, "File not found"))
+        << line << "\n"
+        << output;
+    EXPECT_EQ(code, 1) << line;
+  }
+  EXPECT_EQ(Read("f2.txt"), "read-only\n");
+}
+
+TEST_F(CommandComTest, EveryDeviceWorksAsARedirection) {
+  std::string printed = d_ + "/printed";
+  std::vector<std::string> printer = {"KOB_PRINTER=cat >> '" + printed + "'"};
+  struct Case {
+    const char* line;
+    const char* printed;  // what reaches the printer command
+  } cases[] = {
+      {"ECHO one >PRN", "one\n"},
+      {"ECHO two >>PRN", "two\n"},
+      {"ECHO three >LPT1", "three\n"},
+      {"ECHO four > lpt2.txt", "four\n"},
+      {"TYPE DOC\\A.TXT >C:\\DOC\\PRN", "alpha\n"},
+      {"CAT DOC\\B.TXT >PRN", "beta\n"},  // a host program writes to it directly
+      {"ECHO gone >NUL", ""},
+      {"ECHO gone >>DOC\\NUL.TXT", ""},
+      {"CAT <NUL >PRN", ""},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(printed);
+    int code = -1;
+    EXPECT_EQ(Run(c.line, &code, "", printer), "") << c.line;
+    EXPECT_EQ(code, 0) << c.line;
+    std::ifstream in(printed);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.printed) << c.line;
+  }
+  EXPECT_FALSE(Exists("PRN") || Exists("LPT1") || Exists("lpt2.txt") || Exists("NUL"));
+  EXPECT_FALSE(Exists("DOC/NUL.TXT"));
+}
+
+TEST_F(CommandComTest, DirectoryOfAnUnmappedDriveAndTreesWithFullPaths) {
+  int code = 0;
+  EXPECT_EQ(Run("DIR G:\\", &code), "Invalid drive specification\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(Run("DIR G:"), "Invalid drive specification\n");
+  std::filesystem::create_directories(c_ + "/DOC/SUB");
+  Write("DOC/SUB/C.TXT", "gamma\n");
+  EXPECT_EQ(Run("DIR /B /S C:\\DOC"),
+            "C:\\DOC\\A.TXT\nC:\\DOC\\B.TXT\nC:\\DOC\\SUB\nC:\\DOC\\SUB\\C.TXT\n");
+  EXPECT_EQ(Run("DIR /S/B DOC\\*.TXT"), "C:\\DOC\\A.TXT\nC:\\DOC\\B.TXT\nC:\\DOC\\SUB\\C.TXT\n");
+  EXPECT_EQ(Run("DIR /B DOC"), "A.TXT\nB.TXT\nSUB\n");
+  std::string output = Run("DIR /S DOC\\*.TXT");
+  EXPECT_TRUE(Contains(output, " Directory of C:\\DOC\n")) << output;
+  EXPECT_TRUE(Contains(output, " Directory of C:\\DOC\\SUB\n")) << output;
+  EXPECT_TRUE(Contains(output, "Total files listed:\n        3 file(s)")) << output;
+}
+
+TEST_F(CommandComTest, ForRunsACommandForEachMemberOfItsSet) {
+  Write("sp ace.txt", "spaced\n");
+  Write("LOOP.BAT", "@ECHO OFF\r\nFOR %%F IN (DOC\\*.TXT, X) DO ECHO got %%F\r\n");
+  EXPECT_EQ(Run("LOOP"), "got DOC\\A.TXT\ngot DOC\\B.TXT\ngot X\n");
+  EXPECT_EQ(Run("FOR %V IN (1 2;3) DO ECHO %V"), "1\n2\n3\n");
+  EXPECT_EQ(Run("FOR %V IN (SP*.TXT) DO TYPE %V"), "spaced\n");  // a blank stays in its name
+  EXPECT_EQ(Run("FOR %V IN (a b) DO ECHO %V > OUT.TXT"), "");
+  EXPECT_EQ(Read("OUT.TXT"), "a\nb\n");
+  EXPECT_EQ(Run("FOR %V IN (NONE*.XYZ) DO ECHO %V"), "");
+  for (const char* bad : {"FOR X IN (a) DO ECHO X", "FOR %V IN a DO ECHO %V",
+                          "FOR %V IN (a) ECHO %V", "FOR %V IN (a) DO"}) {
+    int code = 0;
+    EXPECT_EQ(Run(bad, &code), "Syntax error\n") << bad;
+    EXPECT_EQ(code, 1) << bad;
+  }
+}
+
+TEST_F(CommandComTest, VolumeVerifyBreakTruenameDateTimeAndPrompt) {
+  std::vector<std::string> today = {"KOB_TODAY=2024-03-05"};
+  struct Case {
+    const char* line;
+    const char* output;  // the start of the output
+  } cases[] = {
+      {"VOL", "\n Volume in drive C has no label\n"},
+      {"VOL D:", "\n Volume in drive D has no label\n"},
+      {"VOL Q:", "Invalid drive specification\n"},
+      {"VERIFY", "VERIFY is off\n"},
+      {"VERIFY ON", ""},
+      {"VERIFY MAYBE", "Must specify ON or OFF\n"},
+      {"BREAK", "BREAK is off\n"},
+      {"BREAK OFF", ""},
+      {"TRUENAME DOC\\..\\DOC\\A.TXT", "C:\\DOC\\A.TXT\n"},
+      {"TRUENAME", "C:\\\n"},
+      {"TRUENAME Q:\\X", "Invalid drive specification\n"},
+      {"DATE", "Current date is Tue 03-05-2024\nEnter new date (mm-dd-yy): "},
+      {"DATE 01-01-99", "The date cannot be changed from here\n"},
+      {"TIME", "Current time is "},
+  };
+  for (const Case& c : cases) {
+    std::string output = Run(c.line, nullptr, "", today);
+    EXPECT_EQ(output.substr(0, strlen(c.output)), c.output) << c.line << "\n" << output;
+  }
+  Write("P.BAT", "@PROMPT [$P]\r\n@SET\r\n@PROMPT\r\n@SET\r\n");
+  std::string output = Run("P");
+  EXPECT_EQ(Count(output, "PROMPT=[$P]\n"), 1u) << output;
+}
+
+TEST_F(CommandComTest, UnusableDriveMapEntriesAreWarnedAboutOnce) {
+  int code = -1;
+  std::string output = RunFromShell(
+      {"/c", "CD"}, &code,
+      "C=" + c_ + ";D=" + c_ + "/missing;E=" + c_ + "/DOC/A.TXT;F=" + c_ + ":cdrm;junk");
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(Contains(output, "C:\\\n")) << output;
+  EXPECT_EQ(Count(output, "KOB_DRIVES: "), 4u) << output;
+  EXPECT_TRUE(Contains(output, "\"D=" + c_ + "/missing\" ignored: no such directory")) << output;
+  EXPECT_TRUE(Contains(output, "/DOC/A.TXT\" ignored: not a directory")) << output;
+  EXPECT_TRUE(Contains(output, "ignored: unknown drive class \"cdrm\"")) << output;
+  EXPECT_TRUE(Contains(output, "\"junk\" ignored: not a drive")) << output;
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ int ShowGlyphs() {
   PutText(6, 4, 0x70, "BLACK ON GREY");
   PutText(6, 20, 0xCE, "BLINK OR BRIGHT");
   for (int code = 0; code < 256; ++code) PutChar(12 + code / 64, code % 64, 0x07, code);
+  // Bright text on its own base colour, then text in its own background colour.
+  const int kSameColour[] = {0x7F, 0x08, 0x19, 0x2A, 0x3B, 0x4C, 0x5D, 0x6E, 0x77, 0x11};
+  for (int i = 0; i < 10; ++i) PutChar(10, 50 + i, kSameColour[i], 'A' + i);
   while (ReadKey() == 'b') SetBlink(0);  // b: bit 7 brightens the background instead
   return 0;
 }

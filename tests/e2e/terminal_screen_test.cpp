@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ TEST(TerminalKeys, EveryKeyArrivesWithItsKeyCode) {
       {"\x1b[1~", 0x147},  // rxvt and the Linux console
       {"\x1b[[A", 0x13B},  // the Linux console's F1
       {"\xc3\xa9", 0x82},  // é from a UTF-8 keyboard
+      {"\x1b ", 0x20},     // Alt+Space: one key, no Esc first
+      {"\x1b\t", 0x1A5},   // Alt+Tab
+      {"\x1b\x01", 0x01},  // Alt+Ctrl+A
   };
   PtyTerminal term;
   ASSERT_TRUE(term.Start({KOB_SCREEN_DEMO, "keys"}));
@@ -167,6 +171,83 @@ TEST(TerminalScreen, EightColourTerminalShowsBrightTextAsBold) {
   EXPECT_EQ(term.PcAttribute(6, 4), 0x70);
   term.Send("x");
   EXPECT_EQ(term.WaitExit(), 0);
+}
+
+TEST(TerminalScreen, BrightTextOnItsBaseColourStaysVisibleWithEightColours) {
+  PtyTerminal term;
+  PtyOptions options;
+  options.term = "xterm";  // 8 colours, 64 pairs
+  ASSERT_TRUE(term.Start({KOB_SCREEN_DEMO, "glyphs"}, options));
+  ASSERT_TRUE(term.WaitForText("BLACK ON GREY"));
+  term.Settle();
+  // 7Fh, 08h, 19h, 2Ah, 3Bh, 4Ch, 5Dh, 6Eh show their letters; 77h and 11h are blanks.
+  for (int i = 0; i < 8; ++i) {
+    TermCell cell = term.Cell(10, 50 + i);
+    EXPECT_EQ(cell.ch, static_cast<char32_t>(U'A' + i)) << "column " << 50 + i;
+    EXPECT_TRUE(cell.bold || cell.fg != cell.bg) << "column " << 50 + i;
+  }
+  EXPECT_TRUE(term.Cell(10, 50).bold);
+  EXPECT_EQ(term.Cell(10, 50).fg, 7);  // bright white on grey: bold grey
+  EXPECT_EQ(term.Cell(10, 50).bg, 7);
+  EXPECT_EQ(term.Cell(10, 51).fg, 7);  // dark grey on black: dim grey, never the default
+  EXPECT_EQ(term.Cell(10, 51).bg, 0);
+  EXPECT_EQ(term.Cell(10, 58).ch, U' ');
+  EXPECT_EQ(term.Cell(10, 59).ch, U' ');
+  EXPECT_EQ(term.Cell(10, 59).bg, 4);  // 11h: blue on blue, a blank in blue
+  term.Send("x");
+  EXPECT_EQ(term.WaitExit(), 0);
+}
+
+TEST(TerminalScreen, SixteenColourTerminalWithExactly256PairsUsesItsSixteenColours) {
+  // The terminal description is compiled from the fixture into a directory of its own.
+  char directory[] = "/tmp/kob-terminfo-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  std::string compile = std::string("tic -x -o ") + directory +
+                        " " KOB_SOURCE_DIR "/tests/fixtures/terminfo/kob-16color.src 2>/dev/null";
+  if (std::system(compile.c_str()) != 0) {
+    std::system((std::string("rm -rf ") + directory).c_str());
+    GTEST_SKIP() << "tic cannot compile the terminal description";
+  }
+  PtyTerminal term;
+  PtyOptions options;
+  options.term = "kob-16color";
+  options.env = {std::string("TERMINFO=") + directory};
+  ASSERT_TRUE(term.Start({KOB_SCREEN_DEMO, "glyphs"}, options));
+  ASSERT_TRUE(term.WaitForText("BLACK ON GREY"));
+  term.Settle();
+  EXPECT_EQ(term.PcAttribute(4, 8), 0x1F);  // bright white on blue: a colour, not bold
+  EXPECT_FALSE(term.Cell(4, 8).bold);
+  EXPECT_EQ(term.Cell(4, 8).fg, 15);
+  struct Case {
+    int column, attribute;
+  } cases[] = {{50, 0x7F}, {51, 0x08}, {52, 0x19}, {57, 0x6E}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(term.PcAttribute(10, c.column), c.attribute) << c.column;
+    EXPECT_NE(term.Cell(10, c.column).ch, U' ') << c.column;
+  }
+  EXPECT_EQ(term.Cell(10, 58).ch, U' ');  // 77h: grey on grey is a blank
+  term.Send("x");
+  EXPECT_EQ(term.WaitExit(), 0);
+  std::system((std::string("rm -rf ") + directory).c_str());
+}
+
+TEST(TerminalConsole, ConsoleDeviceIsARedirectionSource) {
+  // SORT <CON reads the user's terminal until the end of input (Ctrl+D here).
+  char directory[] = "/tmp/kob-console-XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  PtyTerminal term;
+  PtyOptions options;
+  options.directory = directory;
+  options.env = {std::string("KOB_DRIVES=C=") + directory + ";U=/usr/bin", "PATH=/usr/bin"};
+  ASSERT_TRUE(term.Start({KOB_BIN_DIR "/command.com", "/c", "SORT <CON >CON"}, options));
+  term.Send("pear\r");
+  term.Send("apple\r");
+  term.Send("\x04");
+  EXPECT_EQ(term.WaitExit(), 0);
+  // The typed lines, then SORT's output.
+  EXPECT_EQ(term.Row(2).substr(0, 6), "apple ") << term.ScreenText();
+  EXPECT_EQ(term.Row(3).substr(0, 5), "pear ") << term.ScreenText();
+  std::system((std::string("rm -rf ") + directory).c_str());
 }
 
 TEST(TerminalScreen, MenuBarAndPullDown) {

@@ -71,4 +71,17 @@ TEST_F(CompanionsTest, PackerStoresEachFileUnderItsPathOnTheDrive) {
   EXPECT_NE(list.find("2 member(s)"), std::string::npos) << list;
 }
 
+TEST_F(CompanionsTest, PackerTakesListNamesWithTheirBlanks) {
+  if (!std::filesystem::exists("/usr/bin/zip")) GTEST_SKIP() << "Info-ZIP zip is not installed";
+  WriteFile('C', "DOC/trail ", "blank\n");
+  WriteFile('C', "DOC/trail", "plain\n");
+  WriteFile('C', "list.txt", "C:\\DOC\\TRAIL \r\nC:\\DOC\\TRAIL\n");
+  int code = -1;
+  std::string output = Run("K:\\ZIP.EXE", "D:\\TRAIL -@", &code, "C:\\LIST.TXT");
+  EXPECT_EQ(code, 0) << output;
+  std::string list = Run("K:\\SHEZ.EXE", "D:\\TRAIL.ZIP", &code);
+  EXPECT_NE(list.find("2 member(s)"), std::string::npos) << list;
+  EXPECT_NE(list.find("TRAIL "), std::string::npos) << list;
+}
+
 }  // namespace

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "launch/launcher.h"
 
 #include "drive_fixture.h"
@@ -118,6 +120,52 @@ TEST_F(LauncherTest, SwapDirectoryPassesOverAReadOnlyTmp) {
   EXPECT_EQ(directory, "D:\\TEMP\\");
 }
 
+// Without TMP and TEMP the swap file goes to the host's temporary directory before the
+// current directory and the root, whether or not a drive shows it.
+TEST_F(LauncherTest, SwapDirectoryOrder) {
+  MakeDirectory('D', "TEMP");
+  const std::string hostTemporary = Host('D', "TEMP") + "/../../";  // no drive shows it
+  const char* saved = getenv("TMPDIR");
+  const std::string savedTmpdir = saved ? saved : "";
+  struct Case {
+    const char* tmp;
+    const char* temp;
+    std::string tmpdir;
+    const char* directory;
+  } cases[] = {
+      {"", "", hostTemporary, kHostTemporaryDirectory},
+      {"", "", Host('D', "NONE"), "C:\\"},  // the host's is not there: the current directory
+      {"D:\\TEMP", "", hostTemporary, "D:\\TEMP\\"},
+      {"", "D:\\TEMP", hostTemporary, "D:\\TEMP\\"},
+  };
+  for (const Case& c : cases) {
+    DosSetEnv("TMP", c.tmp);
+    DosSetEnv("TEMP", c.temp);
+    setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    std::string directory = "unset";
+    EXPECT_TRUE(FindSwapDirectory(&directory)) << c.tmp << c.temp << c.tmpdir;
+    EXPECT_EQ(directory, c.directory) << c.tmp << c.temp << c.tmpdir;
+  }
+  if (saved) {
+    setenv("TMPDIR", savedTmpdir.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+}
+
+// Arguments handed over one by one arrive whole, whatever they hold, swapped out or not.
+TEST_F(LauncherTest, ArgumentsOneByOneArriveWhole) {
+  DosSetEnv("PATH", "U:\\");
+  for (bool swap : {true, false}) {
+    const std::string name = std::string("C:\\SAY \"HI\" >X|Y ") + (swap ? "1" : "2");
+    EXPECT_EQ(RunProgramWithArguments("TOUCH", {name}, kSwapDisk, swap), 0);
+    EXPECT_TRUE(Exists('C', std::string("SAY \"HI\" >X|Y ") + (swap ? "1" : "2"))) << swap;
+  }
+  EXPECT_EQ(RunProgramWithArguments("FALSE", {}, kSwapDisk, true), 1);
+  EXPECT_EQ(RunProgramWithArguments("DIR", {"/W"}, kSwapDisk, true), kRunNotFound);
+  EXPECT_EQ(RunProgramWithArguments("README.TXT", {}, kSwapDisk, false) & 0xFF00, kRunLoadFailed);
+}
+
 TEST_F(LauncherTest, RunsHostProgramsWithRedirectionsAndDosPathArguments) {
   DosSetEnv("PATH", "U:\\");
   WriteFile('C', "IN.TXT", "pear\napple\n");
@@ -130,6 +178,32 @@ TEST_F(LauncherTest, RunsHostProgramsWithRedirectionsAndDosPathArguments) {
   // >& takes the error output; the exit code comes back in the low byte.
   EXPECT_EQ(RunProgram("LS", "C:\\MISSING >&ERR.TXT", kSwapDisk, 65535, nullptr), 2);
   EXPECT_NE(ReadFile('C', "ERR.TXT").find("MISSING"), std::string::npos);
+}
+
+TEST_F(LauncherTest, DevicesAreRedirectionTargetsAndSources) {
+  DosSetEnv("PATH", "U:\\");
+  WriteFile('C', "IN.TXT", "pear\napple\n");
+  const std::string printed = Host('D', "printed");
+  setenv("KOB_PRINTER", ("cat >> '" + printed + "'").c_str(), 1);
+  struct Case {
+    const char *program, *parameters, *printed;
+  } cases[] = {
+      {"CAT", "<IN.TXT >PRN", "pear\napple\n"},
+      {"SORT", "<IN.TXT >>PRN", "apple\npear\n"},
+      {"CAT", "IN.TXT >LPT1", "pear\napple\n"},
+      {"CAT", "IN.TXT >C:\\DOC\\LPT9.TXT", "pear\napple\n"},
+      {"CAT", "<NUL >PRN", ""},
+      {"CAT", "IN.TXT >NUL", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(printed);
+    EXPECT_EQ(RunProgram(c.program, c.parameters, kSwapDisk, 65535, nullptr), 0) << c.parameters;
+    EXPECT_EQ(Exists('D', "printed"), c.printed != nullptr) << c.parameters;
+    if (c.printed) {
+      EXPECT_EQ(ReadFile('D', "printed"), c.printed) << c.parameters;
+    }
+  }
+  unsetenv("KOB_PRINTER");
 }
 
 TEST_F(LauncherTest, ResultCodesOfTheLaunchersOwnFailures) {

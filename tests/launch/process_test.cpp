@@ -1,8 +1,14 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "drive_fixture.h"
+#include "platform/files.h"
+#include "platform/host_paths.h"
 
 namespace {
 
@@ -57,6 +63,37 @@ TEST_F(ProcessTest, EndsAreReportedAsDosReportsThem) {
   EXPECT_EQ(DosExec("C:\\TEXT.EXE", "", nullptr, &status), kDosAccessDenied);
 }
 
+TEST_F(ProcessTest, HandlesThreeAndFourReachTheChildEvenOnTheirOwnNumbers) {
+  // In a process of its own, handles 3 and 4 are put on files whose descriptors are
+  // exactly 3 and 4, as in a program that opened AUX first: a descriptor already on
+  // its number must still reach the child.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    for (int fd = 3; fd <= 4; ++fd) {
+      if (fcntl(fd, F_GETFD) < 0) open("/dev/null", O_RDONLY);  // taken while the files open
+    }
+    DosHandle three, four;
+    if (DosCreate("C:\\THREE.TXT", 0, &three) != 0 || DosCreate("C:\\FOUR.TXT", 0, &four) != 0)
+      _exit(90);
+    for (int handle = 3; handle <= 4; ++handle) {
+      if (HostDescriptorOf(handle) != handle) close(handle);
+      if (DosForceDuplicate(handle == 3 ? three : four, handle) != 0) _exit(91);
+      if (HostDescriptorOf(handle) != handle) _exit(92);
+    }
+    DosExitStatus status;
+    if (DosExec("U:\\SH.EXE", "-c \"echo aux >&3 && echo prn >&4\"", nullptr, &status) != 0)
+      _exit(93);
+    _exit(status.type == kEndNormal ? status.code : 94);
+  }
+  int wait = 0;
+  ASSERT_EQ(waitpid(pid, &wait, 0), pid);
+  ASSERT_TRUE(WIFEXITED(wait));
+  EXPECT_EQ(WEXITSTATUS(wait), 0);
+  EXPECT_EQ(ReadFile('C', "THREE.TXT"), "aux\n");
+  EXPECT_EQ(ReadFile('C', "FOUR.TXT"), "prn\n");
+}
+
 TEST_F(ProcessTest, ExitByRunningAProgramReplacesTheProcess) {
   // The replacing program's exit code is the run's exit code.
   EXPECT_EXIT(DosReplaceProcess("U:\\FALSE.EXE", ""), ::testing::ExitedWithCode(1), "");
@@ -85,6 +122,26 @@ TEST_F(ProcessTest, CompanionsReadTheirExactCommandLine) {
   char* argvOther[] = {argv[0], other};
   EXPECT_EQ(DosCommandLine(2, argvOther), "DIR");
   unsetenv("KOB_CMDLINE");
+}
+
+TEST_F(ProcessTest, ArgumentsFromAHostShellAreJoinedNeverRequoted) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
+  } cases[] = {
+      {{"/c", "TYPE \"C:\\SP ACE.TXT\""}, "/c TYPE \"C:\\SP ACE.TXT\""},  // quoted for DOS
+      {{"/c", "ECHO \"hi there\""}, "/c ECHO \"hi there\""},
+      {{"/c", "TYPE", "C:\\SP ACE.TXT"}, "/c TYPE \"C:\\SP ACE.TXT\""},  // one word stays one
+      {{"/c", "TYPE", "C:\\A>B.TXT"}, "/c TYPE \"C:\\A>B.TXT\""},
+      {{"/c", "TYPE", "C:\\B|X.TXT"}, "/c TYPE \"C:\\B|X.TXT\""},
+      {{"/c", "ECHO", "x", ">>", "LOG"}, "/c ECHO x >> LOG"},  // a redirection of its own
+      {{"a", ""}, "a \"\""},
+  };
+  for (Case& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("x")};
+    for (std::string& word : c.arguments) argv.push_back(word.data());
+    EXPECT_EQ(DosCommandLine(static_cast<int>(argv.size()), argv.data()), c.line);
+  }
 }
 
 }  // namespace

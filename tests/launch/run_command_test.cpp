@@ -88,6 +88,33 @@ TEST_F(RunCommandLineTest, HostProgramsUnknownProgramsAndHostileFileNames) {
   }
 }
 
+TEST_F(RunCommandLineTest, PrinterDevicesAreRedirectionTargetsOfEveryCommand) {
+  WriteFile('C', "IN.TXT", "to paper\n");
+  const std::string printed = Host('D', "printed");
+  // kob prints what the launcher redirects; the interpreter prints what it redirects
+  // itself, with the printer of the environment it gets.
+  const std::string printer = "cat >> '" + printed + "'";
+  setenv("KOB_PRINTER", printer.c_str(), 1);
+  DosSetEnv("KOB_PRINTER", printer.c_str());
+  struct Case {
+    const char* command;
+    bool launcher;  // through the launcher, or the interpreter's /c alone
+  } cases[] = {
+      {"CAT C:\\IN.TXT >PRN", true},        {"CAT <C:\\IN.TXT >>PRN", true},
+      {"TYPE C:\\IN.TXT >LPT1", true},      {"TYPE C:\\IN.TXT >PRN", false},
+      {"CAT <C:\\IN.TXT >LPT3.DOC", false},
+  };
+  for (const Case& c : cases) {
+    WriteFile('D', "printed", "");
+    SetConfigWord(kCfgLauncher, c.launcher ? 1 : 0);
+    EXPECT_EQ(RunCommandLine(c.command), 0) << c.command;
+    EXPECT_EQ(ReadFile('D', "printed"), "to paper\n") << c.command;
+  }
+  EXPECT_FALSE(Exists('C', "PRN") || Exists('C', "LPT1") || Exists('C', "LPT3.DOC"));
+  unsetenv("KOB_PRINTER");
+  DosSetEnv("KOB_PRINTER", "");
+}
+
 TEST_F(RunCommandLineTest, ScreenIsHandedOverAndTakenBack) {
   HeadlessStart(25);
   DetectVideo();

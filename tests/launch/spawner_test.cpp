@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -75,63 +76,125 @@ std::string ExpectedImage() {
   return image;
 }
 
+// The descriptor of the program's open swap file: the one that lies in the host
+// directory and has no name left. -1 when there is none.
+std::string swapHostDirectory;
+int OpenSwapFile() {
+  for (auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (!error && target.rfind(swapHostDirectory + "/", 0) == 0 &&
+        target.find(" (deleted)") != std::string::npos) {
+      return std::stoi(entry.path().filename().string());
+    }
+  }
+  return -1;
+}
+
+std::string swapImage;
+bool swapDirectoryEmpty = false;
+
+void ReadSwapFile(const SwapPageRange&) {
+  swapDirectoryEmpty = std::filesystem::is_empty(swapHostDirectory);
+  swapImage.clear();
+  int descriptor = OpenSwapFile();
+  char buffer[65536];
+  ssize_t got;
+  for (off_t at = 0; descriptor >= 0 && (got = pread(descriptor, buffer, sizeof buffer, at)) > 0;
+       at += got) {
+    swapImage.append(buffer, static_cast<size_t>(got));
+  }
+}
+
 TEST_F(SpawnerTest, DiskImageHoldsTheMainBlockThenDescriptorAndDataOfEachFurtherBlock) {
   std::string expected = ExpectedImage();
   ASSERT_EQ(PrepareSwap(kSwapDisk | kSwapUniqueFile, "D:\\SWAP\\"), 0);
   ASSERT_EQ(PreparedSwapMethod(), SwapMethod::kDisk);
   EXPECT_EQ(PreparedSwapBytes(), expected.size());
-  // The child copies the swap directory while the program is swapped out.
-  EXPECT_EQ(Spawn("U:\\CP.EXE", "-r D:\\SWAP C:\\COPY"), 0);
-  std::vector<std::filesystem::path> copies;
-  for (auto& entry : std::filesystem::directory_iterator(Host('C', "COPY"))) {
-    copies.push_back(entry.path());
-  }
-  ASSERT_EQ(copies.size(), 1u);
-  std::ifstream in(copies[0], std::ios::binary);
-  std::string image((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_TRUE(image == expected) << "image of " << image.size() << " bytes";
+  // The swap file is read while the program is swapped out: it has no name, so the
+  // directory stays as it was.
+  swapHostDirectory = Host('D', "SWAP");
+  const auto before = std::filesystem::last_write_time(swapHostDirectory);
+  SetSwapReleaseHookForTest(ReadSwapFile);
+  EXPECT_EQ(Spawn("U:\\TRUE.EXE", ""), 0);
+  EXPECT_TRUE(swapImage == expected) << "image of " << swapImage.size() << " bytes";
   // The three blocks appear in it with their own contents, the swap file is gone and
   // the program's memory is whole again.
-  EXPECT_GE(image.size(), (1u + 2u + 3u) * kBlockParagraphs * kParagraph + 2 * kSwapDescriptorSize);
-  EXPECT_TRUE(std::filesystem::is_empty(Host('D', "SWAP")));
+  EXPECT_GE(swapImage.size(),
+            (1u + 2u + 3u) * kBlockParagraphs * kParagraph + 2 * kSwapDescriptorSize);
+  EXPECT_TRUE(swapDirectoryEmpty);
+  EXPECT_TRUE(std::filesystem::last_write_time(swapHostDirectory) == before);
+  EXPECT_EQ(OpenSwapFile(), -1);
   EXPECT_TRUE(BlocksIntact());
 }
 
-SwapPageRange releasedRange;
-bool rangeWasUnmapped = false;
+bool releasedButReserved = false;
 
 void CheckReleased(const SwapPageRange& first) {
-  releasedRange = first;
-  unsigned char resident = 0;
-  rangeWasUnmapped = first.bytes > 0 && mincore(first.start, 4096, &resident) != 0;
+  // The pages are gone (none resident), the range is still mapped, and nothing else can
+  // be mapped there.
+  std::vector<unsigned char> resident(first.bytes / 4096, 1);
+  bool mapped = first.bytes > 0 && mincore(first.start, first.bytes, resident.data()) == 0;
+  bool empty = std::all_of(resident.begin(), resident.end(), [](unsigned char r) { return !r; });
+  void* other =
+      mmap(first.start, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+  releasedButReserved = mapped && empty && other == MAP_FAILED;
+  if (other != MAP_FAILED) munmap(other, 4096);
 }
 
 TEST_F(SpawnerTest, PagesGoBackToTheHostWhileTheChildRunsAndComeBackAtTheirAddresses) {
   SetSwapReleaseHookForTest(CheckReleased);
   ASSERT_EQ(PrepareSwap(kSwapDisk, "D:\\SWAP\\"), 0);
   EXPECT_EQ(Spawn("U:\\TRUE.EXE", ""), 0);
-  EXPECT_TRUE(rangeWasUnmapped);
+  EXPECT_TRUE(releasedButReserved);
   EXPECT_TRUE(BlocksIntact());
 }
 
-void OccupyReleasedPages(const SwapPageRange& first) {
-  // A program left resident where the main block was.
-  mmap(first.start, first.bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1,
-       0);
+void DamageSwapFile(const SwapPageRange&) {
+  int descriptor = OpenSwapFile();
+  if (descriptor >= 0 && ftruncate(descriptor, 0) != 0) descriptor = -1;
 }
 
-TEST_F(SpawnerTest, BlocksThatCannotBeRecreatedEndTheProgramWith255) {
-  for (uint16_t options : {kSwapDisk, kSwapExtended}) {
-    EXPECT_EXIT(
-        {
-          setenv("KOB_XMS", "4096", 1);
-          XmsReset();
-          SetSwapReleaseHookForTest(OccupyReleasedPages);
-          if (PrepareSwap(options, "D:\\SWAP\\") == 0) Spawn("U:\\TRUE.EXE", "");
-          std::exit(0);
-        },
-        ::testing::ExitedWithCode(255), "");
+TEST_F(SpawnerTest, AnImageThatCannotBeReadBackEndsTheProgramWith255) {
+  swapHostDirectory = Host('D', "SWAP");
+  EXPECT_EXIT(
+      {
+        SetSwapReleaseHookForTest(DamageSwapFile);
+        if (PrepareSwap(kSwapDisk, "D:\\SWAP\\") == 0) Spawn("U:\\TRUE.EXE", "");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(255), "");
+}
+
+// Large blocks are out while the child's path arguments are looked up in directories
+// no listing has been cached for: nothing may take the released addresses meanwhile.
+TEST_F(SpawnerTest, LargeBlocksAndAnUncachedDirectoryComeBackWhole) {
+  for (int directory = 0; directory < 4; ++directory) {
+    const std::string name = "BIG" + std::to_string(directory);
+    MakeDirectory('C', name);
+    for (int i = 0; i < 6000; ++i) WriteFile('C', name + "/F" + std::to_string(i) + ".TXT", "");
   }
+  EXPECT_EXIT(
+      {
+        uint8_t* large[3];
+        for (uint8_t*& block : large) {
+          block = static_cast<uint8_t*>(FarAllocate((8u << 20) / kParagraph));
+          if (!block) std::exit(2);
+          memset(block, 'L', 8u << 20);
+        }
+        for (int directory = 0; directory < 4; ++directory) {
+          if (PrepareSwap(kSwapDisk, "D:\\SWAP\\") != 0) std::exit(3);
+          std::string argument = "C:\\BIG" + std::to_string(directory) + "\\F4321.TXT";
+          if (Spawn("U:\\TEST.EXE", "-f " + argument) != 0) std::exit(4);
+        }
+        for (uint8_t* block : large) {
+          for (size_t at = 0; at < (8u << 20); ++at) {
+            if (block[at] != 'L') std::exit(5);
+          }
+        }
+        std::exit(BlocksIntact() ? 0 : 6);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SpawnerTest, TargetOrderFollowsTheOptions) {

@@ -64,6 +64,19 @@ TEST(DriveMap, SettingNamesLettersAndClasses) {
   EXPECT_EQ(drives[3].driveClass, DriveClass::kSubst);
 }
 
+TEST(DriveMap, UnusableSettingEntriesAreWarnedAboutOneByOne) {
+  std::vector<std::string> warnings;
+  const auto drives =
+      DrivesFromSetting("C=/;bad;1=/tmp;E=/mnt/iso:cdrm;G=;;F=/srv/a:b:net", &warnings);
+  ASSERT_EQ(drives.size(), 2u);
+  const std::vector<std::string> expected = {
+      "KOB_DRIVES: \"bad\" ignored: not a drive (LETTER=directory)",
+      "KOB_DRIVES: \"1=/tmp\" ignored: not a drive (LETTER=directory)",
+      "KOB_DRIVES: \"E=/mnt/iso:cdrm\" ignored: unknown drive class \"cdrm\"",
+      "KOB_DRIVES: \"G=\" ignored: not a drive (LETTER=directory)"};
+  EXPECT_EQ(warnings, expected);
+}
+
 using Drives = TwoDrives;
 
 TEST_F(Drives, EachDriveKeepsItsDirectoryAndTheHostFollowsTheCurrentOne) {

@@ -4,6 +4,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "platform/clock.h"
 #include "platform/host_paths.h"
 #include "platform_fixture.h"
@@ -105,6 +107,68 @@ TEST_F(Files, CopiesKeepTheSourceSpellingAndUniqueNamesAreNew) {
   EXPECT_NE(first, second);
   EXPECT_TRUE(DosFileExists(first.c_str()));
   EXPECT_EQ(first.compare(0, 3, "D:\\"), 0);
+}
+
+TEST_F(Files, CopiesKeepTheExactHostNameWhereDosNamesCollide) {
+  // Both names convert to SNOW_.TXT: the second is SNOW_~1.TXT. Names code page 437
+  // lacks and control characters keep their exact bytes in the new directory.
+  struct Case {
+    std::string first, second;
+  } cases[] = {
+      {"snow\u2603.txt", "snow\u2708.txt"},
+      {"tab\x01.txt", "tab\x02.txt"},
+  };
+  for (const Case& c : cases) {
+    Write("c/" + c.first, "first");
+    Write("c/" + c.second, "second");
+    std::string dosName;
+    ASSERT_TRUE(DosPathOf(c_ + "/" + c.second, &dosName));
+    const std::string last = dosName.substr(dosName.rfind('\\') + 1);
+    DosHandle handle;
+    // The same directory: the source itself is never truncated.
+    EXPECT_EQ(DosCreateKeepingName(dosName.c_str(), dosName.c_str(), 0, &handle), kDosAccessDenied);
+    EXPECT_EQ(Read("c/" + c.second), "second");
+    // Another directory that holds only the other name: a new file beside it.
+    Write("d/" + c.first, "other");
+    const std::string target = "D:\\" + last;
+    ASSERT_EQ(DosCreateKeepingName(target.c_str(), dosName.c_str(), 0, &handle), kDosOk) << last;
+    size_t done;
+    DosWrite(handle, "copy", 4, &done);
+    DosClose(handle);
+    EXPECT_EQ(Read("d/" + c.first), "other") << last;
+    EXPECT_EQ(Read("d/" + c.second), "copy") << last;
+  }
+}
+
+TEST_F(Files, SameFileComparesHostFilesNotNames) {
+  Write("c/a2.txt", "data");
+  Write("c/other.txt", "else");
+  ASSERT_EQ(symlink((c_ + "/a2.txt").c_str(), (c_ + "/link2.txt").c_str()), 0);
+  ASSERT_EQ(link((c_ + "/a2.txt").c_str(), (d_ + "/hard.txt").c_str()), 0);
+  struct Case {
+    const char *first, *second;
+    bool same;
+  } cases[] = {
+      {"C:\\A2.TXT", "C:\\LINK2.TXT", true},  // a symbolic link
+      {"C:\\A2.TXT", "D:\\HARD.TXT", true},   // a hard link on another drive
+      {"C:\\A2.TXT", "c:\\x\\..\\a2.txt", true},
+      {"C:\\A2.TXT", "C:\\OTHER.TXT", false},
+      {"C:\\A2.TXT", "C:\\NEW.TXT", false},  // does not exist
+      {"NUL", "C:\\A2.TXT", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DosSameFile(c.first, c.second), c.same) << c.second;
+}
+
+TEST_F(Files, ReadOnlyFilesAreNotOpenedForWriting) {
+  Write("c/locked.txt", "keep");
+  chmod((c_ + "/locked.txt").c_str(), 0444);
+  DosHandle handle;
+  EXPECT_EQ(DosOpen("C:\\LOCKED.TXT", kOpenWrite, &handle), kDosAccessDenied);
+  EXPECT_EQ(DosOpen("C:\\LOCKED.TXT", kOpenReadWrite, &handle), kDosAccessDenied);
+  EXPECT_EQ(DosCreate("C:\\LOCKED.TXT", 0, &handle), kDosAccessDenied);
+  ASSERT_EQ(DosOpen("C:\\LOCKED.TXT", kOpenRead, &handle), kDosOk);
+  DosClose(handle);
+  EXPECT_EQ(Read("c/locked.txt"), "keep");
 }
 
 TEST_F(Files, DirectoriesExistenceAndQualifiedPaths) {
@@ -229,6 +293,22 @@ TEST_F(Files, AttributesComeFromTheHostUnlessUserDosattribSaysOtherwise) {
   ASSERT_EQ(DosSetAttributes("C:\\DIR", kAttrHidden), kDosOk);
   ASSERT_EQ(DosGetAttributes("C:\\DIR", &attributes), kDosOk);
   EXPECT_EQ(attributes, kAttrDirectory | kAttrHidden);
+}
+
+TEST_F(Files, MalformedUserDosattribIsIgnored) {
+  Write("c/plain.txt");
+  const std::string path = c_ + "/plain.txt";
+  if (setxattr(path.c_str(), "user.test", "1", 1, 0) != 0) GTEST_SKIP() << "no user xattrs";
+  for (const char* value : {"0x127", "0x2g", "0x", "0x22h", "22", "0x1234"}) {
+    ASSERT_EQ(setxattr(path.c_str(), "user.DOSATTRIB", value, strlen(value), 0), 0);
+    uint8_t attributes = 0;
+    ASSERT_EQ(DosGetAttributes("C:\\PLAIN.TXT", &attributes), kDosOk);
+    EXPECT_EQ(attributes, kAttrArchive) << value;
+  }
+  ASSERT_EQ(setxattr(path.c_str(), "user.DOSATTRIB", "0x3", 3, 0), 0);
+  uint8_t attributes = 0;
+  ASSERT_EQ(DosGetAttributes("C:\\PLAIN.TXT", &attributes), kDosOk);
+  EXPECT_EQ(attributes, kAttrHidden | kAttrReadOnly);
 }
 
 TEST_F(Files, TimeStampsArePackedInLocalTime) {

@@ -38,7 +38,6 @@ TEST(DecodeTerminalKey, UnfinishedSequencesWaitUnlessFinal) {
       {"\x1b\x1b", false, KeyDecode::kIncomplete, 0, 0, 0},
       {"\x1b\x1b", true, KeyDecode::kKey, 1, 0x1B, 0x01},  // Esc, then Esc again
       {"\x1b\x1b[A", true, KeyDecode::kKey, 4, 0, 0x98},   // Alt+Up
-      {"\x1b\x01", true, KeyDecode::kKey, 1, 0x1B, 0x01},  // Esc, then Ctrl+A
       {"\xc3", false, KeyDecode::kIncomplete, 0, 0, 0},
       {"\xc3", true, KeyDecode::kIgnored, 1, 0, 0},
       {"\xe2\x94\x80", true, KeyDecode::kKey, 3, 0xC4, 0},   // ─ typed: its code page byte
@@ -61,6 +60,35 @@ TEST(DecodeTerminalKey, UnfinishedSequencesWaitUnlessFinal) {
     if (c.result == KeyDecode::kKey) {
       EXPECT_EQ(d.key.ascii, c.ascii);
       EXPECT_EQ(d.key.scan, c.scan);
+    }
+  }
+}
+
+TEST(DecodeTerminalKey, AltWithSpaceTabAndControlKeysIsOneKeyNeverALoneEsc) {
+  struct Case {
+    std::string bytes;
+    int ascii, scan;
+  } cases[] = {
+      {"\x1b ", 0x20, 0x39},                   // Alt+Space: ASCII 20h
+      {"\x1b\t", 0x00, 0xA5},                  // Alt+Tab: the enhanced keyboard's code
+      {"\x1b\x01", 0x01, 0x1E},                // Alt+Ctrl+A
+      {"\x1b\x1a", 0x1A, 0x2C},                // Alt+Ctrl+Z
+      {"\x1b\n", 0x0A, 0x1C},                  // Alt+Ctrl+Enter
+      {std::string("\x1b\0", 2), 0x20, 0x39},  // Alt+Ctrl+Space
+      {"\x1b\x1c", 0x1C, 0x2B},                // Alt+Ctrl+backslash
+      {"\x1b\r", 0x00, 0x1C},                  // Alt+Enter, as before
+      {"\x1b\x7f", 0x00, 0x0E},                // Alt+Backspace, as before
+  };
+  for (const Case& c : cases) {
+    for (bool final : {false, true}) {
+      Decoded d = Decode(c.bytes, final);
+      SCOPED_TRACE(testing::Message()
+                   << "second byte " << int(uint8_t(c.bytes[1])) << ", final " << final);
+      EXPECT_EQ(d.result, KeyDecode::kKey);
+      EXPECT_EQ(d.used, 2u);
+      EXPECT_EQ(d.key.ascii, c.ascii);
+      EXPECT_EQ(d.key.scan, c.scan);
+      EXPECT_TRUE(d.key.shift & kShiftAlt);
     }
   }
 }

@@ -58,4 +58,26 @@ TEST_F(DeferredHandler, CompletesPassingNamesAndDropsVanishedFiles) {
   EXPECT_EQ(Tables().filesFound, 1);
 }
 
+// What the search makes of the text searcher's result: only its own normal end answers
+// for the file.
+TEST(SearcherResult, OnlyTheSearchersOwnEndAnswers) {
+  struct Case {
+    int result;
+    SearcherAnswer answer;
+  } cases[] = {
+      {0x0000, SearcherAnswer::kNotFound}, {0x0001, SearcherAnswer::kFound},
+      {0x0002, SearcherAnswer::kFound},    {0x001B, SearcherAnswer::kStopped},  // Esc
+      {0x0100, SearcherAnswer::kStopped},  // ended by Ctrl+Break
+      {0x0101, SearcherAnswer::kFailed},   // no swap target
+      {0x0200, SearcherAnswer::kFailed},   // not found
+      {0x0203, SearcherAnswer::kFailed},   {0x020F, SearcherAnswer::kFailed},  // SIGTERM
+      {0x0305, SearcherAnswer::kFailed},   {0x0400, SearcherAnswer::kFailed},
+      {0x0502, SearcherAnswer::kFailed},   {0x0602, SearcherAnswer::kFailed},
+      {-1, SearcherAnswer::kFailed},  // the interpreter could not be started
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadSearcherResult(c.result), c.answer) << std::hex << c.result;
+  }
+}
+
 }  // namespace

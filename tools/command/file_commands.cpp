@@ -52,15 +52,6 @@ std::vector<std::string> Matches(const std::string& spec, uint8_t attributes = 0
   return names;
 }
 
-// The name a file is created under when it takes its name from a source: the
-// source's own host spelling.
-std::string SourceSpelling(const std::string& source) {
-  std::string host;
-  if (!HostPathOf(source, &host)) return LastPart(source);
-  size_t slash = host.rfind('/');
-  return Utf8ToCp437(host.substr(slash == std::string::npos ? 0 : slash + 1));
-}
-
 std::string Qualified(const std::string& path) {
   std::string full;
   if (DosQualifyPath(path.c_str(), &full) != kDosOk) return AsciiUpper(path);
@@ -101,8 +92,10 @@ std::string ApplyPattern(const std::string& name, const std::string& pattern) {
 
 enum CopyResult { kCopied, kCopyReadError, kCopyCreateError, kCopyDiskFull };
 
+// Copies source to target. With `keepName` the target's last part is the source's DOS
+// name, and the file written is the one with the source's exact host spelling.
 CopyResult CopyOneFile(const std::string& source, const std::string& target, bool append,
-                       bool keepTime) {
+                       bool keepTime, bool keepName) {
   DosHandle in, out;
   if (DosOpen(source.c_str(), kOpenRead, &in) != kDosOk) return kCopyReadError;
   int error = kDosOk;
@@ -110,6 +103,8 @@ CopyResult CopyOneFile(const std::string& source, const std::string& target, boo
     error = DosOpen(target.c_str(), kOpenWrite, &out);
     int64_t position = 0;
     if (error == kDosOk) error = DosSeek(out, 0, kSeekEnd, &position);
+  } else if (keepName) {
+    error = DosCreateKeepingName(target.c_str(), source.c_str(), 0, &out);
   } else {
     error = DosCreate(target.c_str(), 0, &out);
   }
@@ -135,9 +130,16 @@ CopyResult CopyOneFile(const std::string& source, const std::string& target, boo
     uint16_t date = 0, time = 0;
     if (DosGetFileTime(in, &date, &time) == kDosOk) DosSetFileTime(out, date, time);
   }
+  // A copy cut short by a full disk is removed; one that kept the source's spelling may
+  // share its DOS name with another file there, so it is emptied through its handle.
+  if (result == kCopyDiskFull && keepName) {
+    int64_t start = 0;
+    size_t none = 0;
+    if (DosSeek(out, 0, kSeekStart, &start) == kDosOk) DosWrite(out, "", 0, &none);
+  }
   DosClose(in);
   DosClose(out);
-  if (result == kCopyDiskFull) DosDelete(target.c_str());
+  if (result == kCopyDiskFull && !keepName) DosDelete(target.c_str());
   return result;
 }
 
@@ -237,17 +239,18 @@ bool CopyCommand(const std::string& arguments) {
   bool failed = false;
   if (joining) {
     if (target.empty()) target = ".";
-    std::string destination =
-        intoDirectory ? WithinDirectory(target, SourceSpelling(files[0])) : target;
+    std::string destination = intoDirectory ? WithinDirectory(target, LastPart(files[0])) : target;
     bool append = false;
     for (const std::string& file : files) {
-      if (Qualified(file) == Qualified(destination)) {
+      if (DosSameFile(file.c_str(), destination.c_str()) ||
+          Qualified(file) == Qualified(destination)) {
         if (!append) append = true;  // COPY A+B: B is added to A
         SayLine(LastPart(file));
         continue;
       }
       SayLine(LastPart(file));
-      CopyResult result = CopyOneFile(file, destination, append, false);
+      CopyResult result = CopyOneFile(file, destination, append, false,
+                                      intoDirectory && !append && file == files[0]);
       if (ReportCopyFailure(result)) {
         failed = true;
         break;
@@ -259,20 +262,23 @@ bool CopyCommand(const std::string& arguments) {
   }
   for (const std::string& file : files) {
     std::string destination;
-    if (target.empty() || intoDirectory) {
-      destination = WithinDirectory(target.empty() ? "." : target, SourceSpelling(file));
+    bool keepName = target.empty() || intoDirectory;
+    if (keepName) {
+      destination = WithinDirectory(target.empty() ? "." : target, LastPart(file));
     } else if (HasWildcards(target)) {
       destination = DirectoryPrefix(target) + ApplyPattern(LastPart(file), LastPart(target));
     } else {
       destination = target;
     }
-    if (Qualified(file) == Qualified(destination)) {
+    // Compared as host files: a link to the source is the source.
+    if (DosSameFile(file.c_str(), destination.c_str()) ||
+        Qualified(file) == Qualified(destination)) {
       SayLine("File cannot be copied onto itself");
       failed = true;
       continue;
     }
     if (wildcard) SayLine(LastPart(file));
-    if (ReportCopyFailure(CopyOneFile(file, destination, false, true))) {
+    if (ReportCopyFailure(CopyOneFile(file, destination, false, true, keepName))) {
       failed = true;
       continue;
     }
@@ -394,8 +400,110 @@ std::string DirectoryLine(const DosFindRecord& record) {
 
 }  // namespace
 
+namespace {
+
+struct DirectoryOptions {
+  bool wide = false, bare = false, all = false, subdirectories = false;
+};
+
+struct DirectoryTotals {
+  int files = 0, directories = 0;
+  uint64_t bytes = 0;
+};
+
+std::string FullName(const std::string& directory, const std::string& name) {
+  return directory + (directory.back() == '\\' ? "" : "\\") + name;
+}
+
+// Lists the entries of one directory (`directory` qualified) that match `pattern`; false
+// when the directory cannot be read. With /S a directory without matches shows nothing.
+bool ListDirectory(const std::string& directory, const std::string& pattern,
+                   const DirectoryOptions& options, DirectoryTotals* totals, int* error) {
+  uint8_t attributes = kAttrDirectory | (options.all ? kAttrHidden | kAttrSystem : 0);
+  std::vector<DosFindRecord> entries;
+  DosFindRecord record;
+  int result = DosFindFirst(FullName(directory, pattern).c_str(), attributes, &record);
+  if (result == kDosPathNotFound || result == kDosInvalidDrive) {
+    *error = result;
+    return false;
+  }
+  for (; result == kDosOk; result = DosFindNext(&record)) {
+    if (record.attributes & kAttrVolume) continue;
+    if (options.bare && (record.name == "." || record.name == "..")) continue;
+    DosFindRecord kept = record;
+    kept.state.reset();
+    entries.push_back(kept);
+  }
+  if (entries.empty() && options.subdirectories) return true;
+  char drive = directory[0];
+  if (!options.bare) {
+    if (!options.subdirectories || totals->files + totals->directories == 0) {
+      SayLine("");
+      SayLine(std::string(" Volume in drive ") + drive + " has no label");
+    }
+    SayLine(" Directory of " + directory);
+    SayLine("");
+  }
+  int files = 0, column = 0;
+  uint64_t bytes = 0;
+  for (const DosFindRecord& entry : entries) {
+    bool isDirectory = entry.attributes & kAttrDirectory;
+    if (isDirectory) {
+      ++totals->directories;
+    } else {
+      ++files;
+      bytes += entry.size;
+    }
+    if (options.bare) {
+      // With /S a bare line is the full path, so that every line names one file.
+      SayLine(options.subdirectories ? FullName(directory, entry.name) : entry.name);
+    } else if (options.wide) {
+      std::string text = isDirectory ? "[" + entry.name + "]" : entry.name;
+      if (text.size() < 16) text.resize(16, ' ');
+      Say(text);
+      if (++column == 5) {
+        SayLine("");
+        column = 0;
+      }
+    } else {
+      SayLine(DirectoryLine(entry));
+    }
+  }
+  if (options.wide && column) SayLine("");
+  totals->files += files;
+  totals->bytes += bytes;
+  if (!options.bare && options.subdirectories) {
+    char text[96];
+    snprintf(text, sizeof text, "%9d file(s) %14s bytes", files, WithThousands(bytes).c_str());
+    SayLine(text);
+    SayLine("");
+  }
+  return true;
+}
+
+// /S: the directory, then each subdirectory in turn, depth first.
+void ListTree(const std::string& directory, const std::string& pattern,
+              const DirectoryOptions& options, DirectoryTotals* totals, int* error) {
+  if (!ListDirectory(directory, pattern, options, totals, error)) return;
+  std::vector<std::string> subdirectories;
+  uint8_t attributes = kAttrDirectory | (options.all ? kAttrHidden | kAttrSystem : 0);
+  DosFindRecord record;
+  for (int result = DosFindFirst(FullName(directory, "*.*").c_str(), attributes, &record);
+       result == kDosOk; result = DosFindNext(&record)) {
+    if (!(record.attributes & kAttrDirectory) || record.name == "." || record.name == "..")
+      continue;
+    subdirectories.push_back(FullName(directory, record.name));
+  }
+  for (const std::string& subdirectory : subdirectories) {
+    int ignored = kDosOk;
+    ListTree(subdirectory, pattern, options, totals, &ignored);
+  }
+}
+
+}  // namespace
+
 bool DirectoryCommand(const std::string& arguments) {
-  bool wide = false, bare = false, all = false;
+  DirectoryOptions options;
   std::vector<std::string> specs;
   for (const std::string& word : SplitWords(arguments)) {
     std::string upper = AsciiUpper(word);
@@ -405,9 +513,10 @@ bool DirectoryCommand(const std::string& arguments) {
     }
     // Switches may run together: /W/B.
     for (size_t i = 1; i < upper.size(); ++i) {
-      if (upper[i] == 'W') wide = true;
-      if (upper[i] == 'B') bare = true;
-      if (upper[i] == 'A') all = true;
+      if (upper[i] == 'W') options.wide = true;
+      if (upper[i] == 'B') options.bare = true;
+      if (upper[i] == 'A') options.all = true;
+      if (upper[i] == 'S') options.subdirectories = true;
     }
   }
   std::string spec = specs.empty() ? "*.*" : specs[0];
@@ -418,66 +527,36 @@ bool DirectoryCommand(const std::string& arguments) {
   }
   std::string directoryPart = DirectoryPrefix(spec);
   std::string shown;
-  if (DosQualifyPath(directoryPart.empty() ? "." : directoryPart.c_str(), &shown) != kDosOk) {
-    SayLine("Invalid directory");
-    return false;
-  }
-  while (shown.size() > 3 && shown.back() == '\\') shown.pop_back();
-  char drive = shown.empty() ? DosGetCurrentDrive() : shown[0];
-
-  uint8_t attributes = kAttrDirectory | (all ? kAttrHidden | kAttrSystem : 0);
-  DosFindRecord record;
-  int result = DosFindFirst(spec.c_str(), attributes, &record);
-  if (result == kDosPathNotFound) {
-    SayLine("Invalid directory");
-    return false;
-  }
-  if (!bare) {
-    SayLine("");
-    SayLine(std::string(" Volume in drive ") + drive + " has no label");
-    SayLine(" Directory of " + shown);
-    SayLine("");
-  }
-  int files = 0, directories = 0, column = 0;
-  uint64_t bytes = 0;
-  for (; result == kDosOk; result = DosFindNext(&record)) {
-    if (record.attributes & kAttrVolume) continue;
-    if (bare && (record.name == "." || record.name == "..")) continue;
-    bool isDirectory = record.attributes & kAttrDirectory;
-    if (isDirectory) {
-      ++directories;
+  int error = DosQualifyPath(directoryPart.empty() ? "." : directoryPart.c_str(), &shown);
+  if (error == kDosOk) {
+    while (shown.size() > 3 && shown.back() == '\\') shown.pop_back();
+    DirectoryTotals totals;
+    if (options.subdirectories) {
+      ListTree(shown, LastPart(spec), options, &totals, &error);
     } else {
-      ++files;
-      bytes += record.size;
+      ListDirectory(shown, LastPart(spec), options, &totals, &error);
     }
-    if (bare) {
-      SayLine(record.name);
-    } else if (wide) {
-      std::string entry = isDirectory ? "[" + record.name + "]" : record.name;
-      if (entry.size() < 16) entry.resize(16, ' ');
-      Say(entry);
-      if (++column == 5) {
-        SayLine("");
-        column = 0;
+    if (error == kDosOk) {
+      if (totals.files + totals.directories == 0) {
+        if (!options.bare) SayLine("File not found");
+        return false;
       }
-    } else {
-      SayLine(DirectoryLine(record));
+      if (!options.bare) {
+        char text[96];
+        if (options.subdirectories) SayLine("Total files listed:");
+        snprintf(text, sizeof text, "%9d file(s) %14s bytes", totals.files,
+                 WithThousands(totals.bytes).c_str());
+        SayLine(text);
+        uint64_t free = 0;
+        if (DosGetFreeSpace(shown[0], &free) == kDosOk) {
+          snprintf(text, sizeof text, "%9s         %14s bytes free", "",
+                   WithThousands(free).c_str());
+          SayLine(text);
+        }
+      }
+      return true;
     }
   }
-  if (wide && column) SayLine("");
-  if (files + directories == 0) {
-    if (!bare) SayLine("File not found");
-    return false;
-  }
-  if (!bare) {
-    char text[96];
-    snprintf(text, sizeof text, "%9d file(s) %14s bytes", files, WithThousands(bytes).c_str());
-    SayLine(text);
-    uint64_t free = 0;
-    if (DosGetFreeSpace(drive, &free) == kDosOk) {
-      snprintf(text, sizeof text, "%9s         %14s bytes free", "", WithThousands(free).c_str());
-      SayLine(text);
-    }
-  }
-  return true;
+  SayLine(error == kDosInvalidDrive ? "Invalid drive specification" : "Invalid directory");
+  return false;
 }

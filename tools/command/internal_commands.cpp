@@ -8,6 +8,7 @@
 #include "tools/command/file_commands.h"
 #include "tools/command/interpreter.h"
 #include "tools/command/output.h"
+#include "tools/command/state_commands.h"
 
 namespace {
 
@@ -212,22 +213,26 @@ struct InternalCommand {
 };
 
 const InternalCommand kCommands[] = {
+    {"BREAK", BreakCommand},
     {"CALL", Call},
     {"CD", ChangeDirectory},
     {"CHDIR", ChangeDirectory},
     {"CLS", ClearScreen},
     {"COPY", CopyCommand},
+    {"DATE", DateCommand},
     {"DEL", DeleteCommand},
     {"DIR", DirectoryCommand},
     {"ECHO", Echo},
     {"ERASE", DeleteCommand},
     {"EXIT", Exit},
+    {"FOR", ForCommand},
     {"GOTO", GoTo},
     {"IF", If},
     {"MD", MakeDirectory},
     {"MKDIR", MakeDirectory},
     {"PATH", Path},
     {"PAUSE", Pause},
+    {"PROMPT", PromptCommand},
     {"RD", RemoveDirectory},
     {"REM", Remark},
     {"REN", RenameCommand},
@@ -235,8 +240,12 @@ const InternalCommand kCommands[] = {
     {"RMDIR", RemoveDirectory},
     {"SET", Set},
     {"SHIFT", Shift},
+    {"TIME", TimeCommand},
+    {"TRUENAME", TrueNameCommand},
     {"TYPE", TypeCommand},
     {"VER", Version},
+    {"VERIFY", VerifyCommand},
+    {"VOL", VolumeCommand},
 };
 
 }  // namespace

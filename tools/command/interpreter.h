@@ -9,8 +9,11 @@
 
 // The interpreter's state, owned by interpreter.cpp for the whole run.
 struct InterpreterState {
-  bool echo = true;    // ECHO ON/OFF inside batch files
-  int errorLevel = 0;  // exit code of the last program or failed command
+  bool echo = true;            // ECHO ON/OFF inside batch files
+  int errorLevel = 0;          // exit code of the last program or failed command
+  bool breakChecking = false;  // BREAK ON/OFF: kept and shown; the host checks always
+  bool verifyWrites = false;   // VERIFY ON/OFF: kept and shown; writes are not re-read
+  bool inFor = false;          // a FOR is running its command (FOR does not nest)
   bool exitRequested = false;
   // The batch file running now: its lines, the next line, and %0-%9.
   bool inBatch = false;

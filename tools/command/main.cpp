@@ -36,10 +36,20 @@ std::string PromptReminder() {
   return text;
 }
 
+// A line handed over as one quoted argument ("/c \"DIR /W\"", or the whole "/c DIR /W"
+// as one word from a host shell) is that line.
+std::string Unquoted(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"' &&
+      text.find('"', 1) == text.size() - 1) {
+    return text.substr(1, text.size() - 2);
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string line = DosCommandLine(argc, argv);
+  std::string line = Unquoted(DosCommandLine(argc, argv));
   size_t at = 0;
   bool run = false;
   // Switches before /c (such as /E:1024 from COMSPEC) are accepted and ignored.
@@ -56,13 +66,7 @@ int main(int argc, char** argv) {
     at = end;
   }
   if (run) {
-    std::string command = line.substr(at);
-    // A line handed over as one quoted argument ("/c \"DIR /W\"") is that line.
-    if (command.size() >= 2 && command.front() == '"' && command.back() == '"' &&
-        command.find('"', 1) == command.size() - 1) {
-      command = command.substr(1, command.size() - 2);
-    }
-    ExecuteLine(command);
+    ExecuteLine(Unquoted(line.substr(at)));
     ConsoleFlush();
     return Interpreter().errorLevel;
   }

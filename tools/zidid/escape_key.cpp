@@ -17,9 +17,12 @@ void Restore() {
   watching = false;
 }
 
+// The terminal's modes come back, then the signal ends the program as it would have
+// without this handler: the caller sees an end by SIGINT as Ctrl+Break.
 void RestoreAndEnd(int signal) {
   if (watching) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-  _exit(128 + signal);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 }  // namespace

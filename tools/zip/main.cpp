@@ -21,9 +21,10 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// The file a list line names: an archive member's line names its archive.
+// The file a list line names, exactly: only the line end goes (blanks belong to the
+// name); an archive member's line names its archive.
 std::string FileOfLine(std::string line) {
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
   if (!line.empty() && line.back() == ')' && !DosFileExists(line.c_str())) {
     size_t open = line.rfind('(');
     if (open != std::string::npos) line.resize(open);
