@@ -26,8 +26,9 @@ int CarryOutExitRequest(int exitCode) {
   const bool go = request.key == 'G' || request.key == '\r';
   if ((go || request.key == 'E') && !request.directory.empty()) {
     ChangeDirectory(request.directory.c_str());
-    // The user's shell follows through the kob shell function (tools/shell).
-    if (go) DosLeaveInDirectory(request.directory.c_str());
+    // The user's shell follows through the kob shell function (tools/shell), after
+    // the program that "E" runs has ended too, as a DOS current directory outlives it.
+    DosLeaveInDirectory(request.directory.c_str());
   }
   if (request.key == 'E' && !request.program.empty()) {
     ConsoleFlush();

@@ -132,13 +132,6 @@ void SearchPattern(const PreparedPattern& pattern) {
 
 }  // namespace
 
-std::string SearchTimeText(uint64_t hundredths) {
-  std::string text = std::to_string(hundredths);
-  if (text.size() == 1) text.insert(0, "0");
-  text.insert(text.size() - 2, ".");
-  return text;
-}
-
 bool RunSearchStage(const std::vector<std::string>& commandLine) {
   TakeStageSettings();
   // Without arguments the help viewer shows the command line, and the run ends.
@@ -184,7 +177,7 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
     return false;
   }
   gRun.exitHandlerArmed = true;
-  gRun.stopwatchStart = ClockHundredths();
+  Stopwatch(1);  // the Browser reads the search time from it
   RemoveExcluded(&gRun.driveList, drives.excludedDrives);
   ConsolePrint("Drives to be searched are:%s\n", gRun.driveList);
   if (gRun.screenTaken) ReadStartupCursor();
@@ -214,7 +207,6 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
     if (SearchStoppedByUser() || TextSearcherFailure()) break;
   }
   FinishSearchProgress();
-  gRun.searchHundredths = ClockHundredths() - gRun.stopwatchStart;
   if (TextSearcherFailure()) {
     // Reported once; the hits of the files searched before stand, as after the break key.
     LeaveProgressLine();
@@ -230,13 +222,29 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
 
 int HandOver() {
   const SearchOptions& o = gSearchOptions;
-  gSort.key = o.sortKey ? o.sortKey : FirstLetter(ConfigText(kCfgSortKey), 0);
-  gSort.order = o.sortDirection ? o.sortDirection : FirstLetter(ConfigText(kCfgSortDirection), 0);
   const FileTable& tables = Tables();
   // these messages begin with a line end of their own
   if (tables.fileTableExceeded || tables.directoryTableExceeded || tables.filesFound == 0) {
     LeaveProgressLine();
   }
+  if (gRun.screenTaken) {
+    // the Browser: the hits on the full screen, until the user leaves
+    EndProgressLine();
+    gSort.key = o.sortKey;
+    gSort.order = o.sortDirection;
+    BrowseStart start;
+    start.startupDirectory = gRun.startupDirectory;
+    start.progressRow = gRun.cursorRow;
+    start.progressAttribute = gRun.cursorAttribute;
+    BrowseEnd end = BrowseResults(start);
+    gRun.noFilesFound = end.noFilesFound;
+    gRun.noDuplicatesFound = end.noDuplicatesFound;
+    gRun.exitRequest = end.request;
+    return RunExitHandler(end.exitCode);
+  }
+  // the list on standard output
+  gSort.key = o.sortKey ? o.sortKey : FirstLetter(ConfigText(kCfgSortKey), 0);
+  gSort.order = o.sortDirection ? o.sortDirection : FirstLetter(ConfigText(kCfgSortDirection), 0);
   if (tables.fileTableExceeded) {
     ConsolePrint("\nInternal file table exceeded--Press any key to continue\n");
     WaitForKey();

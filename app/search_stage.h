@@ -11,13 +11,7 @@
 #include <string>
 #include <vector>
 
-// What the Browser asks the exit handler to do.
-struct ExitRequest {
-  int key = 0;            // 'G' or '\r': go to the directory; 'E': also run the program
-  std::string directory;  // target directory, drive included
-  std::string program;    // for 'E': the program that replaces this one, when set
-  std::string arguments;  // its command tail
-};
+#include "browser/browser.h"
 
 struct RunValues {
   // the command line, without the program's name
@@ -28,7 +22,6 @@ struct RunValues {
   long todaySerial = 0;  // day serial number (search/calendar.h)
 
   // the settings taken from the configuration first (TakeStageSettings)
-  std::string printLocation;  // "lpt1" until the Browser changes it
   uint16_t swapOptions = 0;   // 17h; 07h while the word processor runs
   int currentListColour = 0;  // the list colour in force
   int maxFiles = 0;           // the table limits for SetUpTables
@@ -51,9 +44,6 @@ struct RunValues {
   int cursorRow = 0, cursorColumn = 0;  // the last reading: the progress line's start
   uint8_t cursorAttribute = 0x07;       // the attribute of the cell under the cursor
 
-  uint64_t stopwatchStart = 0;    // hundredths, once the tables are set up
-  uint64_t searchHundredths = 0;  // the search time
-
   bool exitHandlerArmed = false;   // the tables are set up: the exit handler frees them
   bool noFilesFound = false;       // set by the hand-over when nothing was found
   bool noDuplicatesFound = false;  // set by the hand-over when duplicates were asked
@@ -73,7 +63,8 @@ bool RunSearchStage(const std::vector<std::string>& arguments);
 
 // The stage's own steps that need nothing but the configuration, the host layer and the
 // tables, in the order RunSearchStage calls them (app/startup.cpp).
-// First: print location, swap options, current list colour and the table limits.
+// First: swap options, current list colour and the table limits (the print location
+// starts as "lpt1" with the Browser).
 void TakeStageSettings();
 // False, after "Dos version must be 3.1 or greater", below DOS 3.1.
 bool CheckDosVersion();
@@ -107,9 +98,6 @@ void EndForLackOfMemory();
 // start-up directory, "No files found.", the duplicate finder and the initial sort,
 // then the hits. Returns the exit code, through RunExitHandler.
 int HandOver();
-
-// The search time as the Browser shows it: 1234 hundredths give "12.34", 5 give ".05".
-std::string SearchTimeText(uint64_t hundredths);
 
 // The exit handler (app/exit_handler.cpp). Returns the program's exit code: exitCode,
 // or 1 when duplicates were asked for and none was found, or when the program the

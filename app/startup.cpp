@@ -26,7 +26,6 @@ constexpr int kInformationBoxColour = 0x70;
 }  // namespace
 
 void TakeStageSettings() {
-  gRun.printLocation = "lpt1";
   gRun.swapOptions = kSwapOptions;
   gRun.currentListColour = ConfigWord(kCfgListColour);
   gRun.maxFiles = ConfigWord(kCfgMaxFiles);

@@ -12,6 +12,7 @@
 //    25     4   original size (not in type 1)
 // A header is 29 bytes, 25 for type 1.
 #include "archive/listers.h"
+#include "archive/member_names.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void ListArcMembers(ArchiveWalk& walk) {
 
     MemberRecord& member = *walk.member;
     // The name field may lack its NUL: it is never read past its 13 bytes.
-    member.name = TextOfField(header + kName, kNameField);
+    member.name = StoredNameText(TextOfField(header + kName, kNameField));
     member.date = Le16(header + kDate);
     member.time = Le16(header + kTime);
     member.size = type == kOldType ? compressed : Le32(header + kOriginalSize);

@@ -20,7 +20,9 @@
 #include <cstring>
 #include <string>
 
+#include "archive/crc32.h"
 #include "archive/listers.h"
+#include "archive/member_names.h"
 
 namespace {
 
@@ -48,26 +50,6 @@ struct ArjState {
   std::array<uint8_t, kLargestHeader> header{};
   size_t headerSize = 0;
 };
-
-const std::array<uint32_t, 256>& CrcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
-uint32_t Crc32(const uint8_t* data, size_t length) {
-  const auto& table = CrcTable();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < length; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
 
 uint8_t ReadByte(ArjState* state) {
   uint8_t byte = 0;
@@ -172,7 +154,7 @@ void ListArjMembers(ArchiveWalk& walk) {
     if (ReadHeader(&state) != HeaderResult::kRead) return;
     const uint8_t* header = state.header.data();
     MemberRecord& member = *walk.member;
-    member.name = BaseNameAfter(StoredName(state), '\\');
+    member.name = StoredNameText(BaseNameAfter(StoredName(state), '\\'));
     uint32_t stamp = Le32(header + kDateTime);
     if (header[kHostOs] == kHostUnix) {
       UnixTimeToMember(stamp, &member);

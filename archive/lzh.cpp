@@ -14,12 +14,14 @@
 //     2  CRC-16, OS id, size of the first extended header
 //   extended header: type, data, 2-byte size of the next (0: none); its size counts all
 //   three. Type 1 is the file name (level 2), type 2 the directory, parts separated by
-//   FFh; other types carry nothing the listing needs.
+//   FFh; type 44h the file name in UTF-16 (little-endian), which wins over the others;
+//   other types carry nothing the listing needs.
 // The stored path is built anew for every header: the directory, then the name.
 #include <cstring>
 #include <string>
 
 #include "archive/listers.h"
+#include "archive/member_names.h"
 
 namespace {
 
@@ -45,6 +47,15 @@ constexpr size_t kExtendedOverhead = 3;   // type byte and the next size
 
 constexpr uint8_t kFileNameType = 1;
 constexpr uint8_t kDirectoryType = 2;
+constexpr uint8_t kUtf16FileNameType = 0x44;
+
+// The names one member header gives: its stored path and, when an extended header
+// holds one, its file name in UTF-8.
+struct LzhNames {
+  std::string path;
+  std::string unicodeName;
+  bool hasUnicodeName = false;
+};
 
 // The directory data of an extended header in stored-path form: FFh becomes a
 // backslash, and a directory that does not end in one gets one before the name.
@@ -72,7 +83,7 @@ bool ReadSize16(ByteSource* source, uint16_t* value) {
 // Reads the chain of extended headers that starts with size `next`. At level 1 their
 // sizes are taken from the compressed size (`counted`); a chain larger than it is
 // damage. Returns false when the walk must end.
-bool ReadExtendedHeaders(ByteSource* source, uint16_t next, int level, std::string* path,
+bool ReadExtendedHeaders(ByteSource* source, uint16_t next, int level, LzhNames* names,
                          uint64_t* counted) {
   std::string data;
   while (next != 0) {
@@ -84,8 +95,14 @@ bool ReadExtendedHeaders(ByteSource* source, uint16_t next, int level, std::stri
     if (!ReadCount(source, &data, next - 2u)) return false;
     uint8_t type = static_cast<uint8_t>(data[0]);
     std::string text = data.substr(1);
-    if (type == kFileNameType && level == 2) *path = TextOfField(text);
-    if (type == kDirectoryType) *path = DirectoryPart(text) + *path;
+    if (type == kFileNameType && level == 2) names->path = TextOfField(text);
+    if (type == kDirectoryType) names->path = DirectoryPart(text) + names->path;
+    if (type == kUtf16FileNameType) {
+      names->unicodeName.clear();
+      AppendUtf16Le(text, &names->unicodeName);
+      names->unicodeName = TextOfField(names->unicodeName);
+      names->hasUnicodeName = true;
+    }
     if (!ReadSize16(source, &next)) return false;
   }
   return true;
@@ -95,7 +112,8 @@ bool ReadExtendedHeaders(ByteSource* source, uint16_t next, int level, std::stri
 
 void ListLzhMembers(ArchiveWalk& walk) {
   ByteSource* source = &walk.source;
-  std::string path;
+  LzhNames names;
+  std::string& path = names.path;
   for (;;) {
     uint8_t base[kBaseSize];
     uint64_t headerStart = source->position;
@@ -105,7 +123,7 @@ void ListLzhMembers(ArchiveWalk& walk) {
 
     int level = base[kLevel];
     uint64_t dataSize = Le32(base + kCompressedSize);
-    path.clear();
+    names = LzhNames{};
     if (level == 0 || level == 1) {
       uint8_t nameLength = 0;
       if (ReadBytes(source, &nameLength, 1) != 1) return;
@@ -121,14 +139,14 @@ void ListLzhMembers(ArchiveWalk& walk) {
         if (counted > kLevel0Fixed + nameLength) {
           SkipForward(source, counted - kLevel0Fixed - nameLength);
         }
-      } else if (!ReadExtendedHeaders(source, Le16(tail + kFirstExtendedSize), 1, &path,
+      } else if (!ReadExtendedHeaders(source, Le16(tail + kFirstExtendedSize), 1, &names,
                                       &dataSize)) {
         return;
       }
     } else if (level == 2) {
       uint8_t tail[kExtendedTail];
       if (ReadBytes(source, tail, kExtendedTail) != kExtendedTail) return;
-      if (!ReadExtendedHeaders(source, Le16(tail + kFirstExtendedSize), 2, &path, &dataSize))
+      if (!ReadExtendedHeaders(source, Le16(tail + kFirstExtendedSize), 2, &names, &dataSize))
         return;
       // A total size beyond what was read is padding: the data starts after it.
       uint64_t total = Le16(base + kHeaderSize);
@@ -140,11 +158,16 @@ void ListLzhMembers(ArchiveWalk& walk) {
     if (base[kMethodStart] != '-' || base[kMethodEnd] != '-') return;
 
     // A symbolic link is stored as a directory entry named "link|target".
-    if (std::memcmp(base + kMethodStart, kDirectoryMethod, kMethodLength) == 0) {
-      path = path.substr(0, path.find('|'));
-    }
+    bool directory = std::memcmp(base + kMethodStart, kDirectoryMethod, kMethodLength) == 0;
+    if (directory) path = path.substr(0, path.find('|'));
     MemberRecord& member = *walk.member;
-    member.name = BaseNameAfter(path, '\\');
+    if (names.hasUnicodeName) {
+      std::string name = names.unicodeName;
+      if (directory) name = name.substr(0, name.find('|'));
+      member.name = Utf8NameText(BaseNameAfter(name, '\\'));
+    } else {
+      member.name = StoredNameText(BaseNameAfter(path, '\\'));
+    }
     if (level == 2) {
       UnixTimeToMember(Le32(base + kUnixTime), &member);
     } else {

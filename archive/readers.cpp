@@ -13,9 +13,27 @@ struct ArchiveType {
 };
 
 constexpr ArchiveType kArchiveTypes[] = {
-    {"ZIP", ReadZipArchive}, {"PAK", ReadArcArchive}, {"ARC", ReadArcArchive},
-    {"LZH", ReadLzhArchive}, {"ZOO", ReadZooArchive}, {"ARJ", ReadArjArchive},
-    {"SQZ", ReadSqzArchive}, {"RAR", ReadRarArchive},
+    {"ZIP", ReadZipArchive},
+    {"PAK", ReadArcArchive},
+    {"ARC", ReadArcArchive},
+    {"LZH", ReadLzhArchive},
+    {"ZOO", ReadZooArchive},
+    {"ARJ", ReadArjArchive},
+    {"SQZ", ReadSqzArchive},
+    {"RAR", ReadRarArchive},
+    // Formats of Unix archivers: the content decides between tar and 7z, so DATA.TAR.GZ
+    // (extension GZ) is read as a tar when it holds one and lists nothing otherwise.
+    {"TAR", ReadLibraryArchive},
+    {"TGZ", ReadLibraryArchive},
+    {"GZ", ReadLibraryArchive},
+    {"TBZ", ReadLibraryArchive},
+    {"TBZ2", ReadLibraryArchive},
+    {"BZ2", ReadLibraryArchive},
+    {"TXZ", ReadLibraryArchive},
+    {"XZ", ReadLibraryArchive},
+    {"TZST", ReadLibraryArchive},
+    {"ZST", ReadLibraryArchive},
+    {"7Z", ReadLibraryArchive},
 };
 
 }  // namespace
@@ -59,4 +77,8 @@ void ReadSqzArchive(const char* path, MemberRecord* member, const char* spec,
 void ReadRarArchive(const char* path, MemberRecord* member, const char* spec,
                     const DosFindRecord& archive, const MemberSink& sink) {
   RunArchiveWalk(path, member, spec, archive, sink, ListRarMembers);
+}
+void ReadLibraryArchive(const char* path, MemberRecord* member, const char* spec,
+                        const DosFindRecord& archive, const MemberSink& sink) {
+  RunArchiveWalk(path, member, spec, archive, sink, ListLibraryMembers);
 }

@@ -27,6 +27,9 @@ void ReadSqzArchive(const char*, MemberRecord*, const char*, const DosFindRecord
                     const MemberSink&);
 void ReadRarArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
                     const MemberSink&);
+// Tar, compressed tar and 7z, through the archive library.
+void ReadLibraryArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
+                        const MemberSink&);
 
 // The reader whose extension pattern matches the upper-case found name, or nullptr.
 ArchiveReader FindArchiveReader(const char* foundName);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "archive/listers.h"
+#include "archive/member_names.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void ListSqzMembers(ArchiveWalk& walk) {
     if (ReadBytes(source, name.data(), name.size()) != name.size()) return;
 
     MemberRecord& member = *walk.member;
-    member.name = BaseNameAfter(name, '\\');
+    member.name = StoredNameText(BaseNameAfter(name, '\\'));
     uint32_t stamp = Le32(fixed + kDateTime);
     member.time = static_cast<uint16_t>(stamp & 0xFFFF);
     member.date = static_cast<uint16_t>(stamp >> 16);

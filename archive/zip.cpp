@@ -16,12 +16,16 @@
 //    46  n  name, directory parts separated by "/"
 //    46+n e extra field: blocks of 2-byte id, 2-byte size; id 1 (Zip64) holds the
 //           8-byte uncompressed size when the size field reads FFFFFFFFh
+//           id 7075h (Info-ZIP Unicode path): 0 1 version (1)
+//                                             1 4 CRC-32 of the name field above
+//                                             5 .. the name in UTF-8
 //    then c bytes of comment
 // Only the central directory is read; local headers and member data never are.
 #include <cstring>
 
+#include "archive/crc32.h"
 #include "archive/listers.h"
-#include "platform/cp437.h"
+#include "archive/member_names.h"
 
 namespace {
 
@@ -51,6 +55,12 @@ constexpr uint16_t kFlagUtf8Name = 0x0800;
 
 constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr uint32_t kZip64Marker = 0xFFFFFFFF;
+
+constexpr uint16_t kUnicodePathId = 0x7075;
+constexpr size_t kUnicodePathVersion = 0;
+constexpr size_t kUnicodePathCrc = 1;
+constexpr size_t kUnicodePathName = 5;
+constexpr uint8_t kUnicodePathVersion1 = 1;
 
 // The end-record scan: windows of 200 bytes from the end backwards, 5 bytes carried so
 // that a signature across two windows is found, no deeper than about 65,200 bytes.
@@ -102,20 +112,46 @@ bool ReadSignature(ByteSource* source, uint32_t* signature) {
   return true;
 }
 
-// The Zip64 uncompressed size from the extra field, when the header holds one.
-void TakeZip64Size(const std::string& extra, uint64_t* size) {
+// The data of the first extra block with `id`; false when the field holds none whole.
+bool FindExtraBlock(const std::string& extra, uint16_t id, std::string_view* data) {
   const auto* p = reinterpret_cast<const uint8_t*>(extra.data());
   size_t at = 0;
   while (at + 4 <= extra.size()) {
-    uint16_t id = Le16(p + at);
+    uint16_t blockId = Le16(p + at);
     uint16_t length = Le16(p + at + 2);
-    if (at + 4 + length > extra.size()) return;
-    if (id == kZip64ExtraId && length >= 8) {
-      *size = Le64(p + at + 4);
-      return;
+    if (at + 4 + length > extra.size()) return false;
+    if (blockId == id) {
+      *data = std::string_view(extra).substr(at + 4, length);
+      return true;
     }
     at += 4 + length;
   }
+  return false;
+}
+
+// The Zip64 uncompressed size from the extra field, when the header holds one.
+void TakeZip64Size(const std::string& extra, uint64_t* size) {
+  std::string_view block;
+  if (FindExtraBlock(extra, kZip64ExtraId, &block) && block.size() >= 8) {
+    *size = Le64(reinterpret_cast<const uint8_t*>(block.data()));
+  }
+}
+
+// The name to show: the Unicode path of the extra field when it was written for this
+// very name field (a tool unaware of it may have renamed the member since), else the
+// name field, as UTF-8 when flag bit 11 says so.
+std::string ShownName(const std::string& name, const std::string& extra, uint16_t flags) {
+  std::string_view block;
+  if (FindExtraBlock(extra, kUnicodePathId, &block) && block.size() >= kUnicodePathName) {
+    const auto* p = reinterpret_cast<const uint8_t*>(block.data());
+    const auto* field = reinterpret_cast<const uint8_t*>(name.data());
+    if (p[kUnicodePathVersion] == kUnicodePathVersion1 &&
+        Le32(p + kUnicodePathCrc) == Crc32(field, name.size())) {
+      return Utf8NameText(BaseNameAfter(block.substr(kUnicodePathName), '/'));
+    }
+  }
+  std::string base = BaseNameAfter(name, '/');
+  return (flags & kFlagUtf8Name) ? Utf8NameText(base) : StoredNameText(base);
 }
 
 }  // namespace
@@ -147,8 +183,7 @@ void ListZipMembers(ArchiveWalk& walk) {
     if (ReadBytes(source, extra.data(), extra.size()) != extra.size()) return;
 
     MemberRecord& member = *walk.member;
-    member.name = BaseNameAfter(name, '/');
-    if (Le16(header + kFlags) & kFlagUtf8Name) member.name = Utf8ToCp437(member.name);
+    member.name = ShownName(name, extra, Le16(header + kFlags));
     member.date = Le16(header + kDate);
     member.time = Le16(header + kTime);
     member.size = Le32(header + kSize);

@@ -12,11 +12,14 @@
 //   variable part of a type-2 entry, after the 51 bytes
 //    51  2 its length   53 1 time zone   54 2 CRC   56 1 long name length l
 //    57  1 directory name length         58 l long name (the member's whole name)
+// A long name in UTF-8 (ZOO on Unix) is shown in code page 437; one holding a character
+// the code page lacks gives way to the 8.3 field, which the archiver made readable.
 // The chain must lead forward through the file: a next position at or before the entry
 // that names it ends the walk, so a damaged chain cannot loop.
 #include <string>
 
 #include "archive/listers.h"
+#include "archive/member_names.h"
 
 namespace {
 
@@ -56,6 +59,14 @@ std::string LongName(ByteSource* source) {
   return TextOfField(name);
 }
 
+// The long name as shown, or empty when the 8.3 field is to be shown instead.
+std::string ShownLongName(ByteSource* source) {
+  std::string name = LongName(source);
+  if (!IsMultiByteUtf8(name)) return name;
+  std::string text;
+  return ExactUtf8NameText(name, &text) ? text : std::string();
+}
+
 }  // namespace
 
 void ListZooMembers(ArchiveWalk& walk) {
@@ -80,8 +91,8 @@ void ListZooMembers(ArchiveWalk& walk) {
 
     MemberRecord& member = *walk.member;
     member.name.clear();
-    if (entry[kEntryType] == kTypeWithVariablePart) member.name = LongName(source);
-    if (member.name.empty()) member.name = TextOfField(entry + kName, kNameField);
+    if (entry[kEntryType] == kTypeWithVariablePart) member.name = ShownLongName(source);
+    if (member.name.empty()) member.name = StoredNameText(TextOfField(entry + kName, kNameField));
     member.date = Le16(entry + kDate);
     member.time = Le16(entry + kTime);
     member.size = Le32(entry + kOriginalSize);

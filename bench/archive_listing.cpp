@@ -1,6 +1,8 @@
 // Listing speed of the archive readers on files of a temporary drive:
 //  - a ZIP of 100,000 members listed by the ZIP reader and by `kob ZIPS\FILE00*.TXT /A` (all
 //    members read, 10,000 stored), beside `unzip -Z1` on the same file;
+//  - a .tar.gz and a .7z of 100,000 members (made by Debian's tar and 7z from a tree of
+//    empty files) listed through the archive library, beside `tar -tzf` and `7z l`;
 //  - 10,000 small archives of every format in a tree of 100 directories, listed
 //    directory by directory as a search walks them, and by `kob TREE\*.* /A` (every member
 //    stored; the table limits raised through vavari).
@@ -167,6 +169,62 @@ void BM_UnzipZ1On100k(benchmark::State& state) {
 }
 BENCHMARK(BM_UnzipZ1On100k)->Unit(benchmark::kMillisecond);
 
+// The tree of 100,000 empty files (DIR123/FILE000123.TXT) packed by the real tar and 7z
+// into TARS\BIG.TGZ and TARS\BIG.7Z.
+bool WriteBigTarAnd7z(int count) {
+  std::string source = gBase + "/tarsource";
+  mkdir(source.c_str(), 0755);
+  mkdir((gBase + "/TARS").c_str(), 0755);
+  for (int d = 0; d < 500; ++d) {
+    char dir[16];
+    std::snprintf(dir, sizeof dir, "/dir%03d", d);
+    mkdir((source + dir).c_str(), 0755);
+  }
+  for (int i = 0; i < count; ++i) {
+    char name[40];
+    std::snprintf(name, sizeof name, "/dir%03d/file%06d.txt", i % 500, i);
+    std::ofstream(source + name);
+  }
+  std::string in = "cd '" + source + "' && ";
+  bool made = std::system((in + "tar -czf ../TARS/BIG.TGZ . && 7z a -bd -mx=1 ../TARS/BIG.7Z . "
+                                "> /dev/null")
+                              .c_str()) == 0;
+  std::system(("rm -rf '" + source + "'").c_str());
+  return made;
+}
+
+void BM_TarGzReader100k(benchmark::State& state) {
+  size_t members = 0;
+  for (auto _ : state) members = ListFile("C:\\TARS\\BIG.TGZ", ListLibraryMembers);
+  if (members != kZipMembers) state.SkipWithError("the tar.gz listing missed members");
+  state.counters["members"] = static_cast<double>(members);
+}
+BENCHMARK(BM_TarGzReader100k)->Unit(benchmark::kMillisecond);
+
+void BM_TarTzfOn100k(benchmark::State& state) {
+  std::string command = "tar -tzf '" + gBase + "/TARS/BIG.TGZ' > /dev/null";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("tar -tzf failed");
+  }
+}
+BENCHMARK(BM_TarTzfOn100k)->Unit(benchmark::kMillisecond);
+
+void BM_SevenZipReader100k(benchmark::State& state) {
+  size_t members = 0;
+  for (auto _ : state) members = ListFile("C:\\TARS\\BIG.7Z", ListLibraryMembers);
+  if (members != kZipMembers) state.SkipWithError("the 7z listing missed members");
+  state.counters["members"] = static_cast<double>(members);
+}
+BENCHMARK(BM_SevenZipReader100k)->Unit(benchmark::kMillisecond);
+
+void BM_SevenZipLOn100k(benchmark::State& state) {
+  std::string command = "7z l '" + gBase + "/TARS/BIG.7Z' > /dev/null";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("7z l failed");
+  }
+}
+BENCHMARK(BM_SevenZipLOn100k)->Unit(benchmark::kMillisecond);
+
 std::vector<std::string> gSmall;
 
 void BM_TenThousandSmallArchives(benchmark::State& state) {
@@ -212,6 +270,7 @@ int main(int argc, char** argv) {
   InitDrives(true);
   mkdir((gBase + "/ZIPS").c_str(), 0755);
   WriteBigZip(gBase + "/ZIPS/BIG.ZIP", kZipMembers);
+  if (!WriteBigTarAnd7z(kZipMembers)) std::fprintf(stderr, "tar or 7z could not pack the tree\n");
   gSmall = WriteSmallArchives();
 
   benchmark::Initialize(&argc, argv);
@@ -233,12 +292,23 @@ int main(int argc, char** argv) {
   double readers = MedianMs(3, [] {
     for (const std::string& path : gSmall) ListFile(path.c_str(), ListerFor(path));
   });
+  double tarReader = MedianMs(5, [] { ListFile("C:\\TARS\\BIG.TGZ", ListLibraryMembers); });
+  double tarTzf = MedianMs(5, [&] {
+    return std::system(("tar -tzf '" + gBase + "/TARS/BIG.TGZ' > /dev/null").c_str());
+  });
+  double sevenReader = MedianMs(5, [] { ListFile("C:\\TARS\\BIG.7Z", ListLibraryMembers); });
+  double sevenL = MedianMs(
+      5, [&] { return std::system(("7z l '" + gBase + "/TARS/BIG.7Z' > /dev/null").c_str()); });
   size_t zipLines = LineCount(kob + "'ZIPS\\FILE00*.TXT' /A 2> /dev/null");
   size_t treeLines = LineCount(kob + "'TREE\\*.*' /A 2> /dev/null");
   std::printf("ZIP of %d members: reader %.1f ms, unzip -Z1 %.1f ms, ratio %.2f\n", kZipMembers,
               reader, unzip, reader / unzip);
   std::printf("  kob ZIPS\\FILE00*.TXT /A %.1f ms (%zu listed), ratio to unzip %.2f\n", kobZip,
               zipLines, kobZip / unzip);
+  std::printf(".tar.gz of %d members: library lister %.1f ms, tar -tzf %.1f ms, ratio %.2f\n",
+              kZipMembers, tarReader, tarTzf, tarReader / tarTzf);
+  std::printf(".7z of %d members: library lister %.1f ms, 7z l %.1f ms, ratio %.2f\n", kZipMembers,
+              sevenReader, sevenL, sevenReader / sevenL);
   std::printf("%d small archives: readers %.1f ms; kob /A %.1f ms (a whole run, %zu listed)\n",
               kSmallArchives, readers, kobTree, treeLines);
   benchmark::Shutdown();

@@ -22,8 +22,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "DOS file finder with a full-screen result
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "KOB searches drives and directory trees for files by name, date, age, weekday,\n\
 size, attributes, sound of the name, 4DOS descriptions and content, looks\n\
-inside ZIP, ARC, PAK, LZH, ZOO, ARJ, SQZ and RAR archives, finds duplicate\n\
-names, and shows every hit in a full-screen list where files are viewed,\n\
+inside ZIP, ARC, PAK, LZH, ZOO, ARJ, SQZ, RAR, tar, compressed tar and 7z\n\
+archives, finds duplicate names, and shows every hit in a full-screen list where files are viewed,\n\
 edited, copied, moved, deleted, packed and run. It is the DOS program it is,\n\
 running on a DOS machine of its own making; when standard output is not a\n\
 terminal it writes its list there instead.")

@@ -32,6 +32,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 set(KOB_PLATFORM_LINK PkgConfig::NCURSESW PkgConfig::PCRE2)
+# The archive library reads tar, compressed tar and 7z for the archive readers.
+pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 
 # kob_tool(target OUTPUT_NAME name SOURCES ... [LIBRARIES ...]): a companion program,
 # built into the directory that holds kob under the host name the DOS PATH will find. It

@@ -51,6 +51,15 @@ enum DosError : int {
 // (platform/dos_errors.cpp); 0 gives kDosOk, an errno it does not name kDosAccessDenied.
 int DosErrorOf(int hostError);
 
+// The identity of a host file (its device and inode), taken when a name was found. A
+// DOS name can come to name another host file while the program runs (the file deleted
+// and another taking over its "~N" tail); the identity tells the two apart. Zero: none.
+struct DosFileId {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const DosFileId&) const = default;
+};
+
 // DOS packed date: (year - 1980) * 512 + month * 32 + day.
 // DOS packed time: hours * 2048 + minutes * 32 + seconds / 2.
 constexpr uint16_t PackDosDate(int year, int month, int day) {

@@ -89,6 +89,14 @@ int DosReserveSpace(DosHandle handle, uint64_t bytes);
 bool DosFileExists(const char* path);
 bool DosDirectoryExists(const char* path);
 
+// The identity of the file a DOS path names now (symbolic links followed).
+int DosGetFileId(const char* path, DosFileId* id);
+// The DOS path that names the host file `id` now: path itself while it still names that
+// file, else the DOS name the file has now in path's directory (its "~N" tail can change
+// when the directory changes). kDosFileNotFound when no entry of that directory is that
+// file any more (deleted or moved away), kDosPathNotFound when the directory is gone.
+int DosLocateFile(const char* path, const DosFileId& id, std::string* current);
+
 // Free space of a drive in bytes (DOS 36h, without its 2 GB cap).
 int DosGetFreeSpace(char drive, uint64_t* bytes);
 

@@ -66,6 +66,7 @@ void Fill(DosFindRecord* record, const std::string& name, uint8_t attributes,
   record->name = name;
   record->attributes = attributes;
   record->complete = true;
+  record->id = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
   record->size = S_ISDIR(status.st_mode) ? 0 : static_cast<uint64_t>(status.st_size);
   UnixTimeToDos(status.st_mtim.tv_sec, &record->date, &record->time);
 }

@@ -20,6 +20,7 @@ struct DosFindRecord {
   uint16_t date = 0;
   uint64_t size = 0;
   std::string name;  // the DOS name, upper case, long names whole
+  DosFileId id;      // the host file this name named when it was found (with the details)
   // Set by the caller before find-first: a plain file the listing already types as one may
   // then come with only its name and attributes 0 (never the directory bit), its size,
   // date, time and attributes left for DosCompleteFindRecord. Only a walk that tests most

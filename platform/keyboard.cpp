@@ -68,6 +68,13 @@ bool KeyboardPeek(BiosKeystroke* key) {
   return true;
 }
 
+bool KeyboardWait(int timeout_ms) {
+  if (gCount > 0) return true;
+  VideoPresent();
+  if (!VideoActiveBackEnd()->fetch_keys(timeout_ms) && gCount == 0) return true;
+  return gCount > 0;
+}
+
 bool KeyboardInputEnded() {
   return gInputEnded;
 }

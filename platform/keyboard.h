@@ -36,6 +36,11 @@ bool KeyboardInputEnded();
 // milliseconds, and the screen is brought up to date at the same time.
 bool KeyboardPeek(BiosKeystroke* key = nullptr);
 
+// Waits up to timeout_ms for a keystroke (the screen is brought up to date first);
+// true when one is waiting (it stays in the queue) or when no key can ever come, so that
+// the next read ends at once. A resized terminal ends the wait early.
+bool KeyboardWait(int timeout_ms);
+
 // Function 02h: the shift state of the last keystroke read.
 uint8_t KeyboardShiftFlags();
 

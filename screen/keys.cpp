@@ -34,6 +34,10 @@ bool KeyWaiting() {
   return KeyboardPeek();
 }
 
+bool KeyArrives(int hundredths) {
+  return KeyboardWait(hundredths * 10);
+}
+
 void WaitKeyInSet(char* out, char* set) {
   for (char* p = set; *p != 0; ++p) *p = AsciiUpper(*p);
   for (;;) {

@@ -38,6 +38,11 @@ KeyCode ReadKey();
 // of a search.
 bool KeyWaiting();
 
+// Waits up to `hundredths` hundredths of a second for a key; true when one is waiting
+// (it stays for ReadKey) or when no key can ever come. A resized terminal ends the wait
+// early, so that a caller watching the rows sees the change at once.
+bool KeyArrives(int hundredths);
+
 // Upper-cases `set` in place, then reads keys until one whose ASCII character, upper-
 // cased, is in the set; keys with ASCII 0 are ignored. Stores that character in *out
 // (27 when the keyboard has no more input at all, so that no caller waits forever).

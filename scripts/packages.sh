@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev libvterm-dev libpcre2-dev
-  zip unzip arj p7zip-full libarchive-tools attr
+  libarchive-dev zip unzip arj p7zip-full libarchive-tools xz-utils bzip2 zstd attr zsh fish
   dpkg-dev file binutils groff-base man-db)
 missing=()
 for p in "${packages[@]}"; do

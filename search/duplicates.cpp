@@ -1,6 +1,7 @@
 #include "search/duplicates.h"
 
 #include <cstring>
+#include <string>
 
 #include "search/handler.h"
 #include "search/options.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-void ShowProgress(const char* text) {
+void ShowProgress(const std::string& text) {
   if (gProgressOutput) gProgressOutput(text);
 }
 
@@ -33,6 +34,8 @@ int FindDuplicates() {
     if (mode == 2 && a.size != b.size) continue;
     if (std::strcmp(EntryName(order[i]), EntryName(order[i + 1])) != 0) continue;
     ++duplicates;
+    // the position of the pair at column 19, after "Searching for dups"
+    ShowProgress("Searching for dups " + std::to_string(i));
     a.flags = kFlagTagged;
     b.flags = kFlagTagged;
   }

@@ -188,6 +188,7 @@ void AddFoundFile(const DosFindRecord& found, bool descriptionMatch) {
   entry.date = found.date;
   entry.time = found.time;
   entry.flags = descriptionMatch ? kFlagDescription : 0;
+  entry.id = found.id;
   table.diskBytesFound += found.size;
   StoreName(found.name);
 }
@@ -204,6 +205,7 @@ void AddArchiveMember(const DosFindRecord& archive, const MemberRecord& member) 
   entry.date = member.date;
   entry.time = member.time;
   entry.flags = 0;
+  entry.id = archive.id;
   StoreName(member.name);
 }
 

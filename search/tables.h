@@ -8,7 +8,8 @@
 // An entry's directory string is a disk directory with its drive and trailing backslash
 // ("C:\", "C:\UTIL\BIN\") or, for an archive member, the archive's full path
 // ("C:\DL\TOOLS.ZIP"). The DOS path reaches exactly one host file (the host layer's name
-// map is exact), so a directory string and a name are all an entry needs.
+// map is exact); each entry also keeps that file's identity, because a name's "~N" tail
+// can pass to another file while the program runs.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,9 @@ struct FileEntry {
   uint16_t date;       // DOS packed
   uint16_t time;       // DOS packed
   uint8_t attributes;  // kAttrMember (40h) marks an archive member
+  // The host file the entry's name named when it was stored (for a member: its
+  // archive's), so that an action never reaches another file that took the name over.
+  DosFileId id;
 };
 
 struct NameEntry {

@@ -67,6 +67,13 @@ TEST_F(ArchiveFiles, ChoosesTheReaderByTheLastExtension) {
   EXPECT_EQ(FindArchiveReader("BACKUP.2024.ZIP"), ReadZipArchive);
   EXPECT_EQ(FindArchiveReader("ZIP"), nullptr);
   EXPECT_EQ(FindArchiveReader("A.ZIP.TXT"), nullptr);
+  for (const char* name :
+       {"SRC.TAR", "SRC.TGZ", "SRC.TAR.GZ", "SRC.TBZ", "SRC.TAR.BZ2", "SRC.TBZ2", "SRC.TXZ",
+        "SRC.TAR.XZ", "SRC.TZST", "SRC.TAR.ZST", "NOTES.TXT.GZ", "PHOTOS.7Z"}) {
+    EXPECT_EQ(FindArchiveReader(name), ReadLibraryArchive) << name;
+  }
+  EXPECT_EQ(FindArchiveReader("SRC.TAR.GZ.PART"), nullptr);
+  EXPECT_EQ(FindArchiveReader("A.GZIP"), nullptr);
 }
 
 TEST_F(ArchiveFiles, DamageNeverStopsTheNextArchive) {

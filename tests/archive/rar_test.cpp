@@ -46,8 +46,9 @@ TEST(RarReader, ListsRealArchivesOfVersionsOneToThree) {
   EXPECT_EQ(subdirs[1], "LONG FN.TXT");
   EXPECT_EQ(ListNames(ListRarMembers, FixtureBytes("dmg_rar_truncated.rar")),
             (std::vector<std::string>{"FILE2.TXT", "LONG FN.TXT"}));
-  // The later format has another block layout: nothing is listed from it.
-  EXPECT_TRUE(ListNames(ListRarMembers, FixtureBytes("rar5_rarfile_subdirs.rar")).empty());
+  // The later format goes to its own lister.
+  EXPECT_EQ(ListNames(ListRarMembers, FixtureBytes("rar5_libarchive_stored.rar")),
+            std::vector<std::string>{"HELLOWORLD.TXT"});
 }
 
 TEST(RarReader, StepsOverBlocksAndKeepsLongNames) {

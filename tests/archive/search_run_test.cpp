@@ -73,21 +73,21 @@ TEST_F(ArchiveSearch, ListsMembersAloneOrWithFilesAndSurvivesDamage) {
   loop[0x73 + 6] = 0x2A;  // the second entry names the first as the next
   Write("loop.zoo", loop);
 
-  EXPECT_EQ(Run("*.TXT", "/A"),
-            (std::vector<std::string>{"C:\\DL\\CUT.RAR(FILE2.TXT)", "C:\\DL\\CUT.RAR(LONG FN.TXT)",
-                                      "C:\\DL\\NEXT.LZH(TEST1.TXT)", "C:\\DL\\NEXT.LZH(TEST2.TXT)",
-                                      "C:\\DL\\TOOLS.ZIP(CAF\u251C\u2310.TXT)",
-                                      "C:\\DL\\TOOLS.ZIP(README.TXT)", "C:\\LOOP.ZOO(T.TXT)",
-                                      "C:\\LOOP.ZOO(T2.TXT)"}));
+  EXPECT_EQ(
+      Run("*.TXT", "/A"),
+      (std::vector<std::string>{"C:\\DL\\CUT.RAR(FILE2.TXT)", "C:\\DL\\CUT.RAR(LONG FN.TXT)",
+                                "C:\\DL\\NEXT.LZH(TEST1.TXT)", "C:\\DL\\NEXT.LZH(TEST2.TXT)",
+                                "C:\\DL\\TOOLS.ZIP(CAF\u00E9.TXT)", "C:\\DL\\TOOLS.ZIP(README.TXT)",
+                                "C:\\LOOP.ZOO(T.TXT)", "C:\\LOOP.ZOO(T2.TXT)"}));
   EXPECT_EQ(status_, 0);
-  // The UTF-8 name stored without the UTF-8 flag is shown byte for byte, as code page 437.
+  // The UTF-8 name stored without the UTF-8 flag is read as UTF-8 and shown as itself.
   // ARJ names keep their case: test1.xml matches only a pattern that matches it as stored.
   EXPECT_EQ(Run("*.*", "/A"),
             (std::vector<std::string>{
                 "C:\\DL\\BROKEN.ARJ(test1.xml)", "C:\\DL\\CUT.RAR(FILE2.TXT)",
                 "C:\\DL\\CUT.RAR(LONG FN.TXT)", "C:\\DL\\NEXT.LZH(TEST1.TXT)",
                 "C:\\DL\\NEXT.LZH(TEST2.TXT)", "C:\\DL\\TOOLS.ZIP(A VERY LONG MEMBER NAME.TEXT)",
-                "C:\\DL\\TOOLS.ZIP(CAF\u251C\u2310.TXT)", "C:\\DL\\TOOLS.ZIP(README.TXT)",
+                "C:\\DL\\TOOLS.ZIP(CAF\u00E9.TXT)", "C:\\DL\\TOOLS.ZIP(README.TXT)",
                 "C:\\LOOP.ZOO(T.TXT)", "C:\\LOOP.ZOO(T2.TXT)"}));
   // /I: the archives and other files that match are listed beside the members.
   std::vector<std::string> include = Run("*.ZIP", "/I");
@@ -101,6 +101,28 @@ TEST_F(ArchiveSearch, ListsMembersAloneOrWithFilesAndSurvivesDamage) {
   EXPECT_NE(std::find(all.begin(), all.end(), "C:\\DL\\TOOLS.ZIP"), all.end());
   EXPECT_NE(std::find(all.begin(), all.end(), "C:\\DL\\TOOLS.ZIP(README.TXT)"), all.end());
   EXPECT_EQ(all.size(), 17u);  // 7 files and 10 members
+}
+
+TEST_F(ArchiveSearch, ListsRar5TarAnd7zMembersByTheLastDot) {
+  Write("dl/new.rar", FixtureBytes("rar5_rarfile_subdirs.rar"));
+  Write("dl/src.tar.gz", FixtureBytes("tar_pax_tree.tar.gz"));
+  Write("dl/many.tgz", FixtureBytes("tar_many.tar.gz"));
+  Write("dl/tree.7z", FixtureBytes("7z_tree.7z"));
+  Write("dl/utf8.zip", FixtureBytes("zip_infozip_utf8.zip"));
+  Write("dl/notes.txt.gz", {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(Run("MEMBER3*.TXT", "/A"), std::vector<std::string>{"C:\\DL\\MANY.TGZ(MEMBER30.TXT)"});
+  std::vector<std::string> listed = Run("*.TXT", "/A");
+  EXPECT_EQ(
+      std::erase_if(
+          listed, [](const std::string& line) { return line.rfind("C:\\DL\\MANY.TGZ(", 0) == 0; }),
+      30u);
+  EXPECT_EQ(listed, (std::vector<std::string>{
+                        "C:\\DL\\NEW.RAR(FILE.TXT)", "C:\\DL\\NEW.RAR(FILE1.TXT)",
+                        "C:\\DL\\NEW.RAR(FILE2.TXT)", "C:\\DL\\NEW.RAR(LONG FN.TXT)",
+                        "C:\\DL\\SRC.TAR.GZ(GR\u00FC\u00DFE.TXT)", "C:\\DL\\SRC.TAR.GZ(README.TXT)",
+                        "C:\\DL\\TREE.7Z(GR\u00FC\u00DFE.TXT)", "C:\\DL\\TREE.7Z(README.TXT)",
+                        "C:\\DL\\UTF8.ZIP(GR\u00FC\u00DFE.TXT)", "C:\\DL\\UTF8.ZIP(README.TXT)"}));
+  EXPECT_EQ(status_, 0);
 }
 
 }  // namespace

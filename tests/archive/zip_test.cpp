@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "archive/crc32.h"
 #include "member_list.h"
 #include "platform/dos_types.h"
 
@@ -43,10 +44,15 @@ TEST(ZipReader, ListsRealArchives) {
   EXPECT_EQ(ListNames(ListZipMembers, FixtureBytes("zip_patool_t.zip")),
             std::vector<std::string>{"T.TXT"});
   // Info-ZIP on Linux: a directory entry (empty base name, nothing added), a path, a long
-  // name kept whole, and a UTF-8 name without the UTF-8 flag kept byte for byte.
+  // name kept whole, and a UTF-8 name without the UTF-8 flag, read as UTF-8 all the same.
   EXPECT_EQ(
       ListNames(ListZipMembers, FixtureBytes("zip_infozip_tree.zip")),
-      (std::vector<std::string>{"README.TXT", "A VERY LONG MEMBER NAME.TEXT", "CAF\xC3\xA9.TXT"}));
+      (std::vector<std::string>{"README.TXT", "A VERY LONG MEMBER NAME.TEXT", "CAF\x82.TXT"}));
+  EXPECT_EQ(ListNames(ListZipMembers, FixtureBytes("zip_infozip_utf8.zip")),
+            (std::vector<std::string>{"A VERY LONG MEMBER NAME.TEXT",
+                                      "GR\x81\xE1"
+                                      "E.TXT",
+                                      "README.TXT"}));
   auto shrunk = ListMembers(ListZipMembers, FixtureBytes("zip_pkzip110_shrunk.zip"));
   ASSERT_EQ(shrunk.size(), 1u);
   EXPECT_EQ(shrunk[0].name, "S.BIN");
@@ -69,6 +75,22 @@ TEST(ZipReader, FormsBaseNamesAndMatchesTheSpec) {
   EXPECT_EQ(all[0].date, kDate);
   EXPECT_EQ(all[0].time, kTime);
   EXPECT_EQ(all[0].size, 10u);
+}
+
+TEST(ZipReader, TakesTheUnicodePathWrittenForTheNameField) {
+  // Extra block 7075h: version 1, the CRC-32 of the name field, the name in UTF-8.
+  const auto unicodePath = [](const std::string& field, const std::string& utf8) {
+    Bytes b;
+    b.U16(0x7075).U16(5 + utf8.size()).U8(1);
+    b.U32(Crc32(reinterpret_cast<const uint8_t*>(field.data()), field.size())).Text(utf8);
+    return std::string(b.data.begin(), b.data.end());
+  };
+  Bytes zip =
+      ZipArchive({{"dir/caf?.txt", 10, 0, unicodePath("dir/caf?.txt", "dir/caf\xC3\xA9.txt")},
+                  {"renamed.txt", 10, 0, unicodePath("old name.txt", "old.txt")},
+                  {"\x82T\x82.TXT", 10, 0, ""}});
+  EXPECT_EQ(ListNames(ListZipMembers, zip.data),
+            (std::vector<std::string>{"CAF\x82.TXT", "RENAMED.TXT", "\x82T\x82.TXT"}));
 }
 
 TEST(ZipReader, TakesTheZip64SizeFromTheExtraField) {

@@ -160,8 +160,8 @@ TEST_F(Walk, FilesDeletedDuringTheWalk) {
   EXPECT_EQ(Names(result.out), (std::vector<std::string>{"C:\\A.TXT"}));
 }
 
-// On a terminal the progress line is drawn where the cursor stands and the hits follow
-// (until the Browser takes them over).
+// On a terminal the progress line is drawn where the cursor stands, and the Browser
+// then shows the hits.
 TEST_F(Walk, ProgressLineOnATerminal) {
   tree.File("c/a.txt", 1);
   tree.File("c/sub/b.txt", 2);
@@ -179,17 +179,23 @@ TEST_F(Walk, ProgressLineOnATerminal) {
   std::string screen;
   char buffer[4096];
   pollfd input{terminal, POLLIN, 0};
+  bool left = false;
   while (poll(&input, 1, 10000) > 0) {
     const ssize_t got = read(terminal, buffer, sizeof buffer);
     if (got <= 0) break;
     screen.append(buffer, static_cast<size_t>(got));
+    if (!left && screen.find("C:\\SUB\\") != std::string::npos) {
+      left = true;
+      usleep(100000);
+      ASSERT_EQ(write(terminal, "\x1b", 1), 1);  // Esc leaves the Browser
+    }
   }
   int status = 0;
   waitpid(pid, &status, 0);
   close(terminal);
   EXPECT_EQ(WEXITSTATUS(status), 0) << screen;
   EXPECT_NE(screen.find("\rSEARCHING DRIVE C, FILES FOUND= 2      "), std::string::npos) << screen;
-  EXPECT_NE(screen.find("C:\\SUB\\B.TXT"), std::string::npos) << screen;
+  EXPECT_TRUE(left) << screen;
   EXPECT_LT(screen.find("Drives to be searched are:C"), screen.find("SEARCHING DRIVE"));
 }
 

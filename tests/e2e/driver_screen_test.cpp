@@ -50,12 +50,14 @@ TEST_F(DriverScreen, NarrowOrLowTerminalIsRefusedBeforeTheSearch) {
   EXPECT_FALSE(term.Contains("A.TXT"));
 }
 
-TEST_F(DriverScreen, FullSizeTerminalSearchesAndShowsTheList) {
+TEST_F(DriverScreen, FullSizeTerminalSearchesAndBrowsesTheHits) {
   PtyTerminal term;
   ASSERT_TRUE(term.Start({KOB_BIN_DIR "/kob", "*.TXT"}, Options(25, 80)));
+  ASSERT_TRUE(term.WaitForText("C:\\DOCS\\")) << term.ScreenText();
+  EXPECT_TRUE(term.AlternateScreen());
+  term.Send(term_keys::kEsc);
   EXPECT_EQ(term.WaitExit(), 0);
   EXPECT_TRUE(term.Contains("Drives to be searched are:C")) << term.ScreenText();
-  EXPECT_TRUE(term.Contains("C:\\DOCS\\A.TXT")) << term.ScreenText();
   EXPECT_FALSE(term.AlternateScreen());
   EXPECT_TRUE(term.CursorVisible());
 }

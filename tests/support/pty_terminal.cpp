@@ -199,6 +199,10 @@ bool PtyTerminal::Start(const std::vector<std::string>& argv, const PtyOptions& 
         name == "LC_ALL" || name == "LC_CTYPE" || name == "KOB_SCREEN" || name == "NO_COLOR") {
       continue;
     }
+    // a variable the test sets replaces the inherited one: some programs read the first
+    bool replaced = false;
+    for (const std::string& own : options.env) replaced |= own.rfind(name + "=", 0) == 0;
+    if (replaced) continue;
     env_strings.push_back(entry);
   }
   env_strings.push_back("TERM=" + options.term);

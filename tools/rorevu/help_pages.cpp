@@ -12,7 +12,8 @@ const std::vector<HelpSection>& CommandLineSections() {
       {"",
        "KOB searches drives and their directory trees for the files that match up to "
        "five name patterns and the options, looks inside ZIP, ARC, PAK, LZH, ZOO, ARJ, "
-       "SQZ and RAR archives when asked, and shows every hit in a full-screen list, the "
+       "SQZ, RAR, tar, compressed tar and 7z archives when asked, and shows every hit in "
+       "a full-screen list, the "
        "Browser, where files are viewed, edited, copied, moved, deleted, packed and run. "
        "When standard output is not a terminal, the hits are written there as a list "
        "instead.",

@@ -1,0 +1,154 @@
+// Tar (plain, or compressed by gzip, bzip2, xz or zstd) and 7z, listed through the
+// archive library: formats the program has no reader of its own for. The library reads
+// through callbacks over the walk's byte source, so the archive is read as every other
+// archive is, through the host layer.
+//
+//   tar: 512-byte header blocks, each followed by the member's data in 512-byte blocks;
+//   two zero blocks end the archive. Of a header the listing uses
+//       0 100 name     124 12 size (octal, or base-256)     136 12 mtime (octal)
+//     156   1 type     345 155 prefix of the name (ustar)
+//   and pax ("x") and GNU long-name ("L") members, which replace those fields for the
+//   member after them. A compressed tar is one stream: to reach a header, everything
+//   before it is decompressed.
+//   7z: a 32-byte start header pointing to the header at the end of the file (often
+//   itself compressed), which holds every member's name (UTF-16), size and times; no
+//   member data is decompressed to list it.
+//
+// A compressed stream is decompressed no further than the listing needs, and never past
+// a bound per archive: a small file that expands without end (a decompression bomb)
+// stops at the bound, keeping the members before it. Damage or a cut ends the walk
+// with the members read before it.
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "archive/listers.h"
+#include "archive/member_names.h"
+#include "platform/clock.h"
+#include "platform/dos_types.h"
+#include "platform/text_locale.h"
+
+namespace {
+
+// The bytes handed to the library per read.
+constexpr size_t kReadBlock = 64 * 1024;
+
+// The decompressed bytes an archive may cost: a floor that any ordinary archive of a
+// size worth searching stays under, raised for large archives by a ratio that real
+// data rarely reaches and a bomb always passes.
+constexpr uint64_t kBoundFloor = uint64_t{1} << 30;
+constexpr uint64_t kBoundRatio = 32;
+
+struct LibraryInput {
+  ByteSource* source;
+  std::vector<uint8_t> block;
+};
+
+la_ssize_t ReadBlock(archive*, void* data, const void** buffer) {
+  auto* input = static_cast<LibraryInput*>(data);
+  *buffer = input->block.data();
+  return static_cast<la_ssize_t>(ReadBytes(input->source, input->block.data(), kReadBlock));
+}
+
+// Skips over member data without reading it; never past the end of the archive, so
+// that a member cut short is seen as such.
+la_int64_t SkipBytes(archive*, void* data, la_int64_t request) {
+  ByteSource* source = static_cast<LibraryInput*>(data)->source;
+  if (request <= 0 || source->position >= source->size) return 0;
+  const uint64_t skip =
+      std::min<uint64_t>(static_cast<uint64_t>(request), source->size - source->position);
+  SkipForward(source, skip);
+  return static_cast<la_int64_t>(skip);
+}
+
+la_int64_t SeekBytes(archive*, void* data, la_int64_t offset, int whence) {
+  ByteSource* source = static_cast<LibraryInput*>(data)->source;
+  int64_t base = 0;
+  if (whence == SEEK_CUR) base = static_cast<int64_t>(source->position);
+  if (whence == SEEK_END) base = static_cast<int64_t>(source->size);
+  if ((offset < 0 && -offset > base) ||
+      (offset > 0 && offset > static_cast<la_int64_t>(source->size) - base)) {
+    return ARCHIVE_FATAL;
+  }
+  SeekTo(source, static_cast<uint64_t>(base + offset));
+  return static_cast<la_int64_t>(source->position);
+}
+
+// The formats and the compressions read here: no other, so that no other content is
+// taken for an archive, and only filters the library decompresses itself (a filter
+// that would run an outside program is left off).
+bool SetUpFormats(archive* reader) {
+  if (archive_read_support_format_tar(reader) != ARCHIVE_OK) return false;
+  if (archive_read_support_format_7zip(reader) != ARCHIVE_OK) return false;
+  archive_read_support_filter_gzip(reader);
+  archive_read_support_filter_bzip2(reader);
+  archive_read_support_filter_xz(reader);
+  archive_read_support_filter_zstd(reader);
+  return true;
+}
+
+// Fills the member from an entry; false for a directory, which is not listed, and for
+// a name the library could not give.
+bool TakeEntry(archive_entry* entry, MemberRecord* member) {
+  if (archive_entry_filetype(entry) == AE_IFDIR) return false;
+  const char* path = archive_entry_pathname(entry);
+  if (path == nullptr) return false;
+  member->name = StoredNameText(BaseNameAfter(path, '/'));
+  if (member->name.empty()) return false;
+  const int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+  member->size = size > 0 ? static_cast<uint64_t>(size) : 0;
+  if (archive_entry_mtime_is_set(entry)) {
+    UnixTimeToDos(archive_entry_mtime(entry), &member->date, &member->time);
+  } else {
+    member->date = PackDosDate(1980, 1, 1);
+    member->time = 0;
+  }
+  return true;
+}
+
+void WalkEntries(ArchiveWalk& walk, archive* reader, uint64_t bound) {
+  archive_entry* entry = nullptr;
+  uint64_t pendingData = 0;  // the data the library decompresses to pass the last member
+  for (;;) {
+    // Only a compressed stream costs decompression to move on; tar data is skipped by
+    // seeking, 7z data is not touched while listing.
+    const bool compressed = archive_filter_count(reader) > 1;
+    const uint64_t decompressed = static_cast<uint64_t>(archive_filter_bytes(reader, 0));
+    if (compressed && (decompressed > bound || pendingData > bound - decompressed)) return;
+    const int result = archive_read_next_header(reader, &entry);
+    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) return;  // end, damage or a cut
+    const int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+    pendingData = size > 0 ? static_cast<uint64_t>(size) : 0;
+    if (TakeEntry(entry, walk.member) && !OfferMember(walk, NameCase::kUpper)) return;
+  }
+}
+
+}  // namespace
+
+uint64_t DecompressionBound(uint64_t archiveSize) {
+  return std::max(kBoundFloor,
+                  archiveSize > UINT64_MAX / kBoundRatio ? UINT64_MAX : archiveSize * kBoundRatio);
+}
+
+void ListBoundedLibraryMembers(ArchiveWalk& walk, uint64_t decompressedBound) {
+  archive* reader = archive_read_new();
+  if (reader == nullptr) return;
+  LibraryInput input{&walk.source, std::vector<uint8_t>(kReadBlock)};
+  const TextLocale text = EnterUtf8Text();
+  if (SetUpFormats(reader) && archive_read_set_callback_data(reader, &input) == ARCHIVE_OK &&
+      archive_read_set_read_callback(reader, ReadBlock) == ARCHIVE_OK &&
+      archive_read_set_skip_callback(reader, SkipBytes) == ARCHIVE_OK &&
+      archive_read_set_seek_callback(reader, SeekBytes) == ARCHIVE_OK &&
+      archive_read_open1(reader) == ARCHIVE_OK) {
+    WalkEntries(walk, reader, decompressedBound);
+  }
+  archive_read_free(reader);
+  LeaveUtf8Text(text);
+}
+
+void ListLibraryMembers(ArchiveWalk& walk) {
+  ListBoundedLibraryMembers(walk, DecompressionBound(walk.source.size));
+}

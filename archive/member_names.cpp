@@ -1,0 +1,61 @@
+#include "archive/member_names.h"
+
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+}  // namespace
+
+bool IsMultiByteUtf8(std::string_view view) {
+  std::string text(view);
+  bool multiByte = false;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t start = at;
+    if (DecodeUtf8(text, &at) < 0) return false;
+    multiByte = multiByte || at - start > 1;
+  }
+  return multiByte;
+}
+
+std::string StoredNameText(std::string_view stored) {
+  std::string text(stored);
+  return IsMultiByteUtf8(text) ? Utf8ToCp437(text) : text;
+}
+
+std::string Utf8NameText(std::string_view utf8) {
+  return Utf8ToCp437(std::string(utf8));
+}
+
+bool ExactUtf8NameText(std::string_view stored, std::string* text) {
+  std::string utf8(stored);
+  size_t at = 0;
+  while (at < utf8.size()) {
+    int32_t c = DecodeUtf8(utf8, &at);
+    if (c < 0 || UnicodeToCp437(static_cast<char32_t>(c)) < 0) return false;
+  }
+  *text = Utf8ToCp437(utf8);
+  return true;
+}
+
+void AppendUtf16Le(std::string_view bytes, std::string* utf8) {
+  const auto unit = [&](size_t i) {
+    return static_cast<char32_t>(static_cast<uint8_t>(bytes[i]) |
+                                 (static_cast<uint8_t>(bytes[i + 1]) << 8));
+  };
+  size_t at = 0;
+  while (at + 2 <= bytes.size()) {
+    char32_t c = unit(at);
+    at += 2;
+    if (c >= 0xD800 && c <= 0xDBFF && at + 2 <= bytes.size() && unit(at) >= 0xDC00 &&
+        unit(at) <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(at) - 0xDC00);
+      at += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = kReplacement;
+    }
+    AppendUtf8(utf8, c);
+  }
+}

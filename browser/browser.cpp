@@ -1,0 +1,140 @@
+// RunBrowser: the list and its key loop. Every key goes through the command table; a
+// handler's CommandEnd says whether the status, the list or everything is drawn again.
+#include "browser/browser.h"
+#include "browser/browser_keys.h"
+#include "browser/browser_state.h"
+#include "browser/browser_view.h"
+#include "browser/commands.h"
+#include "platform/keyboard.h"
+#include "screen/keys.h"
+#include "screen/line_modes.h"
+#include "screen/video_state.h"
+#include "search/duplicates.h"
+#include "search/options.h"
+#include "search/tables.h"
+
+namespace {
+
+// How long the key loop waits before it looks at the terminal's rows again.
+constexpr int kRowsCheckHundredths = 25;
+
+enum class Step { kRestart, kRedraw, kStatus, kKey };
+
+// The rows the terminal shows changed behind the program's back: the Browser keeps its
+// line mode when the terminal still shows it, else takes the largest that fits; a
+// terminal lower than every mode keeps the rows (it shows their top part).
+int seenBiosRows = 0;
+
+bool FollowResizedTerminal() {
+  const int bios = GetRowsFromBios();
+  if (bios == gVideoState.rows || bios == seenBiosRows) return false;
+  seenBiosRows = bios;
+  for (int lines : {static_cast<int>(gVideoState.rows), 50, 43, 25}) {
+    if (lines <= bios && SetTextLines(lines) == 0) return true;
+  }
+  return true;  // nothing could be set: draw again for the rows as they are
+}
+
+// The next key: the pending one, or a key from the keyboard, with the key help following
+// the shift state while the Browser waits. Returns 0 when the terminal was resized.
+KeyCode NextKey(const char* keyHelp) {
+  BrowserRun& run = gBrowserRun;
+  if (run.pendingKey != 0) {
+    const KeyCode key = run.pendingKey;
+    run.pendingKey = 0;
+    return key;
+  }
+  int shown = -1;
+  for (;;) {
+    if (FollowResizedTerminal()) return 0;
+    const uint8_t shift = KeyboardShiftFlags();
+    if (shift != shown) {
+      ShowKeyHelp(shift, keyHelp);
+      shown = shift;
+    }
+    MultitaskerPause();
+    if (KeyArrives(kRowsCheckHundredths)) break;
+  }
+  KeyCode key = ReadKey();
+  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';  // of 41h to 7Ah only letters change
+  return key;
+}
+
+bool EndsBrowser(KeyCode key) {
+  return (key >= kKeyF2 && key <= kKeyF8) || key == kKeyF10;
+}
+
+}  // namespace
+
+bool RunBrowser(const char* header, const char* keyHelp, int listColour, int highlightColour,
+                KeyCode* exitKey, int* position) {
+  BrowserRun& run = gBrowserRun;
+  run = BrowserRun{};
+  run.listColour = listColour;
+  run.highlightColour = highlightColour;
+  Step step = Step::kRestart;
+  for (;;) {
+    switch (step) {
+      case Step::kRestart: {
+        HideCursor();
+        *exitKey = 0;
+        run.lastRow = gVideoState.rows - 1;
+        run.listRows = gVideoState.rows - 2;
+        seenBiosRows = GetRowsFromBios();
+        if (Tables().storedCount < 1) return false;
+        if (!gBrowser.duplicatesDone && gSearchOptions.duplicateMode != 0) {
+          gBrowser.duplicatesDone = true;
+          gBrowser.duplicateCount = FindDuplicates();
+          if (gBrowser.duplicateCount == 0) return false;
+        }
+        // fewer rows or fewer entries than before: top still shows an entry
+        if (run.top > Tables().storedCount) run.top = Tables().storedCount;
+        if (run.top < 1) run.top = 1;
+        DrawBrowserFrame(header);
+        [[fallthrough]];
+      }
+      case Step::kRedraw:
+        RedrawList();
+        [[fallthrough]];
+      case Step::kStatus:
+        RefreshStatus();
+        [[fallthrough]];
+      case Step::kKey:
+        break;
+    }
+    const KeyCode key = NextKey(keyHelp);
+    if (key == 0) {  // the terminal was resized
+      step = Step::kRestart;
+      continue;
+    }
+    run.currentKey = key;
+    CommandEnd end = CommandEnd::kStatus;
+    if (CommandHandler handler = FindCommand(key)) {
+      end = handler(CursorPosition());
+    } else if (EndsBrowser(key)) {
+      run.leave = true;
+      run.exitKey = key;
+    }
+    run.previousKey = key;
+    if (run.leave) {
+      *exitKey = run.exitKey;
+      *position = CursorPosition();
+      return run.exitKey != 0;
+    }
+    switch (end) {
+      case CommandEnd::kStatus:
+        step = Step::kStatus;
+        break;
+      case CommandEnd::kRedrawKeepRow:
+        if (run.pendingRow == 0) run.pendingRow = run.cursorRow;
+        step = Step::kRedraw;
+        break;
+      case CommandEnd::kRedrawTop:
+        step = Step::kRedraw;
+        break;
+      case CommandEnd::kRestart:
+        step = Step::kRestart;
+        break;
+    }
+  }
+}

@@ -1,0 +1,46 @@
+// The Browser's keys beyond those the screen layer names (screen/keys.h): Ctrl letters
+// are their control codes, Alt combinations and function keys 100h + the scan code.
+#pragma once
+
+#include "screen/keys.h"
+
+enum : KeyCode {
+  kKeyCtrlA = 0x01,
+  kKeyCtrlC = 0x03,
+  kKeyCtrlD = 0x04,
+  kKeyCtrlG = 0x07,
+  kKeyCtrlO = 0x0F,
+  kKeyCtrlP = 0x10,
+  kKeyCtrlR = 0x12,
+  kKeyCtrlT = 0x14,
+  kKeyCtrlU = 0x15,
+  kKeyCtrlV = 0x16,
+  kKeyAltQ = 0x110,
+  kKeyAltW = 0x111,
+  kKeyAltE = 0x112,
+  kKeyAltT = 0x114,
+  kKeyAltI = 0x117,
+  kKeyAltO = 0x118,
+  kKeyAltP = 0x119,
+  kKeyAltA = 0x11E,
+  kKeyAltS = 0x11F,
+  kKeyAltD = 0x120,
+  kKeyAltL = 0x126,
+  kKeyAltZ = 0x12C,
+  kKeyAltX = 0x12D,
+  kKeyAltC = 0x12E,
+  kKeyAltV = 0x12F,
+  kKeyF2 = 0x13C,
+  kKeyF8 = 0x142,
+  kKeyF9 = 0x143,
+  kKeyF10 = 0x144,
+  kKeyAltF2 = 0x169,
+  kKeyAltF3 = 0x16A,
+  kKeyAltF4 = 0x16B,
+  kKeyAltF5 = 0x16C,
+  kKeyCtrlLeft = 0x173,
+  kKeyCtrlRight = 0x174,
+  kKeyAlt2 = 0x179,
+  kKeyAlt4 = 0x17B,
+  kKeyAlt5 = 0x17C,
+};

@@ -1,0 +1,130 @@
+#include "browser/browser_view.h"
+
+#include <cstring>
+
+#include "browser/browser_state.h"
+#include "config/config.h"
+#include "platform/keyboard.h"
+#include "screen/format.h"
+#include "screen/video_state.h"
+#include "screen/windows.h"
+#include "search/entry_text.h"
+#include "search/tables.h"
+
+namespace {
+
+constexpr int kListLeft = 1;
+constexpr int kListWidth = 78;
+constexpr int kCapacityColumn = 53;
+constexpr int kTotalColumn = 61;
+constexpr int kPositionColumn = 1;
+constexpr int kKeyHelpColumn = 12;
+constexpr int kLastTextColumn = 78;  // column 79 is the frame's corner
+constexpr char kTagMark = 0x10;
+constexpr uint8_t kShiftCapsLock = 0x40;
+
+constexpr const char* kAltKeyHelp =
+    "[D=Del E=Edit L=List C|O=cOpy S=Shell W=WP I=info T=write P=Print]";
+constexpr const char* kCtrlKeyHelp =
+    "[D=Del G=zIdid C|O=cOpy R=Run T=wriTe P=Print U=Utag Space=Tag   ]";
+
+int FrameTextColour() {
+  return ConfigWord(kCfgFrameTextColour);
+}
+
+// Text on the top or bottom frame row from `column`, never past column 78.
+void PutFrameText(int row, int column, const std::string& text) {
+  const int room = kLastTextColumn - column + 1;
+  PutString(row, column, FrameTextColour(), text.c_str(), room);
+}
+
+}  // namespace
+
+std::string ListLineText(int position) {
+  const int entry = OrderIndex()[position];
+  const FileEntry& e = EntryAt(entry);
+  const std::string name = BuildEntryName(position, false);
+  const std::string date = FormatDosDate(e.date, 8);
+  std::string line;
+  if (e.flags & (kFlagMoved | kFlagDeleted)) {
+    const char* marker = (e.flags & kFlagMoved) ? "--->MOVED<--- " : "-->DELETED<-- ";
+    line = FormatToString("%8ld  %-8.8s  %14.14s  %-100.100s", e.size, date, marker, name);
+  } else {
+    line = FormatToString("%8ld  %-8.8s  %-8.8s  %-4.4s %c%-100.100s", e.size, date,
+                          FormatDosTime(e.time, 8), AttributeText(e.attributes),
+                          (e.flags & kFlagDescription) ? '4' : ' ', name);
+  }
+  if ((e.flags & kFlagTagged) && !line.empty()) line[0] = kTagMark;
+  return line;
+}
+
+void FormatListLine(int row, int colour, int position) {
+  const std::string line = ListLineText(position);
+  PutField(row, kListLeft, colour, line.c_str(), gBrowser.horizontalOffset, kListWidth);
+}
+
+void DrawBrowserFrame(const char* header) {
+  const int last = gVideoState.rows - 1;
+  const int colour = gBrowserRun.listColour;
+  DrawWindow(0, 0, last, 79, colour, colour, 0, nullptr, nullptr);
+  PutFrameText(0, 1, header);
+  PutFrameText(0, kCapacityColumn, FormatToString("[%,d]", Tables().maxFiles));
+  PutFrameText(0, kTotalColumn, FormatToString("[TOT=%,lu]", Tables().bytesFound));
+}
+
+void RedrawList() {
+  BrowserRun& run = gBrowserRun;
+  const int stored = Tables().storedCount;
+  for (int row = 1; row <= run.listRows; ++row) {
+    const int position = run.top - 1 + row - 1;
+    if (position < stored) {
+      FormatListLine(row, run.listColour, position);
+      run.lastFilledRow = row;
+    } else {
+      PutCharRun(row, kListLeft, run.listColour, ' ', kListWidth);
+    }
+  }
+  if (run.pendingRow != 0) {
+    run.cursorRow = run.pendingRow;
+    run.pendingRow = 0;
+  } else {
+    run.cursorRow = 1;
+  }
+  // a row kept from a longer list (or more rows) never points past the last entry
+  if (run.cursorRow > run.lastFilledRow) run.cursorRow = run.lastFilledRow;
+  if (run.cursorRow < 1) run.cursorRow = 1;
+}
+
+void RefreshStatus() {
+  const BrowserRun& run = gBrowserRun;
+  const int stored = Tables().storedCount;
+  const int current = run.top + run.cursorRow - 1;
+  PutFrameText(run.lastRow, kPositionColumn, FormatToString("[%4.4d,%4.4d]", current, stored));
+  DrawScrollBar(0, run.lastRow, 79, run.listColour, current, stored);
+  SetAttrRun(run.cursorRow, kListLeft, run.highlightColour, kListWidth);
+}
+
+void Unmark() {
+  SetAttrRun(gBrowserRun.cursorRow, kListLeft, gBrowserRun.listColour, kListWidth);
+}
+
+void ShowKeyHelp(uint8_t shift, const char* normal) {
+  std::string text;
+  if (shift & kShiftAlt) {
+    text = kAltKeyHelp;
+  } else if (shift & kShiftCtrl) {
+    text = kCtrlKeyHelp;
+  } else if (shift & kShiftCapsLock) {
+    text = FormatToString("[TAGGED-COUNT=%5.5d  TAGGED-SIZE=%,10.10ld]", gBrowser.taggedCount,
+                          gBrowser.taggedBytes);
+  } else {
+    text = normal;
+  }
+  const int row = gBrowserRun.lastRow;
+  PutFrameText(row, kKeyHelpColumn, text);
+  // the frame comes back behind a text shorter than the one it replaces
+  const int end = kKeyHelpColumn + static_cast<int>(text.size());
+  if (end <= kLastTextColumn) {
+    PutCharRun(row, end, gBrowserRun.listColour, kFrameHorizontal, kLastTextColumn - end + 1);
+  }
+}

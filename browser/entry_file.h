@@ -1,0 +1,25 @@
+// Which file a command acts on. Every command that acts on the entry at a position
+// (delete, attributes, copy, move, running a program on it, leaving to it) takes its path
+// from here; the lists handed to outside programs and written to list files use the
+// full form uncut (BuildEntryName).
+#pragma once
+
+#include <string>
+
+// The full form of the entry, cut for an archive member (attribute bit 40h) before the
+// "(" that opens its member part, which leaves the archive's path: C:\DL\TOOLS.ZIP for
+// C:\DL\TOOLS.ZIP(README.TXT). A disk file's own name may hold "(" and is kept whole:
+// C:\DOCS\NOTES (OLD).TXT.
+std::string CommandPath(int position);
+
+// The DOS path that names the entry's file now (a member's archive), checked against
+// the identity the entry kept when it was stored: the entry's own path while it still
+// names that file, or the name the same file has now in its directory. Returns 0 with
+// *path set; kDosFileNotFound (2) when the file is gone or its name now belongs to
+// another file, kDosPathNotFound (3) when its directory is gone. *path holds
+// CommandPath in every case, for the message.
+int EntryFilePath(int position, std::string* path);
+
+// Shows that the entry's file cannot be acted on (after EntryFilePath failed): the
+// path and "NO LONGER EXISTS, OR IS ANOTHER FILE NOW".
+void ShowEntryFileGone(const std::string& path);

@@ -1,0 +1,117 @@
+// RunBrowser on the headless screen: what the keys do to the tags, the totals, the key
+// help and the rows, where the end-to-end tests cannot set the state up.
+#include <vector>
+
+#include "browser/browser.h"
+#include "browser/browser_keys.h"
+#include "browser/browser_view.h"
+#include "browser/fixture.h"
+#include "screen/line_modes.h"
+
+namespace {
+
+class RunBrowserTest : public BrowserUnitTest {
+ protected:
+  void SetUp() override {
+    BrowserUnitTest::SetUp();
+    for (int i = 0; i < 8; ++i) Add("C:\\", FoundFile("F" + std::to_string(i) + ".TXT", 100 + i));
+  }
+  // Runs the Browser over the keys (Esc ends it when they are used up).
+  bool Browse(const std::vector<int>& keys, KeyCode* exitKey = nullptr, int* position = nullptr) {
+    HeadlessPushKeys(keys);
+    KeyCode key = 0;
+    int at = -1;
+    const bool chosen = RunBrowser(kPathViewHeader, kNormalKeyHelp, 0x1F, 0x70, &key, &at);
+    if (exitKey) *exitKey = key;
+    if (position) *position = at;
+    return chosen;
+  }
+};
+
+TEST_F(RunBrowserTest, TagAllCountsDeletedEntriesAndTIgnoresThem) {
+  EntryAt(2).flags = kFlagDeleted;
+  EntryAt(5).flags = kFlagMoved;
+  // T on row 1 tags it and moves on; T on the deleted row 3 does nothing, not even move
+  EXPECT_FALSE(Browse({'T', kKeyDown, 'T', 't'}));
+  EXPECT_EQ(gBrowser.taggedCount, 1);
+  EXPECT_EQ(gBrowser.taggedBytes, 100u);
+  EXPECT_EQ(gBrowserRun.cursorRow, 3);
+
+  EXPECT_FALSE(Browse({kKeyCtrlSpace}));
+  EXPECT_EQ(gBrowser.taggedCount, Tables().storedCount);
+  uint64_t bytes = 0;
+  for (int i = 0; i < 8; ++i) bytes += 100 + i;
+  EXPECT_EQ(gBrowser.taggedBytes, bytes);
+  for (int row = 1; row <= 8; ++row) EXPECT_EQ(HeadlessChar(row, 1), 0x10) << row;
+  EXPECT_NE(HeadlessRow(3).find("-->DELETED<--"), std::string::npos);
+  EXPECT_NE(HeadlessRow(6).find("--->MOVED<---"), std::string::npos);
+
+  EXPECT_FALSE(Browse({kKeyCtrlU}));
+  EXPECT_EQ(gBrowser.taggedCount, 0);
+  EXPECT_EQ(gBrowser.taggedBytes, 0u);
+  EXPECT_EQ(HeadlessChar(1, 1), ' ');
+}
+
+TEST_F(RunBrowserTest, KeyHelpFollowsTheShiftState) {
+  std::vector<std::string> helps;
+  HeadlessOnKeyWait([&] { helps.push_back(HeadlessRow(24).substr(12, 67)); });
+  Browse({kKeyDown, kKeyCtrlSpace, kKeyDown});
+  HeadlessOnKeyWait(nullptr);
+  ASSERT_GE(helps.size(), 3u);
+  EXPECT_EQ(helps[0], kNormalKeyHelp);
+  EXPECT_EQ(helps[2].substr(0, 66),
+            "[D=Del G=zIdid C|O=cOpy R=Run T=wriTe P=Print U=Utag Space=Tag   ]");
+  EXPECT_EQ(helps[2][66], '\xCD');  // the longer text's tail gives way to the frame
+}
+
+TEST_F(RunBrowserTest, LeavingKeysAndKeysOutsideTheTable) {
+  KeyCode key = 0;
+  int position = -1;
+  struct Case {
+    std::vector<int> keys;
+    bool chosen;
+    KeyCode key;
+    int position;
+  } cases[] = {
+      {{kKeyDown, 'g'}, true, 'G', 1},
+      {{kKeyDown, kKeyDown, 'e'}, true, 'E', 2},
+      {{0x13F}, true, 0x13F, 0},              // F5
+      {{0x144}, true, 0x144, 0},              // F10
+      {{0x158, 'Z', kKeyAltQ}, false, 0, 0},  // Shift+F5 and Z do nothing
+      {{kKeyAltX}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Browse(c.keys, &key, &position), c.chosen);
+    EXPECT_EQ(key, c.key);
+    if (c.chosen) {
+      EXPECT_EQ(position, c.position);
+    }
+    EXPECT_EQ(HeadlessKeysLeft(), 0);
+  }
+}
+
+TEST_F(RunBrowserTest, ResizedTerminalRedrawsForTheRowsItCanShow) {
+  HeadlessStart(50);
+  gVideoState = VideoState{};
+  DetectVideo();
+  ASSERT_EQ(gVideoState.rows, 50);
+  int waits = 0;
+  HeadlessOnKeyWait([&] {
+    if (++waits == 2) HeadlessResizeMonitor(30);
+  });
+  Browse({kKeyDown, kKeyDown, kKeyDown});
+  HeadlessOnKeyWait(nullptr);
+  EXPECT_EQ(gVideoState.rows, 25);
+  EXPECT_EQ(gBrowserRun.listRows, 23);
+  EXPECT_EQ(HeadlessChar(24, 0), 0xD4);  // the frame's bottom corner on the new last row
+  EXPECT_EQ(HeadlessChar(0, 0), 0xD5);
+}
+
+TEST_F(RunBrowserTest, EmptyTableReturnsAtOnce) {
+  FreeTables();
+  ASSERT_TRUE(SetUpTables(10, 10));
+  EXPECT_FALSE(Browse({'G'}));
+  EXPECT_EQ(HeadlessKeysLeft(), 1);
+}
+
+}  // namespace
