@@ -89,8 +89,10 @@ CommandEnd CopyCurrent(int position);              // Alt+C, Alt+O
 CommandEnd CopyTagged(int position);               // Ctrl+C, Ctrl+O
 CommandEnd MoveCurrent(int position);              // Alt+V
 CommandEnd MoveTagged(int position);               // Ctrl+V
-CommandEnd SearchTaggedText(int position);         // Ctrl+G
-CommandEnd ZipTagged(int position);                // Alt+Z
+
+// ---- browser/tagged_programs.cpp: tagged files handed to outside programs ------------
+CommandEnd SearchTaggedText(int position);  // Ctrl+G
+CommandEnd ZipTagged(int position);         // Alt+Z
 
 // ---- browser/list_commands.cpp: writing and printing lists --------------------------
 CommandEnd WriteFileList(int position);         // Alt+T

@@ -1,5 +1,6 @@
 #include "browser/run_command.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,11 +110,22 @@ void ResumeScreen() {
   }
 }
 
+bool QuoteCommandPath(const std::string& path, std::string* quoted) {
+  if (path.find('"') != std::string::npos) return false;
+  const bool quote = path.find_first_of(" \t<>|&,;=+") != std::string::npos;
+  *quoted = quote ? "\"" + path + "\"" : path;
+  return true;
+}
+
 int ExpandBangRule(char* command, size_t capacity, const char* path) {
-  std::string text = path;
-  if (text.find('"') != std::string::npos) return 2;
-  if (text.find_first_of(" \t<>|&,;=+") != std::string::npos) text = "\"" + text + "\"";
-  std::string before = command;
-  if (before.find('!') == std::string::npos) return 1;
-  return ReplaceFirst(command, capacity, "!", text.c_str()) == 0 ? 0 : 2;
+  if (std::strchr(command, '!') == nullptr) return 1;
+  std::string text;
+  if (!QuoteCommandPath(path, &text)) return 2;
+  return ReplaceFirst(command, capacity, "!", text.c_str()) == 0 ? 0 : 3;
+}
+
+void WaitToReturn() {
+  ConsoleWrite("\n[Press any key to return to KOB]");
+  ConsoleFlush();
+  ReadKey();
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Owned by browser/run_command.cpp. The driver sets swapOptions at start-up (0017h),
 // the word processor command changes it around its one run, and the Browser sets
@@ -33,10 +34,22 @@ void SuspendScreen(bool clear);
 // and the expanded-memory mapping with the program's four pages.
 void ResumeScreen();
 
+// The command buffer of the Browser's commands: a template or a configured program with
+// a path put in. A command that does not fit is refused whole, never cut.
+constexpr size_t kCommandBufferSize = 1024;
+
+// A path as a command line passes it on as one argument: in double quotes when it holds
+// a blank or a character the command line treats specially (< > | & , ; = + tab), so
+// that it never turns into a redirection, a pipe or a second argument. False when the
+// path holds a double quote itself: no quoting keeps such a path whole.
+bool QuoteCommandPath(const std::string& path, std::string* quoted);
+
 // The "!" rule: replaces the first "!" of the command (in a buffer of `capacity` bytes)
-// by the path. A path that holds a blank or a character the command line treats
-// specially (< > | & , ; = + tab) is put in double quotes, so that it stays one argument
-// and never turns into a redirection. Returns 0 when done, 1 when the command has no
-// "!", 2 when the result does not fit or the path holds a double quote (it cannot be
-// quoted); the command is then unchanged.
+// by the path as QuoteCommandPath gives it; a later "!" stays. Returns 0 when done, 1
+// when the command has no "!", 2 when the path holds a double quote, 3 when the result
+// does not fit; the command is unchanged unless 0 is returned.
 int ExpandBangRule(char* command, size_t capacity, const char* path);
+
+// The pause after a command: "[Press any key to return to KOB]" on the console and a
+// key.
+void WaitToReturn();

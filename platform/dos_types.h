@@ -43,7 +43,8 @@ enum DosError : int {
   kDosReadFault = 30,
   kDosGeneralFailure = 31,
   kDosSharingViolation = 32,
-  kDosDiskFull = 39,  // not a DOS 3 code; used where the host reports ENOSPC
+  kDosDiskFull = 39,      // not a DOS 3 code; used where the host reports ENOSPC
+  kDosNotSupported = 50,  // the request is not supported (here: by the host filesystem)
   kDosFileExists = 80,
 };
 

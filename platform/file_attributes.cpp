@@ -122,7 +122,8 @@ int DosSetAttributes(const char* path, uint8_t attributes) {
   const uint8_t wanted = static_cast<uint8_t>(attributes | (directory ? kAttrDirectory : 0));
   const bool carries = ReadDosAttributeXattr(resolved.hostPath, status.st_dev) >= 0;
   if (carries || DerivedAttributes(resolved.hostName, future) != wanted) {
-    if (!WriteDosAttributeXattr(resolved.hostPath, attributes)) return kDosAccessDenied;
+    if (!WriteDosAttributeXattr(resolved.hostPath, attributes))
+      return errno == ENOTSUP ? kDosNotSupported : kDosAccessDenied;
   }
   if (mode != (status.st_mode & 07777) && chmod(resolved.hostPath.c_str(), mode) != 0)
     return kDosAccessDenied;

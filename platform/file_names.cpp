@@ -65,6 +65,38 @@ int DosRename(const char* from, const char* to) {
   return DosErrorOf(result);
 }
 
+int DosReplaceByRename(const char* from, const char* to, const char* spellingOf) {
+  ResolvedPath source, target;
+  int error = ResolveDosPath(from, &source);
+  if (error != kDosOk) return error;
+  if (source.device != DeviceKind::kNone || !source.exists) return kDosFileNotFound;
+  if (source.isRoot || IsHostDirectory(source)) return kDosAccessDenied;
+  error = ResolveDosPath(to, &target);
+  if (error != kDosOk) return error;
+  if (target.device != DeviceKind::kNone || target.isRoot) return kDosAccessDenied;
+  std::string hostTarget = target.hostPath;
+  if (target.exists) {
+    // the file the user was asked about, never a directory or a read-only file
+    struct stat status;
+    if (stat(target.hostPath.c_str(), &status) != 0) return DosErrorOf(errno);
+    if (!S_ISREG(status.st_mode) ||
+        (HostAttributes(target.hostPath, target.hostName, status) & kAttrReadOnly))
+      return kDosAccessDenied;
+  } else {
+    ResolvedPath spelling;
+    if (spellingOf && ResolveDosPath(spellingOf, &spelling) == kDosOk && spelling.exists &&
+        !spelling.isRoot && LastPart(target.dosPath) == LastPart(spelling.dosPath))
+      hostTarget = Join(target.hostParent, spelling.hostName);
+  }
+  struct stat existing;
+  if (!target.exists && lstat(hostTarget.c_str(), &existing) == 0) return kDosAccessDenied;
+  const int result = rename(source.hostPath.c_str(), hostTarget.c_str()) == 0 ? 0 : errno;
+  ForgetDirectory(source.hostParent);
+  ForgetDirectory(target.hostParent);
+  if (result == EISDIR || result == ENOTEMPTY || result == EEXIST) return kDosAccessDenied;
+  return DosErrorOf(result);
+}
+
 int DosDelete(const char* path) {
   ResolvedPath resolved;
   const int error = ResolveDosPath(path, &resolved);

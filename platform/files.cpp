@@ -454,6 +454,14 @@ int DosSetFileTime(DosHandle handle, uint16_t date, uint16_t time) {
   return kDosOk;
 }
 
+int DosCommitFile(DosHandle handle) {
+  OpenFile* file = Find(handle);
+  if (!file) return kDosInvalidHandle;
+  if (file->fd < 0) return kDosOk;  // a device has nothing to commit
+  if (fsync(file->fd) != 0 && errno != EINVAL) return DosErrorOf(errno);
+  return kDosOk;
+}
+
 int DosGetFileSize(DosHandle handle, uint64_t* size) {
   OpenFile* file = Find(handle);
   if (!file) return kDosInvalidHandle;

@@ -63,6 +63,14 @@ bool DosIsConsoleInput(DosHandle handle);
 // host filesystems), kDosAccessDenied when the new name exists. A new name equal to the
 // old DOS name keeps the host spelling.
 int DosRename(const char* from, const char* to);
+// Gives a file a new name by the host's rename, across drives too as long as both lie on
+// one host filesystem (kDosNotSameDevice otherwise): the data is not copied and the
+// time stamp stays. A file `to` names now is replaced in the same step (that host entry,
+// whatever its spelling); a directory or a read-only file is never replaced
+// (kDosAccessDenied). A new name that is the DOS name of `spellingOf` takes its exact
+// host spelling. Used to move a file, and to put a finished copy in place of the file it
+// replaces, so that the old file is never lost before the new one is whole.
+int DosReplaceByRename(const char* from, const char* to, const char* spellingOf);
 // Deletes exactly the file the DOS name maps to; read-only files and directories are
 // refused (kDosAccessDenied).
 int DosDelete(const char* path);
@@ -71,13 +79,18 @@ int DosMakeDirectory(const char* path);
 int DosRemoveDirectory(const char* path);
 
 // Attributes (DOS 43h): read-only from the write permission, hidden for dot names,
-// archive for files, unless user.DOSATTRIB says otherwise.
+// archive for files, unless user.DOSATTRIB says otherwise. Setting a set that needs
+// user.DOSATTRIB on a filesystem that keeps no user attributes fails with
+// kDosNotSupported and changes nothing.
 int DosGetAttributes(const char* path, uint8_t* attributes);
 int DosSetAttributes(const char* path, uint8_t attributes);
 
 // Time stamps of an open file (DOS 57h): the modification time, packed in local time.
 int DosGetFileTime(DosHandle handle, uint16_t* date, uint16_t* time);
 int DosSetFileTime(DosHandle handle, uint16_t date, uint16_t time);
+
+// Writes the file's data and time stamp through to the disk (DOS 68h, commit file).
+int DosCommitFile(DosHandle handle);
 
 // Size in bytes of an open file, 64-bit.
 int DosGetFileSize(DosHandle handle, uint64_t* size);

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "cli_run.h"
@@ -16,9 +17,11 @@ namespace {
 class Zidid : public ::testing::Test {
  protected:
   void SetUp() override { tree.Directory("c"); }
-  RunResult Run(const std::vector<std::string>& arguments) {
-    return RunProgram("zidid.com", arguments, tree.Path("c"),
-                      {{"KOB_DRIVES", "C=" + tree.Path("c")}});
+  // vectors: the KOB_ZIDID_SIMD setting ("" for the widest the processor has)
+  RunResult Run(const std::vector<std::string>& arguments, const std::string& vectors = "") {
+    std::map<std::string, std::string> environment{{"KOB_DRIVES", "C=" + tree.Path("c")}};
+    if (!vectors.empty()) environment["KOB_ZIDID_SIMD"] = vectors;
+    return RunProgram("zidid.com", arguments, tree.Path("c"), environment);
   }
   std::string Output() {
     std::ifstream in(tree.Path("c/zidid.out"), std::ios::binary);
@@ -86,6 +89,124 @@ TEST_F(Zidid, FindsTextPastTheFirstSlice) {
   tree.Text("c/zidid.lst", "C:\\BIG.LOG\n");
   Run({"-flox", "NEEDLE", "@zidid.lst"});
   EXPECT_EQ(Output(), "C:\\BIG.LOG\n  180001: the last line holds the Needle\n\n");
+}
+
+// The scan reads 16 to 128 bytes at a time from two places of the needle and counts
+// lines in 16 KB windows: needles that straddle those edges, sit at the very end of the
+// file or are longer than it, with every width of vectors.
+TEST_F(Zidid, FindsTextAcrossTheEdgesOfTheScan) {
+  std::string body(70000, '.');
+  for (size_t i = 19; i < body.size(); i += 20) body[i] = '\n';  // line n starts at 20 (n - 1)
+  for (size_t at : {30u, 16382u, 32765u, 65533u}) body.replace(at, 6, "NeEdLe");
+  body.replace(body.size() - 5, 5, "zqXJV");  // the last bytes, no line end after them
+  tree.Text("c/edges.txt", body);
+  tree.Text("c/short.txt", "zqxj");
+  tree.Text("c/near.txt", std::string(5000, 'z') + std::string(5000, 'q') + "zqxjw zqxj\n");
+  tree.Text("c/zidid.lst", "C:\\EDGES.TXT\n");
+  const std::string dots(19, '.');
+  auto shown = [&](size_t at, const std::string& word) {
+    std::string line = dots;
+    line.replace(at % 20, word.size(), word);
+    return line;
+  };
+  const std::string expected =
+      "C:\\EDGES.TXT\n       2: " + shown(30, "NeEdLe") + "\n     820: " + shown(16382, "NeEdLe") +
+      "\n    1639: " + shown(32765, "NeEdLe") + "\n    3277: " + shown(65533, "NeEdLe") + "\n\n";
+  for (const std::string vectors : {"", "sse2", "none"}) {
+    SCOPED_TRACE("vectors " + vectors);
+    struct Case {
+      std::string text, path;
+      int exitCode;
+    } cases[] = {
+        {"needle", "C:\\EDGES.TXT", 1},
+        {"ZQXJV", "C:\\EDGES.TXT", 1},   // the last bytes of the file
+        {"zqxjv.", "C:\\EDGES.TXT", 0},  // would run past the end
+        {"zqxjv", "C:\\SHORT.TXT", 0},   // longer than the file
+        {"QXJ", "C:\\SHORT.TXT", 1},
+        {"zqxjv", "C:\\NEAR.TXT", 0},  // rare bytes everywhere, never the text
+        {"ZQXJ ", "C:\\NEAR.TXT", 0},
+        {"W ZQXJ", "C:\\NEAR.TXT", 1},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(Run({"-e", c.text, c.path}, vectors).exitCode, c.exitCode)
+          << c.text << " in " << c.path;
+    }
+    Run({"-flox", "NEEDLE", "@zidid.lst"}, vectors);
+    EXPECT_EQ(Output(), expected);
+    Run({"-floxr", "NeEd", "@zidid.lst"}, vectors);
+    EXPECT_EQ(Output(), expected);
+    Run({"-floxr", "zqX", "@zidid.lst"}, vectors);
+    EXPECT_EQ(Output(), "C:\\EDGES.TXT\n    3500: " + dots.substr(0, 15) + "zqXJV\n\n");
+  }
+}
+
+// A regular expression that needs a literal is tried only on the lines that hold it; the
+// answers are those of the whole expression on the whole file.
+TEST_F(Zidid, RegularExpressionsLedByALiteral) {
+  tree.Text("c/a.txt",
+            "alpha zq one\n"        // 1
+            "beta zqxj\n"           // 2
+            "zqxjjjv gamma\n"       // 3
+            "ZQXJV caps\n"          // 4
+            "end zq\n"              // 5
+            "x zqxjv\n"             // 6
+            "Gamma\n"               // 7
+            "tail zq zqxv zqxjv");  // 8, no line end
+  tree.Text("c/zidid.lst", "C:\\A.TXT\n");
+  struct Case {
+    std::string expression, lines;  // the line numbers found, space-separated
+  } cases[] = {
+      {"zq[x]j+v", "3 6 8"},
+      {"^zq", "3"},        // anchored at the line start
+      {"zq$", "5"},        // and at its end
+      {"(?<=x )zq", "6"},  // looks behind the literal within the line
+      {"zq\\b", "1 5 8"},  // a word boundary at a line end
+      {"(?i)zqxjv", "4 6 8"},
+      {"zq(?i)XJV", "6 8"},  // the literal keeps its case
+      {"\\Aalpha", "1"},
+      {"zqxjv\\z", "8"},        // the end of the file, not of a line
+      {"caps\\nend", "4"},      // a match across a line end
+      {"zq[^\\n]*gamma", "3"},  // no literal use when a class matches more
+  };
+  for (const Case& c : cases) {
+    Run({"-floxr", c.expression, "@zidid.lst"});
+    std::string found;
+    for (const std::string& line : Lines(Output())) {
+      const size_t colon = line.find(':');
+      if (line.empty() || line[0] != ' ' || colon == std::string::npos) continue;
+      found += (found.empty() ? "" : " ") + std::to_string(std::stoul(line.substr(0, colon)));
+    }
+    EXPECT_EQ(found, c.lines) << c.expression;
+  }
+}
+
+// A literal on nearly every line without a match is given up for PCRE2 alone part way
+// through; the lines found and their numbers stay the same.
+TEST_F(Zidid, GivesUpALiteralThatIsTooCommon) {
+  std::string text;
+  for (int line = 1; line <= 3000; ++line) {
+    text += line == 10 || line == 2999 ? "zq 7\n" : "zq no\n";
+  }
+  tree.Text("c/common.txt", text);
+  tree.Text("c/zidid.lst", "C:\\COMMON.TXT\n");
+  Run({"-floxr", "zq \\d", "@zidid.lst"});
+  EXPECT_EQ(Output(), "C:\\COMMON.TXT\n      10: zq 7\n    2999: zq 7\n\n");
+}
+
+// Offsets past 2 GiB: a sparse file whose only text straddles the mark.
+TEST_F(Zidid, FindsTextAcrossTheTwoGigabyteMark) {
+  const off_t mark = off_t{1} << 31;
+  {
+    std::ofstream big(tree.Path("c/huge.bin"), std::ios::binary);
+    big.seekp(mark - 3);
+    big << "NEEDLE\nnext line";
+  }
+  EXPECT_EQ(Run({"-e", "needle", "C:\\HUGE.BIN"}).exitCode, 1);
+  tree.Text("c/zidid.lst", "C:\\HUGE.BIN\n");
+  // the line begins with 2 GiB of zero bytes, shown as dots up to the line's width
+  const std::string expected = "C:\\HUGE.BIN\n       1: " + std::string(256, '.') + "...\n\n";
+  Run({"-flox", "needle", "@zidid.lst"});
+  EXPECT_EQ(Output(), expected);
 }
 
 // Esc ends the search with 27; Ctrl+C ends it through SIGINT (the caller sees

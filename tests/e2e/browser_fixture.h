@@ -1,5 +1,5 @@
 // Runs kob itself in the pseudo-terminal harness on a temporary tree mapped as drive C
-// (and D when asked), with fixed dates and a fixed configuration, so that the Browser's
+// (and more drives when asked), with fixed dates and a fixed configuration, so that the Browser's
 // screen can be compared row by row.
 #pragma once
 
@@ -65,7 +65,7 @@ class BrowserTest : public ::testing::Test {
     PtyOptions options;
     options.rows = rows;
     options.directory = (root_ / "c").string();
-    options.env = {"KOB_DRIVES=C=" + (root_ / "c").string(), "KOB_TODAY=2026-12-12",
+    options.env = {"KOB_DRIVES=C=" + (root_ / "c").string() + drives_, "KOB_TODAY=2026-12-12",
                    "KOB_EMS=", "TZ=UTC", "NO_COLOR="};
     options.env.insert(options.env.end(), env_.begin(), env_.end());
     return options;
@@ -103,6 +103,11 @@ class BrowserTest : public ::testing::Test {
     return text.substr(first, last - first);
   }
 
+  // Maps one more drive letter to a host directory (before StartKob).
+  void MapDrive(char letter, const std::string& host) {
+    drives_ += ";" + std::string(1, letter) + "=" + host;
+  }
+
   // The position field of the bottom row: "[   1,  30]".
   std::string Position() const {
     const std::string row = term_.Row(term_.Rows() - 1);
@@ -122,6 +127,7 @@ class BrowserTest : public ::testing::Test {
   static constexpr int kHighlight = 0x0F;  // the built-in highlight colour
 
   fs::path root_;
+  std::string drives_;  // ";D=/host/dir" for every drive after C
   ConfigBlock config_;
   std::vector<std::string> env_;
   PtyTerminal term_;

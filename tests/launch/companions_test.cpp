@@ -46,6 +46,21 @@ TEST_F(CompanionsTest, ListerAndEditorHandTheHostFileToTheUsersTool) {
   DosSetEnv("EDITOR", "");
 }
 
+TEST_F(CompanionsTest, ListerFallsBackWhenThePagerIsNotInstalled) {
+  if (!std::filesystem::exists("/usr/bin/less") && !std::filesystem::exists("/bin/more")) {
+    GTEST_SKIP() << "neither less nor more is installed";
+  }
+  int code = -1;
+  // Written to a file, less and more copy the text as it is.
+  DosSetEnv("PATH", "U:\\");  // /usr/bin for the companion's own search
+  DosSetEnv("PAGER", "no-such-pager-installed --quiet");
+  std::string shown = Run("K:\\BRZ.COM", "C:\\DOC\\A.TXT", &code);
+  EXPECT_NE(shown.find("alpha\n"), std::string::npos) << shown;
+  EXPECT_EQ(code, 0);
+  DosSetEnv("PAGER", "");
+  DosSetEnv("PATH", "");
+}
+
 TEST_F(CompanionsTest, ArchiveShellListsTheMembers) {
   std::filesystem::copy_file(KOB_SOURCE_DIR "/tests/fixtures/archive/arj_cc_bla.arj",
                              Host('C', "BLA.ARJ"));
@@ -68,6 +83,12 @@ TEST_F(CompanionsTest, PackerStoresEachFileUnderItsPathOnTheDrive) {
   std::string list = Run("K:\\SHEZ.EXE", "D:\\MINE.ZIP", &code);
   EXPECT_NE(list.find("A.TXT"), std::string::npos) << list;
   EXPECT_NE(list.find("-TTX"), std::string::npos) << list;
+  EXPECT_NE(list.find("2 member(s)"), std::string::npos) << list;
+
+  // the other packer's form: the names in a list file
+  output = Run("K:\\ZIP.EXE", "-a -P D:\\LISTED.ZIP  @C:\\kobtmp.!!! ", &code);
+  EXPECT_EQ(code, 18) << output;
+  list = Run("K:\\SHEZ.EXE", "D:\\LISTED.ZIP", &code);
   EXPECT_NE(list.find("2 member(s)"), std::string::npos) << list;
 }
 

@@ -38,7 +38,7 @@ TEST(ExpandBangRuleTest, ReplacesTheFirstMarkAndQuotesPathsThatNeedIt) {
   }
   // A result that does not fit is refused whole, never cut.
   char small[16] = "TYPE !";
-  EXPECT_EQ(ExpandBangRule(small, sizeof small, "C:\\A\\LONG\\PATH.TXT"), 2);
+  EXPECT_EQ(ExpandBangRule(small, sizeof small, "C:\\A\\LONG\\PATH.TXT"), 3);
   EXPECT_STREQ(small, "TYPE !");
 }
 

@@ -93,6 +93,26 @@ TEST_F(Files, DeleteAndRenameHitExactlyTheFileTheNameMapsTo) {
   EXPECT_EQ(DosDelete("C:\\OTHER"), kDosOk);
 }
 
+TEST_F(Files, ReplaceByRenameCrossesDrivesOfOneFilesystemAndReplacesOnlyFiles) {
+  Write("c/Makefile", "rules");
+  Write("c/new", "new");
+  Write("d/OLD.TXT", "old");
+  // D: lies on the same host filesystem: a rename, whatever the drive letters say
+  ASSERT_EQ(DosReplaceByRename("C:\\MAKEFILE", "D:\\MAKEFILE", "C:\\MAKEFILE"), kDosOk);
+  EXPECT_EQ(Read("d/Makefile"), "rules");  // the source's spelling
+  ASSERT_EQ(DosReplaceByRename("C:\\NEW", "D:\\old.txt", nullptr), kDosOk);
+  EXPECT_EQ(Read("d/OLD.TXT"), "new");  // the existing entry, replaced in one step
+  EXPECT_FALSE(HostExists("c/new"));
+  Write("c/third", "3");
+  Directory("d/dir");
+  EXPECT_EQ(DosReplaceByRename("C:\\THIRD", "D:\\DIR", nullptr), kDosAccessDenied);
+  ASSERT_EQ(DosSetAttributes("D:\\OLD.TXT", kAttrReadOnly), kDosOk);
+  EXPECT_EQ(DosReplaceByRename("C:\\THIRD", "D:\\OLD.TXT", nullptr), kDosAccessDenied);
+  EXPECT_EQ(Read("d/OLD.TXT"), "new");
+  EXPECT_EQ(Read("c/third"), "3");
+  EXPECT_EQ(DosReplaceByRename("C:\\NONE", "D:\\X", nullptr), kDosFileNotFound);
+}
+
 TEST_F(Files, CopiesKeepTheSourceSpellingAndUniqueNamesAreNew) {
   Write("c/ReadMe.md", "text");
   DosHandle handle;
@@ -275,7 +295,7 @@ TEST_F(Files, AttributesComeFromTheHostUnlessUserDosattribSaysOtherwise) {
   const std::string path = c_ + "/plain.txt";
   if (setxattr(path.c_str(), "user.test", "1", 1, 0) != 0) {
     // A filesystem without user xattrs: setting hidden must fail and change nothing.
-    EXPECT_EQ(DosSetAttributes("C:\\PLAIN.TXT", kAttrHidden | kAttrReadOnly), kDosAccessDenied);
+    EXPECT_EQ(DosSetAttributes("C:\\PLAIN.TXT", kAttrHidden | kAttrReadOnly), kDosNotSupported);
     ASSERT_EQ(DosGetAttributes("C:\\PLAIN.TXT", &attributes), kDosOk);
     EXPECT_EQ(attributes, kAttrArchive);
     GTEST_SKIP() << "the temporary filesystem refuses user xattrs";

@@ -1,6 +1,7 @@
 // The two searches of the text searcher: a plain text, found without regard to ASCII
-// case by a Boyer-Moore-Horspool scan, and a PCRE2 regular expression (JIT-compiled
-// where the library can). Both work on bytes, so binary files are searched as they are.
+// case, and a PCRE2 regular expression (JIT-compiled where the library can, and led by a
+// search for a literal it needs where it has one). Both work on bytes, so binary files
+// are searched as they are.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,13 @@ class TextFinder {
  public:
   virtual ~TextFinder() = default;
   // The offset of the first match at or after from, or npos; *length gets its length.
-  virtual size_t Find(const char* data, size_t size, size_t from, size_t* length) = 0;
+  // newlines, when given, gets the number of line ends ('\n') from `from` up to the match,
+  // or up to size when there is none.
+  virtual size_t Find(const char* data, size_t size, size_t from, size_t* length,
+                      size_t* newlines = nullptr) = 0;
+  // True when no match can hold a line end: a subject cut after any line end then gives
+  // the same matches before the cut.
+  virtual bool StaysWithinLine() const = 0;
   static constexpr size_t npos = static_cast<size_t>(-1);
 };
 

@@ -26,6 +26,7 @@ constexpr int kFound = 1;
 constexpr int kUsage = 2;
 constexpr int kStopped = 27;
 constexpr size_t kEscapeCheckBytes = 16u << 20;  // look at the keyboard every 16 MB
+constexpr size_t kCachedSliceBytes = 1u << 20;
 constexpr size_t kMaxShownLine = 256;
 
 bool LooksLikeDosPath(const std::string& path) {
@@ -51,34 +52,44 @@ std::string HostFileOf(const std::string& dosPath) {
   return host.empty() ? dosPath : host;
 }
 
-// Searches the whole file in slices that end at a line end, so that Esc is seen in a
-// large file; calls found(offset) per match and goes on after the match's line while
-// found returns true. False when Esc stopped it.
+// Searches the whole file in slices that end at a line end, looking for Esc every 16 MB;
+// calls found(offset, line) per match and goes on after the match's line while found
+// returns true. line is the match's line number when countLines asks for it, counted by
+// the finder as it goes. A finder whose matches stay within a line gets small slices,
+// which stay in the cache. False when Esc stopped it.
 template <typename OnMatch>
-bool SearchFile(const MappedFile& file, TextFinder& finder, OnMatch found) {
+bool SearchFile(const MappedFile& file, TextFinder& finder, bool countLines, OnMatch found) {
   static const char kEmpty[1] = {0};
   const char* data = file.size() ? file.data() : kEmpty;
   const size_t size = file.size();
+  const size_t sliceBytes = finder.StaysWithinLine() ? kCachedSliceBytes : kEscapeCheckBytes;
   size_t from = 0;
+  size_t nextCheck = 0;
+  unsigned long line = 1;  // the number of the line that holds `from`
   while (true) {
-    if (EscapePressed()) return false;
+    if (from >= nextCheck) {
+      if (EscapePressed()) return false;
+      nextCheck = from + kEscapeCheckBytes;
+    }
     size_t end = size;
-    if (size - from > kEscapeCheckBytes) {
-      const void* newline =
-          std::memchr(data + from + kEscapeCheckBytes, '\n', size - from - kEscapeCheckBytes);
+    if (size - from > sliceBytes) {
+      const void* newline = std::memchr(data + from + sliceBytes, '\n', size - from - sliceBytes);
       if (newline) end = static_cast<size_t>(static_cast<const char*>(newline) - data) + 1;
     }
     size_t length = 0;
-    const size_t at = finder.Find(data, end, from, &length);
+    size_t newlines = 0;
+    const size_t at = finder.Find(data, end, from, &length, countLines ? &newlines : nullptr);
+    line += newlines;
     if (at == TextFinder::npos) {
       if (end >= size) return true;
       from = end;
       continue;
     }
-    if (!found(at)) return true;
+    if (!found(at, line)) return true;
     const void* lineEnd = std::memchr(data + at, '\n', size - at);
     if (!lineEnd) return true;
     from = static_cast<size_t>(static_cast<const char*>(lineEnd) - data) + 1;
+    ++line;
     if (from >= size) return true;
   }
 }
@@ -88,7 +99,7 @@ int SearchOne(const std::string& text, const std::string& path) {
   if (!file.Open(HostFileOf(path))) return kNotFound;
   auto finder = MakePlainFinder(text);
   bool hit = false;
-  if (!SearchFile(file, *finder, [&](size_t) {
+  if (!SearchFile(file, *finder, false, [&](size_t, unsigned long) {
         hit = true;
         return false;
       })) {
@@ -114,25 +125,19 @@ bool ReportFile(const std::string& dosPath, TextFinder& finder, FILE* out) {
   MappedFile file;
   if (!file.Open(HostFileOf(dosPath)) || file.size() == 0) return true;
   const char* data = file.data();
-  size_t counted = 0;      // newlines are counted up to this offset
-  unsigned long line = 1;  // the number of the line that holds `counted`
   bool matched = false;
-  const bool finished = SearchFile(file, finder, [&](size_t at) {
-    for (const char* p = data + counted; p < data + at; ++p) {
-      p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(data + at - p)));
-      if (!p) break;
-      ++line;
-    }
-    counted = at;
-    size_t start = at;
-    while (start > 0 && data[start - 1] != '\n') --start;
+  auto found = [&](size_t at, unsigned long line) {
+    const void* before = memrchr(data, '\n', at);
+    const size_t start =
+        before ? static_cast<size_t>(static_cast<const char*>(before) - data) + 1 : 0;
     const void* newline = std::memchr(data + at, '\n', file.size() - at);
     const char* end = newline ? static_cast<const char*>(newline) : data + file.size();
     if (!matched) std::fprintf(out, "%s\n", Cp437ToUtf8(dosPath).c_str());
     matched = true;
     std::fprintf(out, "%8lu: %s\n", line, ShownLine(data + start, end).c_str());
     return true;
-  });
+  };
+  const bool finished = SearchFile(file, finder, true, found);
   if (matched) std::fputc('\n', out);
   return finished;
 }

@@ -1,5 +1,6 @@
 // ZIP.EXE, the packer: "ZIP archive -@" packs the files named on standard input (one
-// DOS path a line, as KOB writes kobtmp.!!!), "ZIP archive file..." the files named.
+// DOS path a line, as KOB writes kobtmp.!!!), "ZIP -a -P archive @list" those named in
+// the list file, "ZIP archive file..." the files named.
 // The host's Info-ZIP zip writes the archive; each file is stored under its path on its
 // drive (C:\DOC\A.TXT as DOC/A.TXT), as a DOS packer stores it. Only the names reach
 // zip, never an option from the command line, and every name is given as "./name" so
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/host_paths.h"
 #include "platform/process.h"
@@ -32,6 +34,31 @@ std::string FileOfLine(std::string line) {
   return line;
 }
 
+// The names of a list file, one a line, host text as KOB writes it; false when it
+// cannot be read.
+bool ReadListFile(const std::string& path, std::vector<std::string>* names) {
+  DosHandle handle;
+  if (DosOpen(path.c_str(), kOpenRead, &handle) != kDosOk) return false;
+  std::string text;
+  char buffer[4096];
+  size_t got = 0;
+  int error;
+  while ((error = DosRead(handle, buffer, sizeof buffer, &got)) == kDosOk && got > 0)
+    text.append(buffer, got);
+  DosClose(handle);
+  if (error != kDosOk) return false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = Utf8ToCp437(text.substr(start, end - start));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) names->push_back(line);
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +73,9 @@ int main(int argc, char** argv) {
       continue;  // the packer's own choices are fixed here
     } else if (archive.empty()) {
       archive = word;
+    } else if (word[0] == '@') {
+      if (!ReadListFile(word.substr(1), &names))
+        return Fail("Cannot read the list " + word.substr(1));
     } else {
       names.push_back(word);
     }

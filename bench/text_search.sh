@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The text searcher (zidid.com) beside grep and ripgrep on a generated 1 GB text: 1.1 M
+# lines of random words with the needle once, in the last line. Three searches, each
+# timed RUNS times (default 5) after a warm-up run, with the cache warm; the table gives
+# the median wall time and the median CPU time (user + system) of each, and the ratios
+# zidid.com / rg of both. On a busy machine the CPU times are the steadier figures.
+#
+#   bash bench/text_search.sh [ZIDID.COM]
+#
+# Without an argument it builds zidid.com in build/release. rg (Debian ripgrep) is
+# skipped with a message when it is not installed. The text is written to a temporary
+# directory (TMPDIR, else /tmp) and removed at the end.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${RUNS:-5}
+zidid=${1:-}
+if [ -z "$zidid" ]; then
+  cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DKOB_TESTS=OFF >/dev/null
+  cmake --build "$root/build/release" --target zidid >/dev/null
+  zidid=$root/build/release/bin/zidid.com
+fi
+zidid=$(realpath "$zidid")
+have_rg=1
+if ! command -v rg >/dev/null; then
+  have_rg=0
+  echo "rg is not installed (Debian package ripgrep): its column and the ratios are skipped"
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zidid-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+text=$work/text.txt
+echo "Writing 1.1 M lines of random words to $text ..."
+perl -e '
+  my @words = qw(the of and to in is you that it he was for on are as with his they at be
+    this have from or one had by word but not what all were we when your can said there use
+    an each which she do how their if will up other about out many then them these so some
+    her would make like him into time has look two more write go see number no way could
+    people my than first water been call who oil its now find long down day did get come
+    made may part over new sound take only little work know place year live me back give
+    most very after thing our just name good sentence man think say great where help through
+    much before line right too mean old any same tell boy follow came want show also around
+    form three small set put end does another well large must big even such because turn
+    here why ask went men read need land different home us move try kind hand picture again
+    change off play spell air away animal house point page letter mother answer found study
+    still learn should world high every near add food between own below country plant last
+    school father keep tree never start city earth eye light thought head under story saw
+    left few while along might close something seem next hard open example begin life always
+    those both paper together got group often run important until children side feet car
+    mile night walk white sea began grow took river four carry state once book hear stop
+    without second later miss idea enough eat face watch far really almost let above girl
+    sometimes mountain cut young talk soon list song being leave family quick jump lazy fox
+    dog box quiz jazz);
+  srand(16);
+  for my $i (1 .. 1100000) {
+    my $count = 140 + int(rand(86));
+    my $line = $words[rand @words];
+    $line .= " " . $words[rand @words] for 2 .. $count;
+    print $line, "\n";
+  }
+  print "the end of the text holds the marker zqxjv once\n";
+' >"$text"
+echo "$text" >"$work/list.lst"
+cat "$text" >/dev/null  # into the cache
+echo "$(stat -c %s "$text") bytes, $(wc -l <"$text") lines; $runs runs each"
+echo
+
+# median wall and CPU seconds of a command run in $work: "WALL CPU"
+measure() {
+  local walls=() cpus=() line
+  (cd "$work" && "$@" >/dev/null 2>&1) || true
+  for ((i = 0; i < runs; i++)); do
+    line=$({ TIMEFORMAT='%R %U %S'; time (cd "$work" && "$@" >/dev/null 2>&1 || true); } 2>&1)
+    read -r wall user sys <<<"$line"
+    walls+=("$wall")
+    cpus+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')")
+  done
+  local wall cpu
+  wall=$(printf '%s\n' "${walls[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+  cpu=$(printf '%s\n' "${cpus[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+  echo "$wall $cpu"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+# The answers first: every searcher must find the one line.
+(cd "$work" && "$zidid" -e ZQXJV "$text") && code=0 || code=$?
+echo "zidid.com -e: exit code $code (1 = found)"
+(cd "$work" && "$zidid" -flox ZQXJV @list.lst && sed -n 2p zidid.out | cut -c1-40)
+(cd "$work" && "$zidid" -floxr 'zq[x]j+v' @list.lst && sed -n 2p zidid.out | cut -c1-40)
+echo "grep -ciF: $(grep -ciF ZQXJV "$text"), grep -cE: $(grep -cE 'zq[x]j+v' "$text")"
+if ((have_rg)); then
+  echo "rg -c -i -F: $(rg -c -i -F ZQXJV "$text"), rg -c: $(rg -c 'zq[x]j+v' "$text")"
+fi
+echo
+
+printf '%-28s %-16s %-16s %-16s %s\n' "search (wall s / cpu s)" zidid.com grep rg \
+  "zidid/rg wall, cpu"
+row() {
+  local name=$1 grep_command=$2 rg_command=$3
+  shift 3
+  local z g r
+  z=$(measure "$@")
+  g="-"
+  [ -n "$grep_command" ] && g=$(measure bash -c "$grep_command")
+  r="-"
+  local ratios="-"
+  if ((have_rg)); then
+    r=$(measure bash -c "$rg_command")
+    ratios="$(ratio "${z% *}" "${r% *}"), $(ratio "${z#* }" "${r#* }")"
+  fi
+  printf '%-28s %-16s %-16s %-16s %s\n' "$name" "${z/ / / }" "${g/ / / }" "${r/ / / }" "$ratios"
+}
+row "-e TEXT FILE" "grep -ciF ZQXJV text.txt" "rg -c -i -F ZQXJV text.txt" \
+  "$zidid" -e ZQXJV text.txt
+row "-flox TEXT @LIST" "" "rg -c -i -F ZQXJV text.txt" "$zidid" -flox ZQXJV @list.lst
+row "-floxr 'zq[x]j+v' @LIST" "grep -cE 'zq[x]j+v' text.txt" "rg -c 'zq[x]j+v' text.txt" \
+  "$zidid" -floxr 'zq[x]j+v' @list.lst

@@ -1,0 +1,152 @@
+#include "fileops/file_transfer.h"
+
+#include <cstdint>
+#include <string>
+
+#include "config/config.h"
+#include "fileops/copy_file.h"
+#include "fileops/error_text.h"
+#include "platform/files.h"
+#include "screen/dialogs.h"
+#include "screen/keys.h"
+#include "screen/line_editor.h"
+#include "screen/video_state.h"
+#include "screen/windows.h"
+
+TransferState gTransfer;
+
+namespace {
+
+constexpr int kAttr = 15;
+constexpr int kTop = 10, kLeft = 10, kBottom = 14, kRight = 79;
+constexpr int kDestinationLength = 255;  // long names are never cut
+constexpr int kDestinationWidth = 60;
+
+void UpperAscii(std::string* text) {
+  for (char& c : *text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+// Asks for the destination in the dialog's editor; false when the user cancelled.
+bool EditDestination(std::string* destination) {
+  char buffer[kDestinationLength + 1] = {};
+  destination->copy(buffer, kDestinationLength);
+  FlushKeys();
+  const KeyCode key = EditLine(12, 16, buffer, kDestinationLength, kAttr, kDestinationWidth);
+  if (key != kKeyEnter || buffer[0] == 0) return false;
+  *destination = buffer;
+  UpperAscii(destination);
+  return true;
+}
+
+// The error box of a failed copy; always 1.
+int ShowCopyFailure(const CopyResult& copy, const std::string& source,
+                    const std::string& destination) {
+  switch (copy.failure) {
+    case CopyFailure::kSource:
+      ErrorBox(source.c_str(), DosErrorText(copy.error));
+      break;
+    case CopyFailure::kDestination:
+      ErrorBox(destination.c_str(), DosErrorText(copy.error));
+      break;
+    case CopyFailure::kSpace:
+      ErrorBox(destination.c_str(), "INSUFFICIENT DISK SPACE");
+      break;
+    case CopyFailure::kNone:
+      break;
+  }
+  return 1;
+}
+
+// Moves by renaming (also across drives of one host filesystem), else by copying and
+// deleting the source once the copy is whole. 0, or 1 after an error box.
+int MoveFile(const std::string& source, const std::string& destination) {
+  int error = DosReplaceByRename(source.c_str(), destination.c_str(), source.c_str());
+  if (error == kDosOk) return 0;
+  if (error != kDosNotSameDevice) {
+    ErrorBox(destination.c_str(), DosErrorText(error));
+    return 1;
+  }
+  const CopyResult copy = CopyFileReplacing(source, destination);
+  if (copy.failure != CopyFailure::kNone) return ShowCopyFailure(copy, source, destination);
+  error = DosDelete(source.c_str());
+  if (error != kDosOk) {
+    // the copy is there, but the source stays: not a move
+    ErrorBox(source.c_str(), "COPIED, BUT THE SOURCE COULD NOT BE DELETED");
+    return 1;
+  }
+  return 0;
+}
+
+int Transfer(const std::string& source, bool move, bool batch) {
+  std::string destination;
+  if (gTransfer.remembered.Known()) {
+    const TransferPathParts parts = SplitTransferPath(source);
+    destination = BuildTransferPath(gTransfer.remembered.drive, gTransfer.remembered.directory,
+                                    parts.name, parts.extension);
+  }
+  DrawWindow(10, 10, 13, 76, kAttr, kAttr, 0, move ? "MOVE FILE" : "COPYFILE",
+             "Enter destination and press ENTER -- ESC to cancel");
+  PrintAt(11, 11, kAttr, "FROM:%-60.60s", source);
+  PrintAt(12, 11, kAttr, "  TO:");
+  if (gTransfer.askDestination || !batch) {
+    if (!EditDestination(&destination)) return 1;
+    if (batch) gTransfer.askDestination = false;
+  }
+  destination = ResolveDestination(destination, source, &gTransfer.remembered);
+  PrintAt(12, 16, kAttr, "%-60.60s", destination);
+
+  if (DosSameFile(source.c_str(), destination.c_str())) {
+    ErrorBox(destination.c_str(),
+             move ? "A FILE CANNOT BE MOVED ONTO ITSELF" : "A FILE CANNOT BE COPIED ONTO ITSELF");
+    return 1;
+  }
+  if (DosFileExists(destination.c_str()) && (gTransfer.confirm || move)) {
+    if (AskYesNo("OUTPUT FILE EXISTS. OVER-WRITE THE FILE? Y OR N->") != 0) return 1;
+  }
+
+  if (move) {
+    if (MoveFile(source, destination) != 0) return 1;
+    PrintAt(10, 11, kAttr, "FILE HAS BEEN MOVED  - PRESS ANY KEY TO CONTINUE");
+  } else {
+    const CopyResult copy = CopyFileReplacing(source, destination);
+    if (copy.failure != CopyFailure::kNone) return ShowCopyFailure(copy, source, destination);
+    PrintAt(10, 11, kAttr, "FILE HAS BEEN COPIED - PRESS ANY KEY TO CONTINUE");
+  }
+  if (batch) {
+    if (gTransfer.confirm) Delay(50);
+    FlushKeys();
+  } else {
+    ReadKey();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int FileTransfer(const char* path, char operation) {
+  if (operation == kTransferEndBatch) {
+    gTransfer.askDestination = true;
+    return 0;
+  }
+  const bool batch = operation >= 'a' && operation <= 'z';
+  if (batch && ConfigWord(kCfgBatchConfirmation) == 0) gTransfer.confirm = false;
+  const bool move = (batch ? operation - 'a' + 'A' : operation) == kTransferMove;
+  const std::string source = path;
+
+  DosHandle handle;
+  const int error = DosOpen(path, kOpenRead, &handle);
+  if (error != kDosOk) {
+    ErrorBox(path, DosErrorText(error));
+    return 1;
+  }
+  DosGetFileTime(handle, &gTransfer.sourceDate, &gTransfer.sourceTime);
+  DosClose(handle);
+
+  static uint8_t saved[(kBottom - kTop + 1) * (kRight - kLeft + 1) * 2];
+  SaveRect(kTop, kLeft, kBottom, kRight, saved);
+  const int result = Transfer(source, move, batch);
+  RestoreRect(kTop, kLeft, kBottom, kRight, saved);
+  return result;
+}

@@ -1,0 +1,32 @@
+// Copy and move of one file, with the dialog that shows the source and asks for the
+// destination. The Browser copies and moves tagged files as a batch: one call per file
+// with the lower-case letter, then one with 'Z'; only the batch's first file asks for
+// the destination, the others go to the same directory under their own names.
+#pragma once
+
+#include "fileops/transfer_paths.h"
+
+// Operation letters.
+enum : char {
+  kTransferCopy = 'C',
+  kTransferMove = 'D',
+  kTransferBatchCopy = 'c',
+  kTransferBatchMove = 'd',
+  kTransferEndBatch = 'Z',
+};
+
+// Program-wide, from start to exit. Owned by fileops/file_transfer.cpp.
+struct TransferState {
+  bool askDestination = true;  // off after a batch's first accepted destination, on at 'Z'
+  bool confirm = true;         // off for good once a batch runs with batch confirmation 0
+  RememberedPlace remembered;
+  uint16_t sourceDate = 0;  // of the file being copied
+  uint16_t sourceTime = 0;
+};
+extern TransferState gTransfer;
+
+// Copies or moves the file at the DOS path `path`. Returns 0 when the file was copied or
+// moved, 1 when the user cancelled or it failed (the dialog has said why). A destination
+// that is the source's own host file, however named, is refused. The screen is left as
+// it was and no file stays open.
+int FileTransfer(const char* path, char operation);
