@@ -6,6 +6,7 @@
 #include "launch/launcher.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
+#include "platform/drives.h"
 #include "platform/files.h"
 #include "search/calendar.h"
 #include "search/match.h"
@@ -189,6 +190,48 @@ bool TestConflicts() {
   return true;
 }
 
+bool IsDotPart(const std::string& part) {
+  return part == "." || part == "..";
+}
+
+// The parts of a directory between its backslashes; empty parts are dropped.
+std::vector<std::string> DirectoryParts(const std::string& directory) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= directory.size()) {
+    size_t end = directory.find('\\', start);
+    if (end == std::string::npos) end = directory.size();
+    if (end > start) parts.push_back(directory.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// A directory holding "." or ".." is resolved as DOS resolves it: a relative one against
+// the current directory of its drive (which the pattern then names), an absolute one from
+// the root; ".." never climbs above the root. Any other directory is left as it stands.
+void ResolveDotParts(std::string* directory, char* drive) {
+  std::vector<std::string> parts = DirectoryParts(*directory);
+  if (std::none_of(parts.begin(), parts.end(), IsDotPart)) return;
+  std::vector<std::string> resolved;
+  if (directory->empty() || (*directory)[0] != '\\') {
+    if (*drive == 0) *drive = DosGetCurrentDrive();
+    std::string current;
+    if (DosGetCurrentDirectory(*drive, &current) == kDosOk && current.size() > 2) {
+      resolved = DirectoryParts(current.substr(2));
+    }
+  }
+  for (const std::string& part : parts) {
+    if (part == "..") {
+      if (!resolved.empty()) resolved.pop_back();
+    } else if (part != ".") {
+      resolved.push_back(part);
+    }
+  }
+  directory->assign("\\");
+  for (const std::string& part : resolved) directory->append(part + "\\");
+}
+
 }  // namespace
 
 void ApplyDisplayLineOptions(const std::vector<std::string>& arguments) {
@@ -302,6 +345,12 @@ PreparedPattern PrepareSearch(const std::string& pattern) {
   for (char& c : directory) {
     if (c == '/') c = '\\';
   }
+  // "." and ".." alone name directories, as they do at the end of a DOS path
+  if (IsDotPart(file)) {
+    directory += file + "\\";
+    file.clear();
+  }
+  ResolveDotParts(&directory, &prepared.drive);
   const size_t dot = file.rfind('.');
   std::string name = dot == std::string::npos ? file : file.substr(0, dot);
   std::string extension = dot == std::string::npos ? "" : file.substr(dot);

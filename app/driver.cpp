@@ -2,6 +2,7 @@
 
 #include "app/search_stage.h"
 #include "config/config.h"
+#include "launch/help_viewer.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "search/calendar.h"
@@ -27,13 +28,29 @@ bool ReadConfiguration() {
   return LoadConfig(path.c_str()) == 0;
 }
 
+// The words every command-line tool answers, recognised only as the sole argument, so
+// that no pattern list changes meaning.
+bool IsHelpWord(const std::string& word) {
+  return word == "--help" || word == "-h" || word == "/?";
+}
+
 }  // namespace
 
 int KobMain(int argc, char** argv) {
+  gRun.arguments.assign(argv + 1, argv + argc);
+  if (gRun.arguments.size() == 1 && gRun.arguments[0] == "--version") {
+    ConsoleWrite("kob " KOB_VERSION "\n");
+    ConsoleFlush();
+    return 0;
+  }
   // Without a terminal on standard output the program writes its list there, and its
   // messages go to standard error.
   if (!ConsoleIsTerminal()) ConsoleUseHandle(2);
-  gRun.arguments.assign(argv + 1, argv + argc);
+  // The help viewer shows the command line full screen on a terminal and writes it to
+  // standard output otherwise.
+  if (gRun.arguments.size() == 1 && IsHelpWord(gRun.arguments[0])) {
+    return ShowCommandLineHelp() ? 0 : 1;
+  }
   ReadToday();
   if (!ReadConfiguration()) return RunExitHandler(1);
   if (!RunSearchStage(gRun.arguments)) return RunExitHandler(1);

@@ -108,12 +108,17 @@ char FirstLetter(const std::string& text, char fallback) {
 void SearchPattern(const PreparedPattern& pattern) {
   gCurrentPattern = pattern;
   if (pattern.drive) {
+    // the drive's current directory is kept, so that a later pattern's "." still means
+    // the directory the user started in
+    std::string remembered;
+    const bool known = DosGetCurrentDirectory(pattern.drive, &remembered) == kDosOk;
     const std::string start = std::string(1, pattern.drive) + ":" + pattern.startDirectory;
     if (Walk(start, pattern.walkSpec, Handler) == kWalkInvalidStart) {
       ConsolePrint("\nInvalid starting directory [%s]\n", start);
       ConsolePrint("Press any key to resume execution\n");
       WaitForKey();
     }
+    if (known) DosChangeDirectory(remembered.c_str());
     return;
   }
   for (char letter : gRun.driveList) {

@@ -47,7 +47,12 @@ const std::string& DriveCurrentDirectory(char letter);
 char DriveOfHostPath(const std::string& hostPath, std::string* rest);
 // Absolute and lexically clean ("." "..", "//" removed; ".." above "/" stays at "/").
 std::string CleanHostPath(const std::string& path);
-// The kob executable's host directory (KOB_HOME when set).
+// Where an installation keeps the companion programs, seen from the directory that holds
+// its commands (bin/ gives bin/../libexec/kob); lexically clean, not checked.
+std::string InstalledCompanionDirectory(const std::string& commandDirectory);
+// The host directory of the companion programs: KOB_HOME when set; else the installed
+// companion directory relative to the running executable (bin/../libexec/kob) when it
+// exists; else the running executable's own directory.
 std::string ProgramHostDirectory();
 // Counts the readings of the drive map: what was built on an older map is built again.
 unsigned DriveMapGeneration();

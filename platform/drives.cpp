@@ -270,6 +270,15 @@ std::string CleanHostPath(const std::string& path) {
   return clean.empty() ? "/" : clean;
 }
 
+// Where an installation puts the companion programs, seen from the directory of kob.
+#ifndef KOB_COMPANION_FROM_BIN
+#define KOB_COMPANION_FROM_BIN "../libexec/kob"
+#endif
+
+std::string InstalledCompanionDirectory(const std::string& commandDirectory) {
+  return CleanHostPath(commandDirectory + "/" + KOB_COMPANION_FROM_BIN);
+}
+
 std::string ProgramHostDirectory() {
   if (const char* home = getenv("KOB_HOME"); home && *home) return CleanHostPath(home);
   char buffer[PATH_MAX];
@@ -277,7 +286,14 @@ std::string ProgramHostDirectory() {
   if (length <= 0) return "/";
   const std::string exe(buffer, static_cast<size_t>(length));
   const size_t slash = exe.rfind('/');
-  return slash == 0 || slash == std::string::npos ? "/" : exe.substr(0, slash);
+  const std::string directory =
+      slash == 0 || slash == std::string::npos ? "/" : exe.substr(0, slash);
+  // Installed, kob lives in bin/ and its companions apart from it (libexec/kob/); in a
+  // build tree they lie side by side. The companions find themselves either way.
+  const std::string installed = InstalledCompanionDirectory(directory);
+  struct stat status;
+  if (stat(installed.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return installed;
+  return directory;
 }
 
 void InitDrives(bool reload) {

@@ -17,8 +17,9 @@ void DosSetEnv(const char* name, const char* value);
 // Every "NAME=value" of the DOS environment, in order.
 std::vector<std::string> DosEnvironment();
 
-// The DOS directory that holds the running kob executable ("C:\OPT\KOB"), where the
-// companion programs live. KOB_HOME (a host directory) names it instead, for programs
-// that run from elsewhere (tests). It always lies on a drive: the drive map gives it a
-// letter of its own when no drive shows it.
+// The DOS directory where the companion programs live ("C:\OPT\KOB"): the one that
+// holds the running kob executable, or the installed companion directory beside it
+// (bin/kob finds libexec/kob/). KOB_HOME (a host directory) names it instead, for
+// programs that run from elsewhere (tests). It always lies on a drive: the drive map
+// gives it a letter of its own when no drive shows it.
 std::string ProgramDirectory();

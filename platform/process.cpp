@@ -15,6 +15,7 @@
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_types.h"
+#include "platform/drive_map.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -43,8 +44,9 @@ std::string HostDirectoryOf(const std::string& hostPath) {
 }
 
 // True for a companion program, which speaks DOS paths itself: a host file named with
-// .COM or .EXE (host programs have no extension; they only answer as NAME.EXE), or a
-// program in the directory that holds kob.
+// .COM or .EXE (host programs have no extension; they only answer as NAME.EXE), a
+// program in the companion directory, or an installation's own kob and vavari, whose
+// bin/ lies apart from the companions.
 bool IsCompanion(const std::string& hostProgram) {
   size_t slash = hostProgram.rfind('/');
   std::string name = hostProgram.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -61,7 +63,12 @@ bool IsCompanion(const std::string& hostProgram) {
   if (!realpath(home.c_str(), resolvedHome) || !realpath(directory.c_str(), resolvedProgram)) {
     return false;
   }
-  return strcmp(resolvedHome, resolvedProgram) == 0;
+  if (strcmp(resolvedHome, resolvedProgram) == 0) return true;
+  if (name != "kob" && name != "vavari") return false;
+  char resolvedCompanions[PATH_MAX];
+  const std::string companions = InstalledCompanionDirectory(resolvedProgram);
+  return realpath(companions.c_str(), resolvedCompanions) &&
+         strcmp(resolvedHome, resolvedCompanions) == 0;
 }
 
 // A host program's argument: a DOS path on a mapped drive becomes its host path.

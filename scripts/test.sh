@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and passes every test: style, unit and end-to-end tests under
-# ASan and UBSan, every fuzz target for a short fixed run, and the benchmarks built.
+# ASan and UBSan, every fuzz target for a short fixed run, the benchmarks built, and the
+# Debian package made and checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/packages.sh
@@ -31,4 +32,9 @@ done
 # Benchmarks: built in release; their figures are measured by hand, not asserted.
 cmake -S . -B build/release -G Ninja -DKOB_BENCH=ON -DKOB_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j "$jobs"
+
+# The Debian package of the release build, and what it holds.
+rm -f build/release/kob_*.deb
+(cd build/release && cpack -G DEB)
+bash scripts/check-package.sh build/release/kob_*.deb
 echo "All tests passed."

@@ -90,7 +90,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   env["KOB_TODAY"] = "2026-12-12";
   env.erase("KO");
   for (const auto& [name, value] : environment) {
-    if (value.empty() && name == "KO") {
+    if (value.empty()) {
       env.erase(name);
     } else {
       env[name] = value;
@@ -102,7 +102,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   for (std::string& e : envText) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  const std::string path = std::string(KOB_BIN_DIR) + "/" + program;
+  const std::string path = program[0] == '/' ? program : std::string(KOB_BIN_DIR) + "/" + program;
   std::vector<std::string> argText = {path};
   argText.insert(argText.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;

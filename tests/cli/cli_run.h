@@ -37,11 +37,12 @@ class TempTree {
 };
 
 // Runs kob with the arguments in directory cwd; environment entries replace or add to
-// the test's own (TZ=UTC and KOB_TODAY=2026-12-12 are set unless given).
+// the test's own, and an empty value removes the variable (TZ=UTC and
+// KOB_TODAY=2026-12-12 are set unless given; KO is removed unless given).
 RunResult RunKob(const std::vector<std::string>& arguments, const std::string& cwd,
                  const std::map<std::string, std::string>& environment,
                  const std::string& input = "");
-// Runs any program of the build's bin directory the same way.
+// Runs any program of the build's bin directory (or at an absolute path) the same way.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& cwd, const std::map<std::string, std::string>& environment,
                      const std::string& input = "");

@@ -1,4 +1,5 @@
-// rorevu.com on a terminal: full screen, scrolling, Esc; and kob without arguments.
+// rorevu.com on a terminal: full screen, scrolling, Esc; kob without arguments and
+// kob --help.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +38,15 @@ TEST(HelpViewerTest, KobWithoutArgumentsShowsTheCommandLineHelpAndEndsWithOne) {
   EXPECT_TRUE(term.Contains("PATTERNS"));
   term.Send(term_keys::kEsc);
   EXPECT_EQ(term.WaitExit(), 1);
+}
+
+TEST(HelpViewerTest, KobHelpShowsTheSameViewerAndEndsWithZero) {
+  PtyTerminal term;
+  ASSERT_TRUE(term.Start({KOB_BIN_DIR "/kob", "--help"}, Options()));
+  ASSERT_TRUE(term.WaitForText("KOB COMMAND LINE"));
+  EXPECT_TRUE(term.AlternateScreen());
+  term.Send(term_keys::kEsc);
+  EXPECT_EQ(term.WaitExit(), 0);
 }
 
 }  // namespace

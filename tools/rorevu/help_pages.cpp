@@ -1,108 +1,345 @@
 #include "tools/rorevu/help_pages.h"
 
-std::vector<std::string> CommandLineHelp() {
-  return {
-      "KOB finds files on your drives, inside archives too, and shows every hit",
-      "in a full-screen list, the Browser.",
-      "",
-      "  KOB [drives:] pattern [pattern ...] [/options]",
-      "",
-      "PATTERNS (up to five)",
-      "  READ          names beginning with READ (READ*.*)",
-      "  READ.ME       exactly READ.ME",
-      "  *.TXT         every name ending in .TXT; *.GZ finds DATA.TAR.GZ",
-      "  *MAN*         every name that contains MAN",
-      "  D:\\DOC\\*.TXT  only drive D:, from its directory \\DOC down",
-      "  \\UTIL\\*.EXE   from \\UTIL down on every drive searched",
-      "",
-      "DRIVES",
-      "  C:            search drive C: only      CDE:   drives C:, D: and E:",
-      "  :             the current drive only",
-      "  Without a drive argument the local hard drives are searched (or the",
-      "  drives in the KO environment variable).",
-      "",
-      "OPTIONS",
-      "  /A            list only the members of archives found",
-      "  /I            list archive members as well as the files found",
-      "  /C            also search CD-ROM drives",
-      "  /LN           also search network drives   /N  never network drives",
-      "  /~            compare names by their sound (SMITH finds SMYTH)",
-      "  /d  /D        show duplicate names only (two ways of comparing)",
-      "  /Gdate        files dated on or after the date     /G01-31-95",
-      "  /Ldate        files dated on or before the date    /L12-31-95",
-      "  /=date        files dated exactly on the date      /=06-15-95",
-      "  /#n           files changed in the last n days     /#7",
-      "  /Wdigits      files dated on these weekdays (0 Sunday ... 6 Saturday)",
-      "  /SGn  /SLn    files of at least / at most n bytes  /SG100000",
-      "  /Zletters     files with any of the attributes R, H, S, A   /ZH",
-      "  /SD           do not search subdirectories",
-      "  /Mn           stop after n files have been examined",
-      "  /!pattern     leave out names matching the pattern  /!*.BAK",
-      "  /Ttext        only files containing the text (needs ZIDID.COM)",
-      "  /4text        only files whose 4DOS description contains the text",
-      "  /Okey[dir]    sort by N name, E extension, D date, S size, P path;",
-      "                A ascending or D descending           /ODD",
-      "  /+            wait for a key when nothing was found",
-      "  /25 /43 /50   screen lines of the Browser",
-      "  /@            read the arguments from one line of standard input",
-      "",
-      "EXAMPLES",
-      "  KOB *.BAT                  every batch file on the local drives",
-      "  KOB C: *.TXT /#3           text files on C: changed in the last 3 days",
-      "  KOB *.ZIP /I /SG1000000    archives of 1 MB or more, with their members",
-      "  KOB D:\\SRC\\*.C /TMAIN      C sources under D:\\SRC that contain MAIN",
-      "  KOB *.* /D                 every name found in more than one place",
-      "",
-      "Dates follow the date order set with VAVARI (month-day-year by default).",
-      "In the Browser, F1 shows its keys.",
+#include <algorithm>
+#include <cstring>
+
+const char* const kHelpSummary =
+    "find files by name, date, size, attributes and content, inside archives too, "
+    "and work on them in a full-screen list";
+
+const std::vector<HelpSection>& CommandLineSections() {
+  static const std::vector<HelpSection> sections = {
+      {"",
+       "KOB searches drives and their directory trees for the files that match up to "
+       "five name patterns and the options, looks inside ZIP, ARC, PAK, LZH, ZOO, ARJ, "
+       "SQZ, RAR, tar, compressed tar and 7z archives when asked, and shows every hit in "
+       "a full-screen list, the "
+       "Browser, where files are viewed, edited, copied, moved, deleted, packed and run. "
+       "When standard output is not a terminal, the hits are written there as a list "
+       "instead.",
+       {}},
+      {"USAGE",
+       "",
+       {
+           {"kob [{drives}:] {pattern} ... [/{option} ...]",
+            "search; a filter option alone searches every file"},
+           {"kob", "this help in the help viewer; the exit code is 1"},
+           {"kob --help  kob -h  kob /?",
+            "this help; as plain text when standard output is not a terminal"},
+           {"kob --version", "the name and version of the program"},
+       }},
+      {"PATTERNS",
+       "Up to five patterns, with the wildcards * and ?. Quote them, so that the shell "
+       "does not expand them. Names are compared in upper case, and long names whole.",
+       {
+           {"READ",
+            "names beginning with READ: a short name without * or extension "
+            "becomes READ*.*"},
+           {"READ.ME", "exactly READ.ME"},
+           {"*.TXT",
+            "every name ending in .TXT; the extension follows the last dot, so "
+            "*.GZ finds DATA.TAR.GZ"},
+           {"*MAN*", "every name that contains MAN"},
+           {"D:\\DOC\\*.TXT", "only drive D:, from its directory \\DOC down"},
+           {"\\UTIL\\*.EXE",
+            "from \\UTIL down on every drive searched: a directory is "
+            "taken from the root"},
+           {".\\*.MD  ./*.md",
+            "from the current directory down, on the current drive "
+            "only"},
+           {"..\\SRC\\*.C  ../src/*.c", "from SRC beside the current directory"},
+       },
+       "A directory that holds . or .. is resolved against the current directory of the "
+       "pattern's drive, and only that drive is searched; .. stops at the root."},
+      {"DRIVES",
+       "Without a drive argument the local hard drives are searched, or the drives "
+       "named in the KO environment variable.",
+       {
+           {"C:", "drive C: only"},
+           {"CDE:", "drives C:, D: and E:"},
+           {":", "the current drive only"},
+       },
+       "A drive is a host directory. Without KOB_DRIVES, / is C: and every other "
+       "mounted filesystem takes the next letter, in the order of its mount point."},
+      {"OPTIONS",
+       "Upper and lower case are the same, except in /d and /D.",
+       {
+           {"/A", "list only the members of the archives found"},
+           {"/I", "list archive members as well as the files found"},
+           {"/C", "also search CD-ROM drives"},
+           {"/LN", "also search network drives"},
+           {"/N", "never search network drives"},
+           {"/~", "compare names by their sound (SMITH finds SMYTH)"},
+           {"/d", "list only names found more than once"},
+           {"/D", "list only names found more than once with the same size"},
+           {"/G{date}", "files dated on or after the date (/G01-31-95)"},
+           {"/L{date}", "files dated on or before the date (/L12-31-95)"},
+           {"/={date}", "files dated exactly on the date (/=06-15-95)"},
+           {"/#{n}", "files changed in the last n days (/#7)"},
+           {"/W{digits}", "files dated on these weekdays, 0 Sunday to 6 Saturday (/W06)"},
+           {"/SG{n}  /SL{n}", "files of at least, at most n bytes (/SG100000)"},
+           {"/Z{letters}",
+            "files with any of the attributes R read-only, H hidden, "
+            "S system, A archive (/ZH)"},
+           {"/SD", "do not search subdirectories"},
+           {"/M{n}", "stop after n files have been examined"},
+           {"/!{pattern}", "leave out names matching the pattern (/!*.BAK)"},
+           {"/T{text}", "only files that contain the text (needs ZIDID.COM)"},
+           {"/4{text}", "only files whose 4DOS description contains the text"},
+           {"/O{key}[{order}]",
+            "sort by N name, E extension, D date, S size or P path, "
+            "A ascending or D descending (/ODD)"},
+           {"/+", "wait for a key when nothing was found"},
+           {"/25  /43  /50", "screen lines of the Browser"},
+           {"/@", "read the arguments from one line of standard input"},
+       },
+       "Dates follow the date order set with vavari, month-day-year by default; a "
+       "two-digit year below 80 is in the 2000s."},
+      {"THE LIST ON STANDARD OUTPUT",
+       "When standard output is not a terminal, no Browser opens: kob searches, writes "
+       "one line per hit and ends, and its messages go to standard error; it never waits "
+       "for a key. A line has the write-line format of KOB.CFG, by default size, date, "
+       "time, attributes and full name; an archive member follows its archive in "
+       "parentheses. The order is the sort of KOB.CFG, or that of /O.",
+       {}},
+      {"LEAVING IN A DIRECTORY",
+       "A program cannot change the directory of its shell. Leaving the Browser with G "
+       "writes the chosen directory to the file named by KOB_CD_FILE, and the shell "
+       "function kob, shipped for bash, zsh and fish, changes to it. Source the function "
+       "for your shell from its start-up file: share/kob/shell/kob.bash, kob.zsh or "
+       "kob.fish under the installation prefix (/usr/share/kob/shell from the Debian "
+       "package; tools/shell in the source tree).",
+       {}},
+      {"ENVIRONMENT",
+       "",
+       {
+           {"KOB_DRIVES",
+            "the drive map, such as C=/;D=/srv/data;E=/media/cdrom:cdrom; "
+            "a class may follow a directory: :local, :removable, :cdrom, "
+            ":net, :ram or :subst (default: the mount table)"},
+           {"KO", "the drives searched when no drive argument is given"},
+           {"KOB_MEMORY", "far memory in KB"},
+           {"KOB_EMS  KOB_XMS", "expanded and extended memory in KB; 0 or unset: absent"},
+           {"KOB_PRINTER",
+            "the command that PRN and LPT1 to LPT9 print through "
+            "(default lpr)"},
+           {"KOB_SCREEN",
+            "terminal or headless; by default the terminal when standard "
+            "output is one"},
+           {"KOB_CD_FILE", "where leaving with G writes the chosen directory"},
+           {"KOB_HOME",
+            "the directory that holds the companion programs, when they "
+            "are not found beside kob"},
+           {"KOB_TODAY", "YYYY-MM-DD: today's date, for tests"},
+           {"MONO", "set: show the Browser in monochrome colours"},
+           {"PAGER  EDITOR", "the default lister and editor (default less and vi)"},
+           {"COMSPEC", "the command interpreter (default the companion COMMAND.COM)"},
+           {"TMP  TEMP", "where a swap file is made while another program runs"},
+       }},
+      {"FILES",
+       "",
+       {
+           {"KOB.CFG",
+            "the settings, looked for in the current directory, then along "
+            "PATH; vavari shows and writes it (vavari show KOB.CFG, vavari "
+            "set KOB.CFG max_files=5000)"},
+           {"DESCRIPT.ION", "the 4DOS descriptions of a directory's files"},
+           {"kob.lst", "the list the Browser writes, in the current directory"},
+           {"zidid.lst  zidid.out  kobtmp.!!!",
+            "short-lived work files of the text search and the packer, in the current "
+            "directory"},
+           {"libexec/kob",
+            "the companion programs under the installation prefix: "
+            "COMMAND.COM, ZIDID.COM, rorevu.com, ZIP.EXE (through Info-ZIP "
+            "zip), BRZ.COM, Q.EXE and SHEZ.EXE"},
+       }},
+      {"EXIT STATUS",
+       "",
+       {
+           {"0",
+            "the Browser was left, the list was written, or the help or version was "
+            "asked for"},
+           {"1",
+            "nothing was found, no duplicate was found, an option was refused, the "
+            "start failed, or kob was started without arguments"},
+       },
+       "Leaving the Browser with E runs the chosen program in kob's place; its exit code "
+       "then stands."},
+      {"EXAMPLES",
+       "",
+       {
+           {"kob '*.BAT'", "every batch file on the local drives"},
+           {"kob '.\\*.MD'", "every .MD file from the current directory down"},
+           {"kob C: '*.TXT' /#3", "text files on C: changed in the last 3 days"},
+           {"kob '*.ZIP' /I /SG1000000", "archives of 1 MB or more, with their members"},
+           {"kob 'D:\\SRC\\*.C' /TMAIN", "C sources under D:\\SRC that contain MAIN"},
+           {"kob '*.*' /D", "every name found in more than one place"},
+           {"kob '*.TXT' /G01-01-24 > hits.lst",
+            "the list of text files dated 2024 or "
+            "later"},
+       },
+       "In the Browser, F1 shows its keys."},
   };
+  return sections;
+}
+
+const std::vector<HelpSection>& BrowserKeySections() {
+  static const std::vector<HelpSection> sections = {
+      {"MOVING",
+       "",
+       {
+           {"Up  Down  PgUp  PgDn", "move the bar"},
+           {"Home  End", "first or last row; twice: first or last entry"},
+           {"Ctrl+Home  Ctrl+End", "first or last page"},
+           {"Left  Right", "shift the lines by one character"},
+           {"Ctrl+Left  Ctrl+Right", "shift the lines by eight characters"},
+           {"/", "open the menu bar"},
+       }},
+      {"TAGGING",
+       "",
+       {
+           {"T  Space", "tag or untag the current entry"},
+           {"Ctrl+Space", "tag every entry"},
+           {"U  Ctrl+U", "untag every entry"},
+       }},
+      {"THE CURRENT ENTRY",
+       "",
+       {
+           {"R", "run a command against it (! is the file)"},
+           {"Ctrl+Enter", "smart launch by its extension"},
+           {"Alt+L  Alt+E  Alt+W", "list it, edit it, open it in the word processor"},
+           {"S", "open it in the archive shell"},
+           {"Alt+C  Alt+V  Alt+D", "copy, move, delete it"},
+           {"Alt+A", "change its attributes"},
+           {"4", "show its 4DOS description"},
+           {"Enter", "the configured Enter action"},
+       }},
+      {"THE TAGGED ENTRIES",
+       "",
+       {
+           {"Ctrl+R", "run a command against each (~ first: pause)"},
+           {"Ctrl+C  Ctrl+V  Ctrl+D", "copy, move, delete them"},
+           {"Ctrl+A", "change their attributes"},
+           {"Ctrl+G", "search their text with ZIDID"},
+           {"Alt+Z", "pack them into a ZIP file"},
+           {"Ctrl+T  Ctrl+P", "write the tagged list to KOB.LST, print it"},
+       }},
+      {"THE LIST",
+       "",
+       {
+           {"F9", "sort the list"},
+           {"Alt+T  Alt+P", "write the whole list to KOB.LST, print it"},
+           {"Alt+F2 ... Alt+F5", "edit the list and print line formats"},
+           {"Alt+2  Alt+4  Alt+5", "25, 43 or 50 screen lines"},
+           {"Alt+I", "information about KOB and the search"},
+           {"Alt+S", "a command shell (type EXIT to return)"},
+           {"F1", "this help"},
+       }},
+      {"LEAVING",
+       "",
+       {
+           {"G", "leave in the current entry's directory"},
+           {"E", "leave and run the current entry"},
+           {"Esc  Alt+Q  Alt+X", "leave"},
+       }},
+  };
+  return sections;
+}
+
+namespace {
+
+constexpr size_t kIndent = 2;
+constexpr size_t kWidestTermColumn = 26;  // wider terms stand on a line of their own
+
+// A term as the viewer shows it: the braces around values dropped.
+std::string PlainTerm(const char* term) {
+  std::string plain;
+  for (const char* c = term; *c; ++c) {
+    if (*c != '{' && *c != '}') plain.push_back(*c);
+  }
+  return plain;
+}
+
+// The words of the text, wrapped into lines of at most width characters, the first
+// starting at column first, the others at column indent; "\n" starts a new paragraph.
+void Wrap(const std::string& text, size_t first, size_t indent, std::string head,
+          std::vector<std::string>* lines) {
+  std::string line = std::move(head);
+  line.resize(std::max(line.size(), first), ' ');
+  size_t column = first;
+  bool empty = true;
+  size_t at = 0;
+  while (at <= text.size()) {
+    if (at < text.size() && text[at] == '\n') {
+      lines->push_back(line);
+      lines->push_back("");
+      line.assign(indent, ' ');
+      column = indent;
+      empty = true;
+      ++at;
+      continue;
+    }
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at >= text.size()) break;
+    size_t end = at;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\n') ++end;
+    const std::string word = text.substr(at, end - at);
+    if (!empty && column + 1 + word.size() > static_cast<size_t>(kHelpPageWidth)) {
+      lines->push_back(line);
+      line.assign(indent, ' ');
+      column = indent;
+      empty = true;
+    }
+    if (!empty) {
+      line.push_back(' ');
+      ++column;
+    }
+    line += word;
+    column += word.size();
+    empty = false;
+    at = end;
+  }
+  if (!empty || line.find_first_not_of(' ') != std::string::npos) lines->push_back(line);
+}
+
+}  // namespace
+
+std::vector<std::string> HelpPageLines(const std::vector<HelpSection>& sections) {
+  std::vector<std::string> lines;
+  for (const HelpSection& section : sections) {
+    if (!lines.empty()) lines.push_back("");
+    if (*section.title) lines.push_back(section.title);
+    if (*section.text) {
+      const size_t indent = *section.title ? kIndent : 0;
+      Wrap(section.text, indent, indent, "", &lines);
+      if (!section.entries.empty()) lines.push_back("");
+    }
+    size_t column = 0;
+    for (const HelpEntry& entry : section.entries) {
+      const size_t width = PlainTerm(entry.term).size();
+      if (kIndent + width + 2 <= kWidestTermColumn) column = std::max(column, kIndent + width + 2);
+    }
+    for (const HelpEntry& entry : section.entries) {
+      const std::string term = std::string(kIndent, ' ') + PlainTerm(entry.term);
+      if (term.size() + 2 > column) {
+        lines.push_back(term);
+        Wrap(entry.text, column, column, "", &lines);
+      } else {
+        Wrap(entry.text, column, column, term, &lines);
+      }
+    }
+    if (*section.after) {
+      if (!section.entries.empty()) lines.push_back("");
+      Wrap(section.after, kIndent, kIndent, "", &lines);
+    }
+  }
+  return lines;
+}
+
+std::vector<std::string> CommandLineHelp() {
+  return HelpPageLines(CommandLineSections());
 }
 
 std::vector<std::string> BrowserKeysHelp() {
-  return {
-      "MOVING",
-      "  Up  Down  PgUp  PgDn        move the bar",
-      "  Home  End                   first / last row; twice: first / last entry",
-      "  Ctrl+Home  Ctrl+End         first / last page",
-      "  Left  Right                 shift the lines by one character",
-      "  Ctrl+Left  Ctrl+Right       shift the lines by eight characters",
-      "  /                           open the menu bar",
-      "",
-      "TAGGING",
-      "  T  Space                    tag or untag the current entry",
-      "  Ctrl+Space                  tag every entry",
-      "  U  Ctrl+U                   untag every entry",
-      "",
-      "THE CURRENT ENTRY",
-      "  R                           run a command against it (! is the file)",
-      "  Ctrl+Enter                  smart launch by its extension",
-      "  Alt+L  Alt+E  Alt+W         list it, edit it, open it in the word processor",
-      "  S                           open it in the archive shell",
-      "  Alt+C  Alt+V  Alt+D         copy, move, delete it",
-      "  Alt+A                       change its attributes",
-      "  4                           show its 4DOS description",
-      "  Enter                       the configured Enter action",
-      "",
-      "THE TAGGED ENTRIES",
-      "  Ctrl+R                      run a command against each (~ first: pause)",
-      "  Ctrl+C  Ctrl+V  Ctrl+D      copy, move, delete them",
-      "  Ctrl+A                      change their attributes",
-      "  Ctrl+G                      search their text with ZIDID",
-      "  Alt+Z                       pack them into a ZIP file",
-      "  Ctrl+T  Ctrl+P              write the tagged list to KOB.LST, print it",
-      "",
-      "THE LIST",
-      "  F9                          sort the list",
-      "  Alt+T  Alt+P                write the whole list to KOB.LST, print it",
-      "  Alt+F2 ... Alt+F5           edit the list and print line formats",
-      "  Alt+2  Alt+4  Alt+5         25, 43 or 50 screen lines",
-      "  Alt+I                       information about KOB and the search",
-      "  Alt+S                       a command shell (type EXIT to return)",
-      "  F1                          this help",
-      "",
-      "LEAVING",
-      "  G                           leave in the current entry's directory",
-      "  E                           leave and run the current entry",
-      "  Esc  Alt+Q  Alt+X           leave",
-  };
+  return HelpPageLines(BrowserKeySections());
 }
