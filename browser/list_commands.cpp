@@ -6,16 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "browser/browser_state.h"
 #include "browser/commands.h"
 #include "browser/list_file.h"
 #include "browser/screen_save.h"
 #include "browser/template.h"
 #include "config/config.h"
+#include "platform/ascii.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/line_editor.h"
-#include "screen/utilities.h"
 #include "screen/windows.h"
 #include "search/entry_text.h"
 #include "search/tables.h"
@@ -31,7 +30,7 @@ constexpr DosHandle kPrinterHandle = 4;  // PRN, open from the start
 constexpr int kTextAttr = 0x0F;
 
 const FileEntry& EntryAtPosition(int position) {
-  return Tables().entries[Tables().order[position]];
+  return EntryAt(OrderIndex()[position]);
 }
 
 bool PositionTagged(int position) {
@@ -52,8 +51,8 @@ char AskOverwriteOrAppend() {
   for (;;) {
     char answer[2] = {0, 0};
     const KeyCode ending = EditLine(6, 19, answer, 1, kTextAttr, 1);
-    if (answer[0] >= 'a' && answer[0] <= 'z') answer[0] = static_cast<char>(answer[0] - 32);
-    if (answer[0] == 'O' || answer[0] == 'A') return answer[0];
+    const char choice = AsciiUpper(answer[0]);
+    if (choice == 'O' || choice == 'A') return choice;
     if (ending == 27) return 0;
   }
 }

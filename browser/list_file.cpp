@@ -1,5 +1,6 @@
 #include "browser/list_file.h"
 
+#include "fileops/error_text.h"
 #include "platform/cp437.h"
 
 int OpenListFile(const char* path, bool append, ListFile* list) {
@@ -47,24 +48,6 @@ int CloseListFile(ListFile* list) {
 }
 
 const char* ListErrorText(int error) {
-  switch (error) {
-    case kDosDiskFull:
-      return "INSUFFICIENT DISK SPACE";
-    case kDosAccessDenied:
-      return "ACCESS DENIED";
-    case kDosWriteProtected:
-      return "DISK IS WRITE PROTECTED";
-    case kDosPathNotFound:
-      return "PATH NOT FOUND";
-    case kDosFileNotFound:
-      return "FILE NOT FOUND";
-    case kDosInvalidDrive:
-      return "INVALID DRIVE";
-    case kDosNotReady:
-      return "DEVICE NOT READY";
-    case kDosWriteFault:
-      return "WRITE FAULT";
-    default:
-      return "WRITE ERROR";
-  }
+  // a full disk reads as the copy dialog says it; every other error as the copy's boxes do
+  return error == kDosDiskFull ? "INSUFFICIENT DISK SPACE" : DosErrorText(error);
 }

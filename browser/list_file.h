@@ -25,5 +25,6 @@ int ListWrite(ListFile* list, const std::string& text);
 // Closes the file; returns the first error of its writes, else that of the close.
 int CloseListFile(ListFile* list);
 
-// A short text for a DOS error, for the error boxes ("INSUFFICIENT DISK SPACE").
+// The text of a DOS error for the error boxes: "INSUFFICIENT DISK SPACE" for a full
+// disk, as the copy dialog shows it, else the copy's text for the error.
 const char* ListErrorText(int error);
