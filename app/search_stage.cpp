@@ -104,28 +104,31 @@ char FirstLetter(const std::string& text, char fallback) {
   return text.empty() ? fallback : text[0];
 }
 
+// Walks the pattern from its start directory on one drive. The drive's current directory
+// is kept, so that a later pattern's "." still means the directory the user started in.
+int WalkDrive(char letter, const PreparedPattern& pattern) {
+  std::string remembered;
+  const bool known = DosGetCurrentDirectory(letter, &remembered) == kDosOk;
+  const int result =
+      Walk(std::string(1, letter) + ":" + pattern.startDirectory, pattern.walkSpec, Handler);
+  if (known) DosChangeDirectory(remembered.c_str());
+  return result;
+}
+
 // Walks one prepared pattern on its own drive, or on every drive of the list.
 void SearchPattern(const PreparedPattern& pattern) {
   gCurrentPattern = pattern;
   if (pattern.drive) {
-    // the drive's current directory is kept, so that a later pattern's "." still means
-    // the directory the user started in
-    std::string remembered;
-    const bool known = DosGetCurrentDirectory(pattern.drive, &remembered) == kDosOk;
-    const std::string start = std::string(1, pattern.drive) + ":" + pattern.startDirectory;
-    if (Walk(start, pattern.walkSpec, Handler) == kWalkInvalidStart) {
-      ConsolePrint("\nInvalid starting directory [%s]\n", start);
+    if (WalkDrive(pattern.drive, pattern) == kWalkInvalidStart) {
+      ConsolePrint("\nInvalid starting directory [%s]\n",
+                   std::string(1, pattern.drive) + ":" + pattern.startDirectory);
       ConsolePrint("Press any key to resume execution\n");
       WaitForKey();
     }
-    if (known) DosChangeDirectory(remembered.c_str());
     return;
   }
   for (char letter : gRun.driveList) {
-    std::string remembered;
-    const bool known = DosGetCurrentDirectory(letter, &remembered) == kDosOk;
-    Walk(std::string(1, letter) + ":" + pattern.startDirectory, pattern.walkSpec, Handler);
-    if (known) DosChangeDirectory(remembered.c_str());
+    WalkDrive(letter, pattern);
     if (SearchStoppedByUser() || TextSearcherFailure()) return;
   }
 }

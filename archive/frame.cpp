@@ -1,6 +1,7 @@
 #include "archive/frame.h"
 
 #include "platform/clock.h"
+#include "platform/dos_types.h"
 
 void RunArchiveWalk(const char* archivePath, MemberRecord* member, const char* spec,
                     const DosFindRecord& archive, const MemberSink& sink, MemberLister lister) {
@@ -37,6 +38,11 @@ std::string TextOfField(std::string_view field) {
   return TextOfField(reinterpret_cast<const uint8_t*>(field.data()), field.size());
 }
 
-void UnixTimeToMember(uint32_t unixSeconds, MemberRecord* member) {
-  UnixTimeToDos(static_cast<int64_t>(unixSeconds), &member->date, &member->time);
+void UnixTimeToMember(int64_t unixSeconds, MemberRecord* member) {
+  UnixTimeToDos(unixSeconds, &member->date, &member->time);
+}
+
+void UndatedMember(MemberRecord* member) {
+  member->date = PackDosDate(1980, 1, 1);
+  member->time = 0;
 }

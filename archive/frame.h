@@ -60,4 +60,6 @@ std::string TextOfField(std::string_view field);
 
 // A Unix time stamp (seconds since 1970) as the DOS date and time of a member, in local
 // time; the host layer clamps times outside the DOS range to its ends.
-void UnixTimeToMember(uint32_t unixSeconds, MemberRecord* member);
+void UnixTimeToMember(int64_t unixSeconds, MemberRecord* member);
+// The time of a member whose archive records none: the first moment of the DOS range.
+void UndatedMember(MemberRecord* member);

@@ -27,8 +27,6 @@
 
 #include "archive/listers.h"
 #include "archive/member_names.h"
-#include "platform/clock.h"
-#include "platform/dos_types.h"
 #include "platform/text_locale.h"
 
 namespace {
@@ -101,10 +99,9 @@ bool TakeEntry(archive_entry* entry, MemberRecord* member) {
   const int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
   member->size = size > 0 ? static_cast<uint64_t>(size) : 0;
   if (archive_entry_mtime_is_set(entry)) {
-    UnixTimeToDos(archive_entry_mtime(entry), &member->date, &member->time);
+    UnixTimeToMember(archive_entry_mtime(entry), member);
   } else {
-    member->date = PackDosDate(1980, 1, 1);
-    member->time = 0;
+    UndatedMember(member);
   }
   return true;
 }

@@ -28,8 +28,6 @@
 #include "archive/crc32.h"
 #include "archive/listers.h"
 #include "archive/member_names.h"
-#include "platform/clock.h"
-#include "platform/dos_types.h"
 
 namespace {
 
@@ -196,10 +194,9 @@ bool TakeFileHeader(Header* header, MemberRecord* member) {
   member->name = Utf8NameText(BaseNameAfter(name, '/'));
   member->size = (fileFlags & kFileSizeUnknown) ? 0 : unpacked;
   if (hasTime) {
-    UnixTimeToDos(unixSeconds, &member->date, &member->time);
+    UnixTimeToMember(unixSeconds, member);
   } else {
-    member->date = PackDosDate(1980, 1, 1);
-    member->time = 0;
+    UndatedMember(member);
   }
   return true;
 }

@@ -10,26 +10,19 @@
 // Every reader: the archive's full DOS path (upper case), the record the members are
 // read into, the SearchSpec, the archive's find record as the walker found it, and the
 // sink that takes the members.
-using ArchiveReader = void (*)(const char* archivePath, MemberRecord* member, const char* spec,
-                               const DosFindRecord& archive, const MemberSink& sink);
+using ArchiveReaderFunction = void(const char* archivePath, MemberRecord* member, const char* spec,
+                                   const DosFindRecord& archive, const MemberSink& sink);
+using ArchiveReader = ArchiveReaderFunction*;
 
-void ReadZipArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
-                    const MemberSink&);
-void ReadArcArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
-                    const MemberSink&);
-void ReadLzhArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
-                    const MemberSink&);
-void ReadZooArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
-                    const MemberSink&);
-void ReadArjArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
-                    const MemberSink&);
-void ReadSqzArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
-                    const MemberSink&);
-void ReadRarArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
-                    const MemberSink&);
+ArchiveReaderFunction ReadZipArchive;
+ArchiveReaderFunction ReadArcArchive;
+ArchiveReaderFunction ReadLzhArchive;
+ArchiveReaderFunction ReadZooArchive;
+ArchiveReaderFunction ReadArjArchive;
+ArchiveReaderFunction ReadSqzArchive;
+ArchiveReaderFunction ReadRarArchive;
 // Tar, compressed tar and 7z, through the archive library.
-void ReadLibraryArchive(const char*, MemberRecord*, const char*, const DosFindRecord&,
-                        const MemberSink&);
+ArchiveReaderFunction ReadLibraryArchive;
 
 // The reader whose extension pattern matches the upper-case found name, or nullptr.
 ArchiveReader FindArchiveReader(const char* foundName);

@@ -4,6 +4,7 @@
 #include "config/config.h"
 #include "launch/launcher.h"
 #include "platform/clock.h"
+#include "platform/process.h"
 #include "search/archive_members.h"
 #include "search/filters.h"
 #include "search/match.h"
@@ -19,7 +20,6 @@ void (*gProgressOutput)(const std::string& line) = nullptr;
 namespace {
 
 constexpr int kSearcherStopped = 27;  // the user pressed Esc in the text searcher
-constexpr int kEndCtrlBreakType = 1;  // the high byte of a child ended by Ctrl+Break
 
 bool stoppedByUser = false;
 int searcherFailure = 0;  // the launcher's result when the searcher could not run
@@ -96,7 +96,7 @@ SearcherAnswer ReadSearcherResult(int result) {
   // The launcher's 0101h shares its high byte with a Ctrl+Break end, which on this host
   // always has exit code 0.
   if (result == kRunNoSwapTarget) return SearcherAnswer::kFailed;
-  if (type == kEndCtrlBreakType) return SearcherAnswer::kStopped;
+  if (type == kEndCtrlBreak) return SearcherAnswer::kStopped;
   // Any other high byte is not an end of the searcher's own choosing: the launcher's
   // codes (0101h, 02nnh, 03nnh, ...) or an end by a signal.
   if (type != 0) return SearcherAnswer::kFailed;

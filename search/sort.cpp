@@ -40,16 +40,16 @@ void TurnSpinner() {
   gSort.spinnerStep = (gSort.spinnerStep + 1) % 4;
 }
 
-}  // namespace
-
-namespace {
+// Whether the order is reversed: the tag key and the duplicate finder's keep one order.
+bool Descending() {
+  return gSort.order == 'D' && gSort.key != 'T' && gSort.key != 'X' && gSort.key != 'Z';
+}
 
 // The comparison without the spinner's count.
 int FullCompare(int a, int b) {
   const FileEntry& ea = EntryAt(a);
   const FileEntry& eb = EntryAt(b);
   int result = 0;
-  bool ordered = true;
   switch (gSort.key) {
     case 'N':
       result = CompareTexts(EntryName(a), EntryName(b));
@@ -70,19 +70,17 @@ int FullCompare(int a, int b) {
       break;
     case 'T':
     case 'X':
-      ordered = false;
       result =
           ea.flags != eb.flags ? eb.flags - ea.flags : CompareTexts(EntryName(a), EntryName(b));
       break;
     case 'Z':
-      ordered = false;
       result = CompareTexts(EntryName(a), EntryName(b));
       if (result == 0) result = Compare(ea.size, eb.size);
       break;
     default:
       return 0;
   }
-  return ordered && gSort.order == 'D' ? -result : result;
+  return Descending() ? -result : result;
 }
 
 // The first eight bytes of a text as one number that orders as the bytes do (unsigned,
@@ -164,8 +162,7 @@ void SortEntries() {
   const std::vector<uint32_t> ranks = gSort.key == 'P' ? DirectoryRanks() : std::vector<uint32_t>{};
   std::vector<SortItem> items(static_cast<size_t>(stored));
   for (int p = 0; p < stored; ++p) items[p] = {KeyOf(order[p], ranks), order[p]};
-  const bool descending =
-      gSort.order == 'D' && gSort.key != 'T' && gSort.key != 'X' && gSort.key != 'Z';
+  const bool descending = Descending();
   std::sort(items.begin(), items.end(), [descending](const SortItem& a, const SortItem& b) {
     TurnSpinner();
     if (a.key != b.key) return descending ? b.key < a.key : a.key < b.key;
