@@ -15,10 +15,6 @@ bool IdOfHost(const std::string& host, DosFileId* id) {
   return true;
 }
 
-std::string JoinHost(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
-}
-
 }  // namespace
 
 int DosGetFileId(const char* path, DosFileId* id) {

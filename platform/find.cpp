@@ -67,10 +67,6 @@ bool Matches(const std::string& spec, const std::string& name) {
   return PartMatches(pattern.name, parts.name) && PartMatches(pattern.extension, parts.extension);
 }
 
-std::string JoinHost(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
-}
-
 void Fill(DosFindRecord* record, const std::string& name, uint8_t attributes,
           const struct stat& status) {
   record->name = name;

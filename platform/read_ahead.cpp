@@ -62,10 +62,6 @@ struct ReadAhead {
 };
 ReadAhead* running = nullptr;  // the walk's thread alone starts, uses and stops it
 
-std::string JoinHost(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
-}
-
 bool Stopped(ReadAhead& r) {
   std::lock_guard<std::mutex> lock(r.mutex);
   return r.stop;
