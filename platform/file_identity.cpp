@@ -25,6 +25,17 @@ int DosGetFileId(const char* path, DosFileId* id) {
   return IdOfHost(resolved.hostPath, id) ? kDosOk : kDosFileNotFound;
 }
 
+bool DosSameFile(const char* first, const char* second) {
+  ResolvedPath one, two;
+  if (ResolveDosPath(first, &one) != kDosOk || ResolveDosPath(second, &two) != kDosOk) return false;
+  if (one.device != DeviceKind::kNone || two.device != DeviceKind::kNone) {
+    return one.device == two.device && one.device != DeviceKind::kPrinter;
+  }
+  if (!one.exists || !two.exists) return false;
+  DosFileId a, b;
+  return IdOfHost(one.hostPath, &a) && IdOfHost(two.hostPath, &b) && a == b;
+}
+
 int DosLocateFile(const char* path, const DosFileId& id, std::string* current) {
   ResolvedPath resolved;
   int error = ResolveDosPath(path, &resolved);
