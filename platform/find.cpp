@@ -168,6 +168,17 @@ bool MatchesFindSpec(const std::string& spec, const std::string& name) {
 
 namespace {
 
+// Offers the first entry of a scan whose state is set but for deferring details, which
+// only a scan that selects every plain file may do.
+int Begin(std::shared_ptr<DosFindState> state, DosFindRecord* record) {
+  constexpr uint8_t kEveryFileBit = kAttrHidden | kAttrSystem;
+  state->deferDetails =
+      record->deferDetails && (state->attributes & kEveryFileBit) == kEveryFileBit;
+  record->state = std::move(state);
+  const int result = Step(record);
+  return result == kDosNoMoreFiles ? kDosFileNotFound : result;
+}
+
 int StartFind(const char* spec, uint8_t attributes, bool everySubdirectory, DosFindRecord* record) {
   record->state.reset();
   std::string text = spec;
@@ -188,16 +199,12 @@ int StartFind(const char* spec, uint8_t attributes, bool everySubdirectory, DosF
   state->spec = AsciiUpper(last);
   state->attributes = attributes;
   state->everySubdirectory = everySubdirectory;
-  constexpr uint8_t kEveryFileBit = kAttrHidden | kAttrSystem;
-  state->deferDetails = record->deferDetails && (attributes & kEveryFileBit) == kEveryFileBit;
   state->withDots = !everySubdirectory && !resolved.isRoot && (attributes & kAttrDirectory);
   if (state->withDots) {
     state->dotSeconds[0] = state->map->modifiedNanoseconds / 1'000'000'000;
     state->dotSeconds[1] = resolved.parentMap->modifiedNanoseconds / 1'000'000'000;
   }
-  record->state = state;
-  const int result = Step(record);
-  return result == kDosNoMoreFiles ? kDosFileNotFound : result;
+  return Begin(std::move(state), record);
 }
 
 }  // namespace
@@ -303,11 +310,7 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
   state->spec = AsciiUpper(spec);
   state->attributes = attributes | kAttrDirectory;
   state->everySubdirectory = true;
-  constexpr uint8_t kEveryFileBit = kAttrHidden | kAttrSystem;
-  state->deferDetails = record->deferDetails && (attributes & kEveryFileBit) == kEveryFileBit;
-  record->state = std::move(state);
-  const int result = Step(record);
-  return result == kDosNoMoreFiles ? kDosFileNotFound : result;
+  return Begin(std::move(state), record);
 }
 
 void DosStartReadAhead(const DosFindRecord& offered, int levels,
