@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -222,8 +221,7 @@ namespace {
 // The status of a deferred plain file, a link to a file standing for the file; false when
 // it is gone or no longer a plain file. Asked relative to the open directory where the
 // scan holds one.
-bool FileStatus(const DosFindState& state, const NameMapEntry& entry, unsigned mask,
-                struct statx* status) {
+bool FileStatus(const DosFindState& state, const NameMapEntry& entry, struct statx* status) {
   std::string host;
   const char* path = entry.hostName.c_str();
   int directory = state.Descriptor();
@@ -232,10 +230,8 @@ bool FileStatus(const DosFindState& state, const NameMapEntry& entry, unsigned m
     path = host.c_str();
     directory = AT_FDCWD;
   }
-  constexpr int kAsStat = AT_STATX_SYNC_AS_STAT;
-  if (statx(directory, path, AT_SYMLINK_NOFOLLOW | kAsStat, mask, status) != 0) return false;
-  if (S_ISLNK(status->stx_mode) && statx(directory, path, kAsStat, mask, status) != 0) return false;
-  return S_ISREG(status->stx_mode);
+  return statx(directory, path, AT_STATX_SYNC_AS_STAT, kDetailsMask, status) == 0 &&
+         S_ISREG(status->stx_mode);
 }
 
 }  // namespace
@@ -246,27 +242,22 @@ int DosCompleteSizeAndTime(DosFindRecord* record) {
   const DosFindState& state = *record->state;
   const NameMapEntry& entry = state.map->entries[record->listingIndex];
   if (record->attributes & kAttrDirectory) return DosCompleteFindRecord(record);
-  if (state.listed && !state.listed->details.empty()) {
-    const EntryDetails& details = state.listed->details[record->listingIndex];
-    if (details.state == EntryDetails::kGone) return kDosFileNotFound;
-    if (details.state == EntryDetails::kRead) {
-      record->size = details.size;
-      record->id = details.id;
-      record->date = details.date;
-      record->time = details.time;
-      record->attributes = details.attributes;
-      record->sizeAndTimeKnown = true;
-      record->complete = details.attributesRead;
-      return kDosOk;
-    }
+  EntryDetails details;
+  if (state.listed && !state.listed->details.empty())
+    details = state.listed->details[record->listingIndex];
+  if (details.state == EntryDetails::kGone) return kDosFileNotFound;
+  if (details.state != EntryDetails::kRead) {
+    struct statx status;
+    if (!FileStatus(state, entry, &status)) return kDosFileNotFound;
+    details = DetailsOf(status, entry.hostName);
   }
-  struct statx status;
-  if (!FileStatus(state, entry, kDetailsMask, &status)) return kDosFileNotFound;
-  record->size = status.stx_size;
-  record->id = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
-  UnixTimeToDos(status.stx_mtime.tv_sec, &record->date, &record->time);
-  record->attributes = DerivedAttributes(entry.hostName, status.stx_mode);
+  record->size = details.size;
+  record->id = details.id;
+  record->date = details.date;
+  record->time = details.time;
+  record->attributes = details.attributes;
   record->sizeAndTimeKnown = true;
+  record->complete = details.attributesRead;
   return kDosOk;
 }
 
