@@ -15,10 +15,6 @@ bool IdOfHost(const std::string& host, DosFileId* id) {
   return true;
 }
 
-std::string JoinHost(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
-}
-
 }  // namespace
 
 int DosGetFileId(const char* path, DosFileId* id) {
@@ -27,6 +23,17 @@ int DosGetFileId(const char* path, DosFileId* id) {
   if (error != kDosOk) return error;
   if (resolved.device != DeviceKind::kNone || !resolved.exists) return kDosFileNotFound;
   return IdOfHost(resolved.hostPath, id) ? kDosOk : kDosFileNotFound;
+}
+
+bool DosSameFile(const char* first, const char* second) {
+  ResolvedPath one, two;
+  if (ResolveDosPath(first, &one) != kDosOk || ResolveDosPath(second, &two) != kDosOk) return false;
+  if (one.device != DeviceKind::kNone || two.device != DeviceKind::kNone) {
+    return one.device == two.device && one.device != DeviceKind::kPrinter;
+  }
+  if (!one.exists || !two.exists) return false;
+  DosFileId a, b;
+  return IdOfHost(one.hostPath, &a) && IdOfHost(two.hostPath, &b) && a == b;
 }
 
 int DosLocateFile(const char* path, const DosFileId& id, std::string* current) {

@@ -22,10 +22,6 @@ std::string LastPart(const std::string& dosPath) {
   return dosPath.substr(dosPath.rfind('\\') + 1);
 }
 
-std::string Join(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
-}
-
 // Renames without replacing: DOS never lets a rename overwrite.
 int RenameNoReplace(const std::string& from, const std::string& to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
@@ -57,7 +53,7 @@ int DosRename(const char* from, const char* to) {
   // A name taken over from the source keeps the source's host spelling.
   std::string hostTarget = target.hostPath;
   if (LastPart(target.dosPath) == LastPart(source.dosPath))
-    hostTarget = Join(target.hostParent, source.hostName);
+    hostTarget = JoinHost(target.hostParent, source.hostName);
   const int result = RenameNoReplace(source.hostPath, hostTarget);
   ForgetDirectory(source.hostParent);
   ForgetDirectory(target.hostParent);
@@ -86,7 +82,7 @@ int DosReplaceByRename(const char* from, const char* to, const char* spellingOf)
     ResolvedPath spelling;
     if (spellingOf && ResolveDosPath(spellingOf, &spelling) == kDosOk && spelling.exists &&
         !spelling.isRoot && LastPart(target.dosPath) == LastPart(spelling.dosPath))
-      hostTarget = Join(target.hostParent, spelling.hostName);
+      hostTarget = JoinHost(target.hostParent, spelling.hostName);
   }
   struct stat existing;
   if (!target.exists && lstat(hostTarget.c_str(), &existing) == 0) return kDosAccessDenied;

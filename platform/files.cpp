@@ -250,18 +250,6 @@ int DosCreateKeepingName(const char* path, const char* source, uint8_t attribute
   return CreateFile(path, attributes, CreateKind::kTruncate, source, handle);
 }
 
-bool DosSameFile(const char* first, const char* second) {
-  ResolvedPath one, two;
-  if (ResolveDosPath(first, &one) != kDosOk || ResolveDosPath(second, &two) != kDosOk) return false;
-  if (one.device != DeviceKind::kNone || two.device != DeviceKind::kNone) {
-    return one.device == two.device && one.device != DeviceKind::kPrinter;
-  }
-  if (!one.exists || !two.exists) return false;
-  struct stat a, b;
-  if (stat(one.hostPath.c_str(), &a) != 0 || stat(two.hostPath.c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 int DosCreateUnique(const char* directory, uint8_t attributes, DosHandle* handle,
                     std::string* fullPath) {
   std::string base = directory;

@@ -33,9 +33,6 @@ int DosCreateNew(const char* path, uint8_t attributes, DosHandle* handle);
 // source itself is never truncated (kDosAccessDenied).
 int DosCreateKeepingName(const char* path, const char* source, uint8_t attributes,
                          DosHandle* handle);
-// True when both DOS paths name one existing host file (the same device and inode, links
-// followed), whatever names lead to it: a copy or a move onto it would destroy it.
-bool DosSameFile(const char* first, const char* second);
 // Creates a file under a new unique name in a directory (DOS 5Ah); `fullPath` receives
 // its qualified DOS path.
 int DosCreateUnique(const char* directory, uint8_t attributes, DosHandle* handle,
@@ -102,6 +99,9 @@ int DosReserveSpace(DosHandle handle, uint64_t bytes);
 bool DosFileExists(const char* path);
 bool DosDirectoryExists(const char* path);
 
+// True when both DOS paths name one existing host file (the same device and inode, links
+// followed), whatever names lead to it: a copy or a move onto it would destroy it.
+bool DosSameFile(const char* first, const char* second);
 // The identity of the file a DOS path names now (symbolic links followed).
 int DosGetFileId(const char* path, DosFileId* id);
 // The DOS path that names the host file `id` now: path itself while it still names that

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -65,10 +64,6 @@ bool PartMatches(std::string_view pattern, std::string_view text) {
 bool Matches(const std::string& spec, const std::string& name) {
   const NameParts pattern = Split(spec), parts = Split(name);
   return PartMatches(pattern.name, parts.name) && PartMatches(pattern.extension, parts.extension);
-}
-
-std::string JoinHost(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
 void Fill(DosFindRecord* record, const std::string& name, uint8_t attributes,
@@ -172,6 +167,17 @@ bool MatchesFindSpec(const std::string& spec, const std::string& name) {
 
 namespace {
 
+// Offers the first entry of a scan whose state is set but for deferring details, which
+// only a scan that selects every plain file may do.
+int Begin(std::shared_ptr<DosFindState> state, DosFindRecord* record) {
+  constexpr uint8_t kEveryFileBit = kAttrHidden | kAttrSystem;
+  state->deferDetails =
+      record->deferDetails && (state->attributes & kEveryFileBit) == kEveryFileBit;
+  record->state = std::move(state);
+  const int result = Step(record);
+  return result == kDosNoMoreFiles ? kDosFileNotFound : result;
+}
+
 int StartFind(const char* spec, uint8_t attributes, bool everySubdirectory, DosFindRecord* record) {
   record->state.reset();
   std::string text = spec;
@@ -192,16 +198,12 @@ int StartFind(const char* spec, uint8_t attributes, bool everySubdirectory, DosF
   state->spec = AsciiUpper(last);
   state->attributes = attributes;
   state->everySubdirectory = everySubdirectory;
-  constexpr uint8_t kEveryFileBit = kAttrHidden | kAttrSystem;
-  state->deferDetails = record->deferDetails && (attributes & kEveryFileBit) == kEveryFileBit;
   state->withDots = !everySubdirectory && !resolved.isRoot && (attributes & kAttrDirectory);
   if (state->withDots) {
     state->dotSeconds[0] = state->map->modifiedNanoseconds / 1'000'000'000;
     state->dotSeconds[1] = resolved.parentMap->modifiedNanoseconds / 1'000'000'000;
   }
-  record->state = state;
-  const int result = Step(record);
-  return result == kDosNoMoreFiles ? kDosFileNotFound : result;
+  return Begin(std::move(state), record);
 }
 
 }  // namespace
@@ -219,8 +221,7 @@ namespace {
 // The status of a deferred plain file, a link to a file standing for the file; false when
 // it is gone or no longer a plain file. Asked relative to the open directory where the
 // scan holds one.
-bool FileStatus(const DosFindState& state, const NameMapEntry& entry, unsigned mask,
-                struct statx* status) {
+bool FileStatus(const DosFindState& state, const NameMapEntry& entry, struct statx* status) {
   std::string host;
   const char* path = entry.hostName.c_str();
   int directory = state.Descriptor();
@@ -229,10 +230,8 @@ bool FileStatus(const DosFindState& state, const NameMapEntry& entry, unsigned m
     path = host.c_str();
     directory = AT_FDCWD;
   }
-  constexpr int kAsStat = AT_STATX_SYNC_AS_STAT;
-  if (statx(directory, path, AT_SYMLINK_NOFOLLOW | kAsStat, mask, status) != 0) return false;
-  if (S_ISLNK(status->stx_mode) && statx(directory, path, kAsStat, mask, status) != 0) return false;
-  return S_ISREG(status->stx_mode);
+  return statx(directory, path, AT_STATX_SYNC_AS_STAT, kDetailsMask, status) == 0 &&
+         S_ISREG(status->stx_mode);
 }
 
 }  // namespace
@@ -243,27 +242,22 @@ int DosCompleteSizeAndTime(DosFindRecord* record) {
   const DosFindState& state = *record->state;
   const NameMapEntry& entry = state.map->entries[record->listingIndex];
   if (record->attributes & kAttrDirectory) return DosCompleteFindRecord(record);
-  if (state.listed && !state.listed->details.empty()) {
-    const EntryDetails& details = state.listed->details[record->listingIndex];
-    if (details.state == EntryDetails::kGone) return kDosFileNotFound;
-    if (details.state == EntryDetails::kRead) {
-      record->size = details.size;
-      record->id = details.id;
-      record->date = details.date;
-      record->time = details.time;
-      record->attributes = details.attributes;
-      record->sizeAndTimeKnown = true;
-      record->complete = details.attributesRead;
-      return kDosOk;
-    }
+  EntryDetails details;
+  if (state.listed && !state.listed->details.empty())
+    details = state.listed->details[record->listingIndex];
+  if (details.state == EntryDetails::kGone) return kDosFileNotFound;
+  if (details.state != EntryDetails::kRead) {
+    struct statx status;
+    if (!FileStatus(state, entry, &status)) return kDosFileNotFound;
+    details = DetailsOf(status, entry.hostName);
   }
-  struct statx status;
-  if (!FileStatus(state, entry, kDetailsMask, &status)) return kDosFileNotFound;
-  record->size = status.stx_size;
-  record->id = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
-  UnixTimeToDos(status.stx_mtime.tv_sec, &record->date, &record->time);
-  record->attributes = DerivedAttributes(entry.hostName, status.stx_mode);
+  record->size = details.size;
+  record->id = details.id;
+  record->date = details.date;
+  record->time = details.time;
+  record->attributes = details.attributes;
   record->sizeAndTimeKnown = true;
+  record->complete = details.attributesRead;
   return kDosOk;
 }
 
@@ -307,11 +301,7 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
   state->spec = AsciiUpper(spec);
   state->attributes = attributes | kAttrDirectory;
   state->everySubdirectory = true;
-  constexpr uint8_t kEveryFileBit = kAttrHidden | kAttrSystem;
-  state->deferDetails = record->deferDetails && (attributes & kEveryFileBit) == kEveryFileBit;
-  record->state = std::move(state);
-  const int result = Step(record);
-  return result == kDosNoMoreFiles ? kDosFileNotFound : result;
+  return Begin(std::move(state), record);
 }
 
 void DosStartReadAhead(const DosFindRecord& offered, int levels,

@@ -282,6 +282,10 @@ void ForgetAllDirectories() {
   while (!cache.empty()) Drop(cache.begin());
 }
 
+std::string JoinHost(const std::string& directory, const std::string& name) {
+  return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
 std::string NaturalDosName(const std::string& hostName) {
   // Most names are ASCII: changed in place, without decoding.
   const auto ascii = [](char c) {

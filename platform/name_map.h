@@ -55,6 +55,8 @@ std::shared_ptr<const DirectoryMap> ListOpenDirectory(int descriptor, const stru
 // Called by every service that changes a directory's entries.
 void ForgetDirectory(const std::string& hostDirectory);
 void ForgetAllDirectories();
+// The host path of the entry hostName of the host directory `directory`.
+std::string JoinHost(const std::string& directory, const std::string& hostName);
 
 // The DOS name a host name gets when nothing collides with it.
 std::string NaturalDosName(const std::string& hostName);

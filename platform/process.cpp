@@ -181,11 +181,9 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-using PreparedProgram = DosExecPlan;
-
 int Prepare(const char* program, const std::string& commandTail,
             const std::vector<std::string>* arguments, const std::vector<std::string>* environment,
-            PreparedProgram* prepared) {
+            DosExecPlan* prepared) {
   if (!DosProgramFile(program, &prepared->host)) {
     std::string host;
     if (!HostPathOf(program, &host)) return kDosPathNotFound;
@@ -209,7 +207,7 @@ int Prepare(const char* program, const std::string& commandTail,
 
 // The child's side of EXEC: only handles 0-2 stay open (and the error pipe, which
 // closes itself on exec), signals are as a fresh program expects them.
-[[noreturn]] void ChildExec(PreparedProgram& prepared, int errorPipe) {
+[[noreturn]] void ChildExec(DosExecPlan& prepared, int errorPipe) {
   signal(SIGINT, SIG_DFL);
   signal(SIGQUIT, SIG_DFL);
   signal(SIGPIPE, SIG_DFL);
@@ -329,7 +327,7 @@ void PassBreakToChild(int, siginfo_t* info, void*) {
   }
 }
 
-int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
+int RunPrepared(DosExecPlan& prepared, DosExitStatus* status) {
   ConsoleFlush();
   fflush(nullptr);
   prepared.deviceDescriptors[0] = HostDescriptorOf(3);
@@ -402,7 +400,7 @@ int RunPrepared(PreparedProgram& prepared, DosExitStatus* status) {
 
 int DosExec(const char* program, const std::string& commandTail,
             const std::vector<std::string>* environment, DosExitStatus* status) {
-  PreparedProgram prepared;
+  DosExecPlan prepared;
   int error = Prepare(program, commandTail, nullptr, environment, &prepared);
   if (error != kDosOk) return error;
   return RunPrepared(prepared, status);
@@ -503,7 +501,7 @@ std::string DosCommandLine(int argc, char** argv) {
 }
 
 int DosReplaceProcess(const char* program, const std::string& commandTail) {
-  PreparedProgram prepared;
+  DosExecPlan prepared;
   int error = Prepare(program, commandTail, nullptr, nullptr, &prepared);
   if (error != kDosOk) return error;
   ConsoleFlush();
@@ -517,7 +515,7 @@ int DosReplaceProcess(const char* program, const std::string& commandTail) {
 
 int DosRunHostShell(const std::string& reminder, DosExitStatus* status) {
   const char* shell = getenv("SHELL");
-  PreparedProgram prepared;
+  DosExecPlan prepared;
   prepared.host = shell && *shell ? shell : "/bin/sh";
   prepared.argv.push_back(prepared.host);
   std::vector<std::string> environment;
@@ -548,7 +546,7 @@ int DosLeaveInDirectory(const char* directory) {
 
 int HostExecProgram(const std::string& name, const std::vector<std::string>& arguments,
                     const std::string& directory, DosExitStatus* status) {
-  PreparedProgram prepared;
+  DosExecPlan prepared;
   if (name.find('/') != std::string::npos) {
     prepared.host = name;
   } else {

@@ -38,6 +38,16 @@ std::shared_ptr<ListedDirectory> EnterDirectory(const OpenDirectory* parent,
   return listed;
 }
 
+EntryDetails DetailsOf(const struct statx& status, const std::string& hostName) {
+  EntryDetails details;
+  details.state = EntryDetails::kRead;
+  details.size = status.stx_size;
+  details.id = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
+  UnixTimeToDos(status.stx_mtime.tv_sec, &details.date, &details.time);
+  details.attributes = DerivedAttributes(hostName, status.stx_mode);
+  return details;
+}
+
 namespace {
 
 // Listings waiting for the walk: enough to keep both threads busy, few enough that a tree
@@ -61,10 +71,6 @@ struct ReadAhead {
   DetailsWanted wanted = nullptr;
 };
 ReadAhead* running = nullptr;  // the walk's thread alone starts, uses and stops it
-
-std::string JoinHost(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
-}
 
 bool Stopped(ReadAhead& r) {
   std::lock_guard<std::mutex> lock(r.mutex);
@@ -108,16 +114,12 @@ void ReadDetails(const ReadAhead& r, ListedDirectory& listed) {
       details.state = EntryDetails::kGone;  // no longer a plain file
       continue;
     }
-    details.size = status.stx_size;
-    details.id = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
-    UnixTimeToDos(status.stx_mtime.tv_sec, &details.date, &details.time);
-    details.attributes = DerivedAttributes(entry.hostName, status.stx_mode);
+    details = DetailsOf(status, entry.hostName);
     if (wanted >= 2) {
       details.attributes = WithStoredAttributes(JoinHost(listed.hostPath, entry.hostName),
                                                 map.device, details.attributes);
       details.attributesRead = true;
     }
-    details.state = EntryDetails::kRead;
   }
 }
 

@@ -39,6 +39,10 @@ struct EntryDetails {
   DosFileId id;
 };
 
+// The details a file's status gives (state kRead): size, date, time, identity, and the
+// attributes its mode and host name give, user.DOSATTRIB left unread.
+EntryDetails DetailsOf(const struct statx& status, const std::string& hostName);
+
 // One directory of a walk, as entered below its parent.
 struct ListedDirectory {
   std::string hostPath;

@@ -82,9 +82,6 @@ int ResolveDosPath(const std::string& path, ResolvedPath* out) {
   out->drive = parsed.drive;
   std::string host = *DriveRoot(parsed.drive);
   std::vector<std::string> dosParts;
-  const auto join = [](const std::string& directory, const std::string& name) {
-    return directory == "/" ? "/" + name : directory + "/" + name;
-  };
   if (parsed.parts.empty()) {
     out->dosPath = DosPathText(parsed.drive, {});
     out->hostPath = out->hostParent = host;
@@ -98,9 +95,9 @@ int ResolveDosPath(const std::string& path, ResolvedPath* out) {
   std::shared_ptr<const DirectoryMap> map = ListDirectory(host);
   for (size_t i = 0; i + 1 < parsed.parts.size(); ++i) {
     const NameMapEntry* entry = map ? map->FindDos(AsciiUpper(parsed.parts[i])) : nullptr;
-    if (!entry || !IsDirectoryEntry(join(host, entry->hostName), entry->type))
+    if (!entry || !IsDirectoryEntry(JoinHost(host, entry->hostName), entry->type))
       return kDosPathNotFound;
-    host = join(host, entry->hostName);
+    host = JoinHost(host, entry->hostName);
     dosParts.push_back(entry->dosName);
     map = ListDirectory(host, entry->type == DT_DIR ? map.get() : nullptr);
   }
@@ -124,7 +121,7 @@ int ResolveDosPath(const std::string& path, ResolvedPath* out) {
     out->hostName = HostNameOfDosName(last);
     dosParts.push_back(upper);
   }
-  out->hostPath = join(host, out->hostName);
+  out->hostPath = JoinHost(host, out->hostName);
   out->dosPath = DosPathText(parsed.drive, dosParts);
   return kDosOk;
 }
@@ -178,7 +175,7 @@ bool DosPathOf(const std::string& hostPath, std::string* dosPath) {
     const NameMapEntry* entry = map ? map->FindHost(name) : nullptr;
     parent = entry && entry->type == DT_DIR ? map : nullptr;
     parts.push_back(entry ? entry->dosName : NaturalDosName(name));
-    directory = directory == "/" ? "/" + name : directory + "/" + name;
+    directory = JoinHost(directory, name);
     start = end + 1;
   }
   *dosPath = DosPathText(letter, parts);
