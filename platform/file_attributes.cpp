@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "platform/attributes.h"
@@ -29,18 +28,11 @@ std::vector<dev_t>& WithoutUserAttributes() {
 // value or a NUL (Samba's newer binary form begins with the same text); -1 when absent,
 // unreadable or malformed ("0x127" is no attribute byte, "0x2g" no number).
 int ReadDosAttributeXattr(const std::string& hostPath, dev_t device) {
-  static std::mutex guard;  // a walk's read-ahead reads attributes on a thread of its own
   std::vector<dev_t>& without = WithoutUserAttributes();
-  {
-    std::lock_guard<std::mutex> lock(guard);
-    if (std::find(without.begin(), without.end(), device) != without.end()) return -1;
-  }
+  if (std::find(without.begin(), without.end(), device) != without.end()) return -1;
   char value[64];
   const ssize_t length = getxattr(hostPath.c_str(), kXattrName, value, sizeof value - 1);
-  if (length < 0 && errno == ENOTSUP) {
-    std::lock_guard<std::mutex> lock(guard);
-    without.push_back(device);
-  }
+  if (length < 0 && errno == ENOTSUP) without.push_back(device);
   if (length < 3) return -1;
   value[length] = 0;
   if (value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return -1;

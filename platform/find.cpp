@@ -11,7 +11,7 @@
 #include "platform/attributes.h"
 #include "platform/clock.h"
 #include "platform/name_map.h"
-#include "platform/read_ahead.h"
+#include "platform/open_directory.h"
 #include "platform/resolve.h"
 
 struct DosFindState {
@@ -24,7 +24,7 @@ struct DosFindState {
   bool deferDetails = false;       // plain files come as names, completed on demand
   int64_t dotSeconds[2] = {0, 0};  // the modification times of "." and ".."
   size_t next = 0;                 // 0 and 1 are "." and ".." when offered, then the map's entries
-  // a walk's subdirectory scan: the open directory, and what was read ahead of its files
+  // a walk's subdirectory scan: its open directory
   std::shared_ptr<ListedDirectory> listed;
 
   int Descriptor() const {
@@ -242,22 +242,15 @@ int DosCompleteSizeAndTime(DosFindRecord* record) {
   const DosFindState& state = *record->state;
   const NameMapEntry& entry = state.map->entries[record->listingIndex];
   if (record->attributes & kAttrDirectory) return DosCompleteFindRecord(record);
-  EntryDetails details;
-  if (state.listed && !state.listed->details.empty())
-    details = state.listed->details[record->listingIndex];
-  if (details.state == EntryDetails::kGone) return kDosFileNotFound;
-  if (details.state != EntryDetails::kRead) {
-    struct statx status;
-    if (!FileStatus(state, entry, &status)) return kDosFileNotFound;
-    details = DetailsOf(status, entry.hostName);
-  }
+  struct statx status;
+  if (!FileStatus(state, entry, &status)) return kDosFileNotFound;
+  const EntryDetails details = DetailsOf(status, entry.hostName);
   record->size = details.size;
   record->id = details.id;
   record->date = details.date;
   record->time = details.time;
   record->attributes = details.attributes;
   record->sizeAndTimeKnown = true;
-  record->complete = details.attributesRead;
   return kDosOk;
 }
 
@@ -288,11 +281,9 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
   const DosFindState& parent = *directory.state;
   const NameMapEntry& entry = parent.map->entries[directory.listingIndex];
   std::string host = JoinHost(parent.hostDirectory, entry.hostName);
-  std::shared_ptr<ListedDirectory> listed = TakeReadAhead(host);
-  if (!listed) {
-    listed = EnterDirectory(parent.listed ? parent.listed->directory.get() : nullptr,
-                            entry.hostName, host, parent.map->device);
-  }
+  std::shared_ptr<ListedDirectory> listed =
+      EnterDirectory(parent.listed ? parent.listed->directory.get() : nullptr, entry.hostName, host,
+                     parent.map->device);
   if (!listed->map) return kDosPathNotFound;
   auto state = std::make_shared<DosFindState>();
   state->map = listed->map;
@@ -302,17 +293,6 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
   state->attributes = attributes | kAttrDirectory;
   state->everySubdirectory = true;
   return Begin(std::move(state), record);
-}
-
-void DosStartReadAhead(const DosFindRecord& offered, int levels,
-                       int (*detailsWanted)(const std::string& dosName)) {
-  if (!offered.state) return;
-  const DosFindState& state = *offered.state;
-  StartReadAhead(state.map, state.hostDirectory, state.spec, levels, detailsWanted);
-}
-
-void DosStopReadAhead() {
-  StopReadAhead();
 }
 
 int DosFindNext(DosFindRecord* record) {

@@ -58,18 +58,6 @@ int DosFindFilesAndSubdirectories(const char* spec, uint8_t attributes, DosFindR
 int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint8_t attributes,
                           DosFindRecord* record);
 
-// Reads ahead for a walk: a second thread lists the subdirectories below the directory
-// whose walk scan offered `offered`, levels deep, in the order the walk enters them, and
-// reads the details of the files whose names pass the scan's spec and for which
-// detailsWanted (called on that thread; it must only read) answers 1 (size, date, time)
-// or 2 (the attribute byte too); without detailsWanted it reads listings only.
-// DosFindInSubdirectory then takes the listings in turn;
-// the walk sees what it would see on its own. KOB_WALK_READ_AHEAD=0 turns it off.
-void DosStartReadAhead(const DosFindRecord& offered, int levels,
-                       int (*detailsWanted)(const std::string& dosName));
-// Ends the read-ahead (at the end of the walk, or when it stops early).
-void DosStopReadAhead();
-
 // Fills a deferred record's size, date, time and attributes from the file as it is now;
 // a complete record is left as it stands (kDosOk). Returns kDosFileNotFound when the file
 // vanished or is no longer a plain file since it was listed: the caller drops it (a

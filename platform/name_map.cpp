@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <list>
@@ -124,7 +123,7 @@ size_t TailPosition(const std::string& name) {
 // Reads the open directory descriptor, whose status is given; the descriptor stays open.
 std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& status,
                                             int64_t listedAt) {
-  static std::atomic<uint64_t> serials{0};  // a walk's read-ahead lists on a thread of its own
+  static uint64_t serials = 0;
   auto map = std::make_shared<DirectoryMap>();
   map->serial = ++serials;
   map->device = status.st_dev;

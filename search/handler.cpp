@@ -63,20 +63,6 @@ void ListArchive(DosFindRecord& found, const std::string& walkPath) {
 
 }  // namespace
 
-int DetailsWantedByHandler(const std::string& dosName) {
-  const SearchOptions& o = gSearchOptions;
-  // Archives are completed by their readers, description matches apart: left to the walk.
-  if (!o.patternGiven || o.archiveMode != ArchiveMode::kOff) return 0;
-  if (o.attributeMask != kEveryFileMask) return 2;  // the walker's attribute test
-  if (gCurrentPattern.fullNameTest &&
-      !MatchName(dosName.c_str(), gCurrentPattern.searchSpec.c_str()))
-    return 0;
-  const bool filtered = o.textSearch || o.weekdays != 0 || o.exclusionSet || o.fromDate ||
-                        o.toDate || o.onDate || o.daysBackOn || o.minimumSizeSet ||
-                        o.maximumSizeSet;
-  return filtered ? 1 : 2;  // a filter turns most names away before their attributes count
-}
-
 bool SearchMustStop() {
   return stoppedByUser || searcherFailure != 0 || Tables().fileTableExceeded ||
          Tables().directoryTableExceeded;

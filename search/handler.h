@@ -37,11 +37,6 @@ extern void (*gProgressOutput)(const std::string& line);
 // Completes a deferred record once its name passed, and drops a file that is gone by then.
 void Handler(DosFindRecord& found, const std::string& walkPath);
 
-// How much the handler will read of a file offered under dosName: 0 nothing beyond the
-// name, 1 size, date and time, 2 the attribute byte as well. Safe on another thread
-// while a walk runs: it only reads the search options and the pattern.
-int DetailsWantedByHandler(const std::string& dosName);
-
 // True when the search must wind down: a table is exceeded, the user stopped the
 // outside text searcher (Esc, or Ctrl+C: the program then ends with exit code 1), or the
 // searcher could not run (the search ends as the break key ends it).

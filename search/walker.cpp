@@ -111,7 +111,6 @@ int Walk(const std::string& path, const std::string& spec, FileHandler handler) 
     gWalker.walkPath.pop_back();
   }
   WalkDirectory(nullptr, spec, handler);
-  DosStopReadAhead();
   // the walk leaves its drive in the start directory's parent (in the start directory
   // itself with /SD)
   if (!gSearchOptions.noSubdirectories) DosChangeDirectory("..");

@@ -1,0 +1,41 @@
+#include "platform/open_directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "platform/attributes.h"
+#include "platform/clock.h"
+
+OpenDirectory::~OpenDirectory() {
+  if (descriptor >= 0) close(descriptor);
+}
+
+std::shared_ptr<ListedDirectory> EnterDirectory(const OpenDirectory* parent,
+                                                const std::string& hostName,
+                                                const std::string& hostPath, dev_t device) {
+  auto listed = std::make_shared<ListedDirectory>();
+  listed->hostPath = hostPath;
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  const int descriptor = parent && parent->descriptor >= 0
+                             ? openat(parent->descriptor, hostName.c_str(), kFlags)
+                             : open(hostPath.c_str(), kFlags);
+  if (descriptor < 0) return listed;
+  auto directory = std::make_shared<OpenDirectory>(descriptor);
+  struct stat status;
+  // a mount point leads onto another drive's filesystem
+  if (fstat(descriptor, &status) != 0 || status.st_dev != device) return listed;
+  listed->map = ListOpenDirectory(descriptor, status);
+  if (listed->map) listed->directory = std::move(directory);
+  return listed;
+}
+
+EntryDetails DetailsOf(const struct statx& status, const std::string& hostName) {
+  EntryDetails details;
+  details.size = status.stx_size;
+  details.id = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
+  UnixTimeToDos(status.stx_mtime.tv_sec, &details.date, &details.time);
+  details.attributes = DerivedAttributes(hostName, status.stx_mode);
+  return details;
+}

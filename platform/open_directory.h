@@ -1,0 +1,51 @@
+// The directories of a walk below its start: each opened from its parent's open
+// descriptor and listed once, and the details a file's status gives the walk. Only
+// platform/ includes this header.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/dos_types.h"
+#include "platform/name_map.h"
+
+// An open directory, closed with its last holder.
+struct OpenDirectory {
+  int descriptor = -1;
+
+  explicit OpenDirectory(int open) : descriptor(open) {}
+  OpenDirectory(const OpenDirectory&) = delete;
+  OpenDirectory& operator=(const OpenDirectory&) = delete;
+  ~OpenDirectory();
+};
+
+// What a walk reads of a file's status for its details.
+constexpr unsigned kDetailsMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_INO;
+
+// What a file's status gives the walk.
+struct EntryDetails {
+  uint8_t attributes = 0;
+  uint16_t date = 0, time = 0;
+  uint64_t size = 0;
+  DosFileId id;
+};
+
+// The details a file's status gives: size, date, time, identity, and the
+// attributes its mode and host name give, user.DOSATTRIB left unread.
+EntryDetails DetailsOf(const struct statx& status, const std::string& hostName);
+
+// One directory of a walk, as entered below its parent.
+struct ListedDirectory {
+  std::string hostPath;
+  std::shared_ptr<OpenDirectory> directory;  // null when it could not be entered
+  std::shared_ptr<const DirectoryMap> map;   // null when it could not be entered
+};
+
+// Enters hostPath, a subdirectory of the open directory parent (or, without one, by its
+// full path): never through a link, never onto another filesystem than device's.
+std::shared_ptr<ListedDirectory> EnterDirectory(const OpenDirectory* parent,
+                                                const std::string& hostName,
+                                                const std::string& hostPath, dev_t device);
