@@ -82,8 +82,7 @@ bool RunBrowser(const char* header, const char* keyHelp, int listColour, int hig
         run.listRows = gVideoState.rows - 2;
         seenBiosRows = GetRowsFromBios();
         if (Tables().storedCount < 1) return false;
-        if (!gBrowser.duplicatesDone && gSearchOptions.duplicateMode != 0) {
-          gBrowser.duplicatesDone = true;
+        if (gBrowser.duplicateCount < 0 && gSearchOptions.duplicateMode != 0) {
           gBrowser.duplicateCount = FindDuplicates();
           if (gBrowser.duplicateCount == 0) return false;
         }

@@ -27,8 +27,7 @@ struct BrowserTotals {
   // The search time as the information screen shows it ("1.23", ".05"); set once by
   // BrowseResults.
   std::string searchTime;
-  // The duplicate finder runs once per run; RunBrowser sets both when it has run it.
-  bool duplicatesDone = false;
+  // The pairs the duplicate finder found; -1 until RunBrowser has run it (once per run).
   int duplicateCount = -1;
 };
 extern BrowserTotals gBrowser;

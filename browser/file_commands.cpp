@@ -77,6 +77,14 @@ bool CurrentFile(int position, std::string* path) {
   return false;
 }
 
+// A file that went (deleted or moved away): its entry gets the flag and leaves the
+// tagged totals.
+void MarkEntryGone(int position, uint8_t flag) {
+  const int entry = OrderIndex()[position];
+  EntryAt(entry).flags |= flag;
+  SetEntryTag(entry, false);
+}
+
 CommandEnd RedrawKeepingRow() {
   gBrowserRun.pendingRow = gBrowserRun.cursorRow;
   return CommandEnd::kRedrawKeepRow;
@@ -95,10 +103,7 @@ void TransferTagged(char operation, bool mark) {
     }
     if (!handled.First(path)) continue;
     last = path;
-    if (FileTransfer(path.c_str(), operation) != 0 || !mark) continue;
-    const int entry = OrderIndex()[position];
-    EntryAt(entry).flags |= kFlagMoved;
-    SetEntryTag(entry, false);
+    if (FileTransfer(path.c_str(), operation) == 0 && mark) MarkEntryGone(position, kFlagMoved);
   }
   FileTransfer(last.c_str(), kTransferEndBatch);
 }
@@ -127,11 +132,7 @@ CommandEnd DeleteCurrent(int position) {
   if (!CurrentFile(position, &path)) return CommandEnd::kStatus;
   const std::string question = "Delete " + path;
   if (AskYesNo(question.c_str()) != 0) return CommandEnd::kRedrawTop;
-  if (DosDelete(path.c_str()) == kDosOk) {
-    const int entry = OrderIndex()[position];
-    EntryAt(entry).flags |= kFlagDeleted;
-    SetEntryTag(entry, false);
-  }
+  if (DosDelete(path.c_str()) == kDosOk) MarkEntryGone(position, kFlagDeleted);
   return RedrawKeepingRow();
 }
 
@@ -141,10 +142,7 @@ CommandEnd DeleteTagged(int) {
   for (const int position : TaggedPositions()) {
     std::string path;
     if (EntryFilePath(position, &path) != kDosOk || !handled.First(path)) continue;
-    if (DosDelete(path.c_str()) != kDosOk) continue;
-    const int entry = OrderIndex()[position];
-    EntryAt(entry).flags |= kFlagDeleted;
-    SetEntryTag(entry, false);
+    if (DosDelete(path.c_str()) == kDosOk) MarkEntryGone(position, kFlagDeleted);
   }
   return RedrawKeepingRow();
 }
