@@ -18,6 +18,7 @@
 #include "browser/screen_save.h"
 #include "config/config.h"
 #include "launch/launcher.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "screen/dialogs.h"
 #include "screen/format.h"
@@ -78,12 +79,6 @@ bool Blank(const std::string& text) {
   return text.find_first_not_of(" \t") == std::string::npos;
 }
 
-void UpperCase(std::string* text) {
-  for (char& c : *text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
 // S, Alt+E, Alt+L: the configured program on the current entry; nothing when it is
 // empty.
 CommandEnd RunConfigured(int position, ConfigTextField field) {
@@ -105,7 +100,7 @@ std::string ExtensionOf(const std::string& path) {
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos || (name != std::string::npos && dot < name)) return "";
   std::string extension = path.substr(dot);
-  UpperCase(&extension);
+  AsciiUpperInPlace(&extension);
   return extension == "." ? "" : extension;
 }
 
@@ -117,7 +112,7 @@ bool ListNamesExtension(const std::string& list, const std::string& extension) {
   while (at < list.size()) {
     const size_t end = list.find_first_of(". ,;", at);
     std::string item = list.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    UpperCase(&item);
+    AsciiUpperInPlace(&item);
     if (!item.empty() && item == wanted) return true;
     if (end == std::string::npos) break;
     at = end + 1;

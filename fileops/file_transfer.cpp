@@ -6,6 +6,7 @@
 #include "config/config.h"
 #include "fileops/copy_file.h"
 #include "fileops/error_text.h"
+#include "platform/ascii.h"
 #include "platform/files.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
@@ -22,12 +23,6 @@ constexpr int kTop = 10, kLeft = 10, kBottom = 14, kRight = 79;
 constexpr int kDestinationLength = 255;  // long names are never cut
 constexpr int kDestinationWidth = 60;
 
-void UpperAscii(std::string* text) {
-  for (char& c : *text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-}
-
 // Asks for the destination in the dialog's editor; false when the user cancelled.
 bool EditDestination(std::string* destination) {
   char buffer[kDestinationLength + 1] = {};
@@ -36,7 +31,7 @@ bool EditDestination(std::string* destination) {
   const KeyCode key = EditLine(12, 16, buffer, kDestinationLength, kAttr, kDestinationWidth);
   if (key != kKeyEnter || buffer[0] == 0) return false;
   *destination = buffer;
-  UpperAscii(destination);
+  AsciiUpperInPlace(destination);
   return true;
 }
 
