@@ -153,19 +153,28 @@ MemberLister ListerFor(const std::string& path) {
   return ListRarMembers;
 }
 
-void BM_ZipReader100k(benchmark::State& state) {
+// A listing of one of the 100,000-member archives, which must find them all.
+void ListBig(benchmark::State& state, const char* path, MemberLister lister, const char* missed) {
   size_t members = 0;
-  for (auto _ : state) members = ListFile("C:\\ZIPS\\BIG.ZIP", ListZipMembers);
-  if (members != kZipMembers) state.SkipWithError("the ZIP reader missed members");
+  for (auto _ : state) members = ListFile(path, lister);
+  if (members != kZipMembers) state.SkipWithError(missed);
   state.counters["members"] = static_cast<double>(members);
+}
+
+// A host command timed for comparison, which must succeed.
+void RunEach(benchmark::State& state, const std::string& command, const char* failed) {
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError(failed);
+  }
+}
+
+void BM_ZipReader100k(benchmark::State& state) {
+  ListBig(state, "C:\\ZIPS\\BIG.ZIP", ListZipMembers, "the ZIP reader missed members");
 }
 BENCHMARK(BM_ZipReader100k)->Unit(benchmark::kMillisecond);
 
 void BM_UnzipZ1On100k(benchmark::State& state) {
-  std::string command = "unzip -Z1 '" + gBase + "/ZIPS/BIG.ZIP' > /dev/null";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("unzip -Z1 failed");
-  }
+  RunEach(state, "unzip -Z1 '" + gBase + "/ZIPS/BIG.ZIP' > /dev/null", "unzip -Z1 failed");
 }
 BENCHMARK(BM_UnzipZ1On100k)->Unit(benchmark::kMillisecond);
 
@@ -194,34 +203,22 @@ bool WriteBigTarAnd7z(int count) {
 }
 
 void BM_TarGzReader100k(benchmark::State& state) {
-  size_t members = 0;
-  for (auto _ : state) members = ListFile("C:\\TARS\\BIG.TGZ", ListLibraryMembers);
-  if (members != kZipMembers) state.SkipWithError("the tar.gz listing missed members");
-  state.counters["members"] = static_cast<double>(members);
+  ListBig(state, "C:\\TARS\\BIG.TGZ", ListLibraryMembers, "the tar.gz listing missed members");
 }
 BENCHMARK(BM_TarGzReader100k)->Unit(benchmark::kMillisecond);
 
 void BM_TarTzfOn100k(benchmark::State& state) {
-  std::string command = "tar -tzf '" + gBase + "/TARS/BIG.TGZ' > /dev/null";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("tar -tzf failed");
-  }
+  RunEach(state, "tar -tzf '" + gBase + "/TARS/BIG.TGZ' > /dev/null", "tar -tzf failed");
 }
 BENCHMARK(BM_TarTzfOn100k)->Unit(benchmark::kMillisecond);
 
 void BM_SevenZipReader100k(benchmark::State& state) {
-  size_t members = 0;
-  for (auto _ : state) members = ListFile("C:\\TARS\\BIG.7Z", ListLibraryMembers);
-  if (members != kZipMembers) state.SkipWithError("the 7z listing missed members");
-  state.counters["members"] = static_cast<double>(members);
+  ListBig(state, "C:\\TARS\\BIG.7Z", ListLibraryMembers, "the 7z listing missed members");
 }
 BENCHMARK(BM_SevenZipReader100k)->Unit(benchmark::kMillisecond);
 
 void BM_SevenZipLOn100k(benchmark::State& state) {
-  std::string command = "7z l '" + gBase + "/TARS/BIG.7Z' > /dev/null";
-  for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("7z l failed");
-  }
+  RunEach(state, "7z l '" + gBase + "/TARS/BIG.7Z' > /dev/null", "7z l failed");
 }
 BENCHMARK(BM_SevenZipLOn100k)->Unit(benchmark::kMillisecond);
 

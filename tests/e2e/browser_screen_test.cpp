@@ -86,12 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
         Navigation{"ThirtyTagOnTheLastEntry", 30, {kCtrlEnd, "T"}, "[  30,  30]", 23, "F107", 23}),
     [](const ::testing::TestParamInfo<Navigation>& test) { return std::string(test.param.name); });
 
-}  // namespace
-}  // namespace browser_e2e
-
-namespace browser_e2e {
-namespace {
-
 // What the terminal receives for the two moves that happen most: the bar one row down,
 // and the list scrolled by one line, on a 50-row screen. A move by one row changes
 // attributes only; a scroll draws one new line.
@@ -119,12 +113,6 @@ TEST_F(BrowserTest, BytesForABarMoveAndAOneLineScroll) {
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
 }
-
-}  // namespace
-}  // namespace browser_e2e
-
-namespace browser_e2e {
-namespace {
 
 TEST_F(BrowserTest, ColoursOrTheMonochromeMapping) {
   File("A.TXT", 1);
@@ -223,12 +211,6 @@ TEST_F(BrowserTest, DescriptionWindowOfAnEntryFoundByItsDescription) {
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
 }
-
-}  // namespace
-}  // namespace browser_e2e
-
-namespace browser_e2e {
-namespace {
 
 TEST_F(BrowserTest, AColourAbove127TurnsBitSevenIntoABrightBackground) {
   File("A.TXT", 1);

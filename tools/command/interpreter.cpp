@@ -1,6 +1,7 @@
 #include "tools/command/interpreter.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "launch/launcher.h"
 #include "platform/ascii.h"
@@ -123,25 +124,6 @@ std::string ProgramWord(const std::string& command, size_t* end) {
   return word;
 }
 
-// %1-%9 of a batch file: the words of its command tail with their double quotes kept,
-// as DOS keeps them, so that a quoted name stays quoted where the batch file uses it.
-std::vector<std::string> BatchArguments(const std::string& tail) {
-  std::vector<std::string> words;
-  std::string word;
-  bool quoted = false;
-  for (char c : tail) {
-    if (c == '"') quoted = !quoted;
-    if (!quoted && IsBlank(c)) {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-      continue;
-    }
-    word += c;
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
-
 void RunExternal(const std::string& command) {
   size_t end = 0;
   std::string program = ProgramWord(command, &end);
@@ -151,7 +133,7 @@ void RunExternal(const std::string& command) {
   int kind = program.empty() ? kProgramNotFound : FindProgram(&path);
   InterpreterState& state = Interpreter();
   if (kind == kProgramBatch) {
-    std::vector<std::string> arguments = BatchArguments(tail);
+    std::vector<std::string> arguments = QuotedWords(tail, " \t");
     arguments.insert(arguments.begin(), program);
     RunBatchFile(path, arguments);
     return;
@@ -201,6 +183,23 @@ bool SplitInternal(const std::string& command, std::string* name, std::string* a
 InterpreterState& Interpreter() {
   static InterpreterState state;
   return state;
+}
+
+std::vector<std::string> QuotedWords(const std::string& text, const char* separators) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c != '\0' && strchr(separators, c) != nullptr) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      continue;
+    }
+    word += c;
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
 }
 
 std::vector<std::string> SplitWords(const std::string& arguments) {

@@ -39,3 +39,8 @@ bool IsInternalCommand(const std::string& name);
 // Words of an internal command's arguments: blanks, tabs, commas, semicolons and
 // equals signs separate; double quotes group.
 std::vector<std::string> SplitWords(const std::string& arguments);
+
+// Words of a text split at any of the `separators` outside double quotes, with the quotes
+// kept, as DOS keeps them: %1-%9 of a batch file and the members of a FOR set, so that a
+// quoted name stays quoted where it is used.
+std::vector<std::string> QuotedWords(const std::string& text, const char* separators);

@@ -19,25 +19,6 @@ bool HasWildcards(const std::string& text) {
   return text.find_first_of("*?") != std::string::npos;
 }
 
-// The members of a FOR set: blanks, tabs, commas, semicolons and equals signs separate,
-// double quotes group and stay (a quoted name keeps its blanks where it is used).
-std::vector<std::string> SetMembers(const std::string& set) {
-  std::vector<std::string> members;
-  std::string member;
-  bool quoted = false;
-  for (char c : set) {
-    if (c == '"') quoted = !quoted;
-    if (!quoted && std::string(" \t,;=").find(c) != std::string::npos) {
-      if (!member.empty()) members.push_back(member);
-      member.clear();
-      continue;
-    }
-    member += c;
-  }
-  if (!member.empty()) members.push_back(member);
-  return members;
-}
-
 // A member with wildcards stands for the files it matches (no directories, no hidden
 // files), each with the directory part as written. A name with a blank is put in double
 // quotes, so that it stays one word of the command it is put into.
@@ -202,7 +183,7 @@ bool ForCommand(const std::string& arguments) {
     return false;
   }
   state.inFor = true;
-  for (const std::string& member : SetMembers(set)) {
+  for (const std::string& member : QuotedWords(set, " \t,;=")) {
     for (const std::string& value : ExpandMember(member)) {
       if (state.exitRequested) break;
       std::string line;

@@ -40,8 +40,9 @@ int HandFilesToHostTool(int argc, char** argv, const char* const variables[], in
   std::vector<std::vector<std::string>> tools;
   for (int i = 0; i < count; ++i) {
     const char* value = getenv(variables[i]);
-    if (value && *value && !Words(value).empty()) {
-      tools.push_back(Words(value));
+    std::vector<std::string> words = Words(value ? value : "");
+    if (!words.empty()) {
+      tools.push_back(words);
       break;
     }
   }
