@@ -31,7 +31,8 @@ endfunction()
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
-set(KOB_PLATFORM_LINK PkgConfig::NCURSESW PkgConfig::PCRE2)
+find_package(Threads REQUIRED)
+set(KOB_PLATFORM_LINK PkgConfig::NCURSESW PkgConfig::PCRE2 Threads::Threads)
 # The archive library reads tar, compressed tar and 7z for the archive readers.
 pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 

@@ -1,11 +1,15 @@
 // Attributes by DOS path (DOS 43h), with user.DOSATTRIB where the file carries one.
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/attributes.h"
@@ -18,21 +22,56 @@ constexpr char kXattrName[] = "user.DOSATTRIB";
 constexpr uint8_t kSettable = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
 
 // Filesystems that refused a user attribute once: none of their files carries one, so
-// they are not asked again.
-std::vector<dev_t>& WithoutUserAttributes() {
-  static std::vector<dev_t> devices;
-  return devices;
+// they are not asked again. A walk's read-ahead thread reads and adds to it too.
+struct WithoutUserAttributes {
+  std::mutex lock;
+  std::vector<dev_t> devices;
+
+  bool Has(dev_t device) {
+    std::lock_guard<std::mutex> hold(lock);
+    return std::find(devices.begin(), devices.end(), device) != devices.end();
+  }
+  void Add(dev_t device) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (std::find(devices.begin(), devices.end(), device) == devices.end()) {
+      devices.push_back(device);
+    }
+  }
+};
+WithoutUserAttributes& withoutUserAttributes = *new WithoutUserAttributes;
+
+// getxattrat(2), which reads an attribute of a name in an open directory without a path
+// lookup from the root; kernels before 6.13 lack it.
+constexpr long kGetXattrAt = 464;
+struct XattrArguments {
+  uint64_t value;
+  uint32_t size;
+  uint32_t flags;
+};
+std::atomic<bool> noGetXattrAt{false};
+
+ssize_t ReadXattrAt(int directory, const std::string& hostName, const std::string& hostPath,
+                    char* value, size_t size) {
+  if (directory >= 0 && !noGetXattrAt.load(std::memory_order_relaxed)) {
+    XattrArguments arguments{reinterpret_cast<uint64_t>(value), static_cast<uint32_t>(size), 0};
+    const long length = syscall(kGetXattrAt, directory, hostName.c_str(), 0, kXattrName,
+                                &arguments, sizeof arguments);
+    if (length >= 0 || errno != ENOSYS) return length;
+    noGetXattrAt.store(true, std::memory_order_relaxed);
+  }
+  return getxattr(hostPath.c_str(), kXattrName, value, size);
 }
 
 // The value of user.DOSATTRIB: "0x" and one or two hex digits, ended by the end of the
 // value or a NUL (Samba's newer binary form begins with the same text); -1 when absent,
-// unreadable or malformed ("0x127" is no attribute byte, "0x2g" no number).
-int ReadDosAttributeXattr(const std::string& hostPath, dev_t device) {
-  std::vector<dev_t>& without = WithoutUserAttributes();
-  if (std::find(without.begin(), without.end(), device) != without.end()) return -1;
+// unreadable or malformed ("0x127" is no attribute byte, "0x2g" no number). directory,
+// when not -1, is the open directory that holds hostName.
+int ReadDosAttributeXattr(int directory, const std::string& hostName, const std::string& hostPath,
+                          dev_t device) {
+  if (withoutUserAttributes.Has(device)) return -1;
   char value[64];
-  const ssize_t length = getxattr(hostPath.c_str(), kXattrName, value, sizeof value - 1);
-  if (length < 0 && errno == ENOTSUP) without.push_back(device);
+  const ssize_t length = ReadXattrAt(directory, hostName, hostPath, value, sizeof value - 1);
+  if (length < 0 && errno == ENOTSUP) withoutUserAttributes.Add(device);
   if (length < 3) return -1;
   value[length] = 0;
   if (value[0] != '0' || (value[1] != 'x' && value[1] != 'X')) return -1;
@@ -71,7 +110,12 @@ uint8_t DerivedAttributes(const std::string& hostName, mode_t mode) {
 }
 
 uint8_t WithStoredAttributes(const std::string& hostPath, dev_t device, uint8_t derived) {
-  const int stored = ReadDosAttributeXattr(hostPath, device);
+  return WithStoredAttributesAt(-1, "", hostPath, device, derived);
+}
+
+uint8_t WithStoredAttributesAt(int directory, const std::string& hostName,
+                               const std::string& hostPath, dev_t device, uint8_t derived) {
+  const int stored = ReadDosAttributeXattr(directory, hostName, hostPath, device);
   if (stored < 0) return derived;
   return static_cast<uint8_t>((stored & kSettable) | (derived & kAttrDirectory));
 }
@@ -128,7 +172,7 @@ int DosSetAttributes(const char* path, uint8_t attributes) {
   struct stat future = status;
   future.st_mode = (status.st_mode & ~static_cast<mode_t>(07777)) | mode;
   const uint8_t wanted = static_cast<uint8_t>(attributes | (directory ? kAttrDirectory : 0));
-  const bool carries = ReadDosAttributeXattr(resolved.hostPath, status.st_dev) >= 0;
+  const bool carries = ReadDosAttributeXattr(-1, "", resolved.hostPath, status.st_dev) >= 0;
   if (carries || DerivedAttributes(resolved.hostName, future.st_mode) != wanted) {
     if (!WriteDosAttributeXattr(resolved.hostPath, attributes))
       return errno == ENOTSUP ? kDosNotSupported : kDosAccessDenied;

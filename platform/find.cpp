@@ -13,8 +13,13 @@
 #include "platform/name_map.h"
 #include "platform/open_directory.h"
 #include "platform/resolve.h"
+#include "platform/walk_ahead.h"
 
 struct DosFindState {
+  // a walk's subdirectory scan: its open directory. Released after map, so that the
+  // listing goes with it, to the thread that made it (see walk_ahead.cpp).
+  std::shared_ptr<ListedDirectory> listed;
+  WalkAheadPlace ahead;  // a walk's scan with the read-ahead on: its place in it
   std::shared_ptr<const DirectoryMap> map;
   std::string hostDirectory;
   std::string spec;  // upper case
@@ -24,8 +29,6 @@ struct DosFindState {
   bool deferDetails = false;       // plain files come as names, completed on demand
   int64_t dotSeconds[2] = {0, 0};  // the modification times of "." and ".."
   size_t next = 0;                 // 0 and 1 are "." and ".." when offered, then the map's entries
-  // a walk's subdirectory scan: its open directory
-  std::shared_ptr<ListedDirectory> listed;
 
   int Descriptor() const {
     return listed && listed->directory ? listed->directory->descriptor : -1;
@@ -165,6 +168,10 @@ bool MatchesFindSpec(const std::string& spec, const std::string& name) {
   return Matches(AsciiUpper(spec), name);
 }
 
+bool MatchesUpperSpec(const std::string& spec, const std::string& name) {
+  return Matches(spec, name);
+}
+
 namespace {
 
 // Offers the first entry of a scan whose state is set but for deferring details, which
@@ -203,6 +210,9 @@ int StartFind(const char* spec, uint8_t attributes, bool everySubdirectory, DosF
     state->dotSeconds[0] = state->map->modifiedNanoseconds / 1'000'000'000;
     state->dotSeconds[1] = resolved.parentMap->modifiedNanoseconds / 1'000'000'000;
   }
+  if (everySubdirectory) {
+    state->ahead = BeginWalkAhead(resolved.hostPath, state->map, state->spec);
+  }
   return Begin(std::move(state), record);
 }
 
@@ -236,12 +246,38 @@ bool FileStatus(const DosFindState& state, const NameMapEntry& entry, struct sta
 
 }  // namespace
 
+namespace {
+
+// What the walk's read-ahead found of a deferred record's file; null when it read nothing.
+const DetailsReadAhead* ReadAhead(const DosFindRecord& record) {
+  const DosFindState& state = *record.state;
+  if (!state.listed || state.listed->details.empty()) return nullptr;
+  const DetailsReadAhead& details = state.listed->details[record.listingIndex];
+  return details.state == DetailsReadAhead::kUnread ? nullptr : &details;
+}
+
+void TakeDetails(const EntryDetails& details, DosFindRecord* record) {
+  record->size = details.size;
+  record->id = details.id;
+  record->date = details.date;
+  record->time = details.time;
+  record->attributes = details.attributes;
+  record->sizeAndTimeKnown = true;
+}
+
+}  // namespace
+
 int DosCompleteSizeAndTime(DosFindRecord* record) {
   if (record->complete || record->sizeAndTimeKnown) return kDosOk;
   if (!record->state) return kDosFileNotFound;
   const DosFindState& state = *record->state;
   const NameMapEntry& entry = state.map->entries[record->listingIndex];
   if (record->attributes & kAttrDirectory) return DosCompleteFindRecord(record);
+  if (const DetailsReadAhead* ahead = ReadAhead(*record)) {
+    if (ahead->state == DetailsReadAhead::kGone) return kDosFileNotFound;
+    TakeDetails(ahead->details, record);
+    return kDosOk;
+  }
   struct statx status;
   if (!FileStatus(state, entry, &status)) return kDosFileNotFound;
   const EntryDetails details = DetailsOf(status, entry.hostName);
@@ -269,7 +305,14 @@ int DosCompleteFindRecord(DosFindRecord* record) {
     return kDosOk;
   }
   if (DosCompleteSizeAndTime(record) != kDosOk) return kDosFileNotFound;
-  record->attributes = WithStoredAttributes(host, state.map->device, record->attributes);
+  if (const DetailsReadAhead* ahead = ReadAhead(*record);
+      ahead && ahead->state == DetailsReadAhead::kAll) {
+    record->attributes = ahead->storedAttributes;
+    record->complete = true;
+    return kDosOk;
+  }
+  record->attributes = WithStoredAttributesAt(state.Descriptor(), entry.hostName, host,
+                                              state.map->device, record->attributes);
   record->complete = true;
   return kDosOk;
 }
@@ -281,11 +324,14 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
   const DosFindState& parent = *directory.state;
   const NameMapEntry& entry = parent.map->entries[directory.listingIndex];
   std::string host = JoinHost(parent.hostDirectory, entry.hostName);
-  std::shared_ptr<ListedDirectory> listed =
-      EnterDirectory(parent.listed ? parent.listed->directory.get() : nullptr, entry.hostName, host,
-                     parent.map->device);
-  if (!listed->map) return kDosPathNotFound;
   auto state = std::make_shared<DosFindState>();
+  std::shared_ptr<ListedDirectory> listed;
+  if (parent.ahead.walk) listed = TakeSubdirectory(parent.ahead, directory.listingIndex, &state->ahead);
+  if (!listed) {
+    listed = EnterDirectory(parent.listed ? parent.listed->directory.get() : nullptr,
+                            entry.hostName, host, parent.map->device);
+  }
+  if (!listed->map) return kDosPathNotFound;
   state->map = listed->map;
   state->listed = std::move(listed);
   state->hostDirectory = std::move(host);

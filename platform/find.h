@@ -50,6 +50,32 @@ int DosFindNext(DosFindRecord* record);
 // DosFindNext continues it.
 int DosFindFilesAndSubdirectories(const char* spec, uint8_t attributes, DosFindRecord* record);
 
+// What a walk will read of a file it is offered, by the file's DOS name.
+enum class DosDetailsWanted : uint8_t {
+  kNone,         // the name alone decides
+  kSizeAndTime,  // DosCompleteSizeAndTime
+  kAll,          // DosCompleteFindRecord
+};
+
+// A walk's plan, which lets the scans read ahead: while the walker handles one directory,
+// a second thread lists the subdirectories it will enter next, in the order it will enter
+// them, and reads the details of the files that detailsWanted names. What the walker gets
+// is what it would get without the read-ahead; a file changed between the read-ahead and
+// its offer is seen as it was when read.
+struct DosWalkPlan {
+  int deepestLevel = 0;  // of the subdirectories entered; the start directory is level 0
+  // Asked on any thread, for the plain files the find spec offers: it reads nothing that
+  // changes during the walk. Null: nothing is read ahead but the listings.
+  DosDetailsWanted (*detailsWanted)(const std::string& dosName) = nullptr;
+};
+
+// The plan of the walks that DosFindFilesAndSubdirectories starts from now on. The
+// read-ahead runs when the machine has more than one processor, or always with
+// KOB_WALK_READ_AHEAD=1, never with KOB_WALK_READ_AHEAD=0; a walk whose start directory
+// has no subdirectory starts no thread. It stops when the start directory's scan is
+// released.
+void DosPlanWalk(const DosWalkPlan& plan);
+
 // The same scan in a subdirectory that a walk's scan offered (directory), entered without
 // following a link and only on the filesystem of its parent. The subdirectory is listed
 // for this scan alone: nothing is cached or watched for it. Returns kDosPathNotFound when

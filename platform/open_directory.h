@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dos_types.h"
 #include "platform/name_map.h"
@@ -37,11 +38,25 @@ struct EntryDetails {
 // attributes its mode and host name give, user.DOSATTRIB left unread.
 EntryDetails DetailsOf(const struct statx& status, const std::string& hostName);
 
+// A file's details as a walk's read-ahead found them.
+struct DetailsReadAhead {
+  enum State : uint8_t {
+    kUnread,
+    kSizeAndTime,  // details without user.DOSATTRIB
+    kAll,          // details with user.DOSATTRIB
+    kGone,         // vanished, or no longer a plain file
+  };
+  State state = kUnread;
+  EntryDetails details;          // the attributes as DetailsOf gives them
+  uint8_t storedAttributes = 0;  // in kAll: with user.DOSATTRIB where the file has one
+};
+
 // One directory of a walk, as entered below its parent.
 struct ListedDirectory {
   std::string hostPath;
   std::shared_ptr<OpenDirectory> directory;  // null when it could not be entered
   std::shared_ptr<const DirectoryMap> map;   // null when it could not be entered
+  std::vector<DetailsReadAhead> details;     // by map entry; empty when none was read ahead
 };
 
 // Enters hostPath, a subdirectory of the open directory parent (or, without one, by its

@@ -29,6 +29,12 @@ bool FilePasses(const DosFindRecord& found) {
   return Passes(found.name.c_str(), found.date, found.size);
 }
 
+bool FiltersReadDetails() {
+  const SearchOptions& o = gSearchOptions;
+  return o.weekdays != 0 || o.exclusionSet || o.fromDate || o.toDate || o.onDate ||
+         o.daysBackOn || o.minimumSizeSet || o.maximumSizeSet;
+}
+
 bool MemberPasses(const MemberRecord& member) {
   return Passes(member.name.c_str(), member.date, member.size);
 }

@@ -9,6 +9,8 @@
 #include "search/tables.h"
 
 bool FilePasses(const DosFindRecord& found);
+// True when FilePasses can fail for a file whose name passes: a date or size is tested.
+bool FiltersReadDetails();
 // The same tests on the member's name, date and size (the content search does not apply
 // to members).
 bool MemberPasses(const MemberRecord& member);

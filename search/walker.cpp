@@ -100,7 +100,12 @@ void WalkDirectory(const DosFindRecord* directory, const std::string& spec, File
 
 }  // namespace
 
-int Walk(const std::string& path, const std::string& spec, FileHandler handler) {
+int Walk(const std::string& path, const std::string& spec, FileHandler handler,
+         DosDetailsWanted (*detailsWanted)(const std::string& dosName)) {
+  DosWalkPlan plan;
+  plan.deepestLevel = kMaxWalkLevel;
+  plan.detailsWanted = detailsWanted;
+  DosPlanWalk(plan);
   // The start directory becomes its drive's current directory, as DOS walks do; below it
   // every directory is listed from its open parent, which spares a path lookup and two
   // directory changes per directory.

@@ -43,7 +43,10 @@ extern bool (*gBreakKeyPoll)();
 
 // Walks from path (a drive and directory, such as C:\DOC), offering files that match
 // spec at DOS level. Returns 0, or kWalkInvalidStart when path cannot be entered.
-int Walk(const std::string& path, const std::string& spec, FileHandler handler);
+// detailsWanted, when given, says what the handler reads of a file by its name, so that
+// the scans can read it ahead (see DosWalkPlan).
+int Walk(const std::string& path, const std::string& spec, FileHandler handler,
+         DosDetailsWanted (*detailsWanted)(const std::string& dosName) = nullptr);
 
 // Reads DESCRIPT.ION in the walk path's directory: offers every file whose line holds
 // the description text (/4), or with firstOnly stops at the first such line and offers

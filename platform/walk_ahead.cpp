@@ -1,0 +1,409 @@
+#include "platform/walk_ahead.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <time.h>
+#include <vector>
+
+#include "platform/attributes.h"
+
+namespace {
+
+// The walk's lock. Both threads hold it only to look at and change the tree, never
+// around a system call, so a thread that finds it taken waits by spinning: putting a
+// thread to sleep and waking it costs more than the wait, above all on virtual machines.
+class SpinLock {
+ public:
+  void lock() {
+    for (int spins = 0; held_.exchange(true, std::memory_order_acquire); ++spins) {
+      while (held_.load(std::memory_order_relaxed)) {
+        if (spins++ < 1000) {
+          Pause();
+        } else {
+          std::this_thread::yield();  // the holder may have lost its processor
+        }
+      }
+    }
+  }
+  void unlock() { held_.store(false, std::memory_order_release); }
+
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+  }
+
+ private:
+  std::atomic<bool> held_{false};
+};
+
+// The helper sleeps this long when it has nothing to do; it is never woken.
+void Doze() {
+  const timespec interval{0, 50'000};
+  nanosleep(&interval, nullptr);
+}
+
+// What the helper allocated is freed by the helper: glibc's allocator frees a block under
+// the lock of the arena of the thread that allocated it, and two threads that free each
+// other's blocks keep putting each other to sleep on those locks. So an object the helper
+// made and the walker lets go of is handed back to the helper, which frees it.
+thread_local bool onHelper = false;
+
+struct Graveyard {
+  SpinLock lock;
+  bool helperRuns = true;
+  std::vector<std::pair<void*, void (*)(void*)>> bodies;
+
+  // Frees what the walker handed back: on the helper, or on the walker once it stopped.
+  void FreeAll() {
+    std::vector<std::pair<void*, void (*)(void*)>> taken;
+    {
+      std::lock_guard<SpinLock> hold(lock);
+      taken.swap(bodies);
+    }
+    for (const auto& [body, free] : taken) free(body);
+  }
+};
+
+template <typename T>
+struct FreeOnHelper {
+  std::shared_ptr<Graveyard> yard;
+
+  void operator()(T* object) const {
+    if (!onHelper) {
+      std::lock_guard<SpinLock> hold(yard->lock);
+      if (yard->helperRuns) {
+        yard->bodies.emplace_back(object, [](void* body) { delete static_cast<T*>(body); });
+        return;
+      }
+    }
+    delete object;
+  }
+};
+
+// A new object, which the helper frees if the helper made it.
+template <typename T>
+std::shared_ptr<T> Make(const std::shared_ptr<Graveyard>& yard) {
+  if (!onHelper) return std::make_shared<T>();
+  return std::shared_ptr<T>(new T(), FreeOnHelper<T>{yard});
+}
+
+// How far the helper may run ahead of the walker: every directory listed ahead holds an
+// open descriptor and its listing until the walker takes it.
+constexpr size_t kAheadDirectories = 32;
+constexpr size_t kAheadEntries = 1 << 16;
+
+DosWalkPlan gPlan;  // set by DosPlanWalk on the walker's thread, copied by each walk
+
+bool ReadAheadWanted() {
+  const char* setting = std::getenv("KOB_WALK_READ_AHEAD");
+  if (setting && std::strcmp(setting, "0") == 0) return false;
+  if (setting && std::strcmp(setting, "1") == 0) return true;
+  cpu_set_t processors;
+  if (sched_getaffinity(0, sizeof processors, &processors) != 0) return false;
+  return CPU_COUNT(&processors) > 1;
+}
+
+}  // namespace
+
+void DosPlanWalk(const DosWalkPlan& plan) {
+  gPlan = plan;
+}
+
+// One directory the walk will enter, unless it stops first.
+struct WalkAheadNode {
+  enum State : uint8_t {
+    kKnown,    // found in its parent's listing
+    kClaimed,  // being listed by one thread
+    kListed,   // listed by the helper, waiting for the walker
+    kTaken,    // handed to the walker
+  };
+  // Written under the walk's lock; read without it only by the walker waiting for the
+  // helper to finish listing.
+  std::atomic<State> state{kKnown};
+  bool released = false;  // passed by the walker while being listed
+  int level = 0;
+  size_t listingIndex = 0;  // of its entry in the parent's listing
+  std::string hostName, hostPath;
+  dev_t device = 0;  // of its parent: it is entered only on that filesystem
+  std::shared_ptr<OpenDirectory> parentDirectory;  // until it is listed
+  std::shared_ptr<ListedDirectory> listed;         // from listed to taken
+  std::vector<std::shared_ptr<WalkAheadNode>> children;  // its subdirectories, in listing order
+  size_t firstLive = 0;  // the children before it are passed and released
+};
+
+struct WalkAhead {
+  SpinLock lock;
+  std::thread helper;
+  std::atomic<bool> stopping{false};
+  bool helperStarted = false;
+  size_t listedAhead = 0;   // directories listed by the helper and not yet taken
+  size_t entriesAhead = 0;  // their entries
+  std::string spec;
+  DosWalkPlan plan;
+  std::shared_ptr<WalkAheadNode> root;
+  std::shared_ptr<Graveyard> yard = std::make_shared<Graveyard>();
+
+  size_t byHelper = 0, byWalker = 0, walkerWaits = 0, helperDozes = 0;
+  void Stop() {
+    if (getenv("KOB_WA_DEBUG")) fprintf(stderr, "helper %zu walker %zu walkerWaits %zu dozes %zu\n", byHelper, byWalker, walkerWaits, helperDozes);
+    stopping = true;
+    if (helper.joinable()) helper.join();
+    {
+      std::lock_guard<SpinLock> hold(yard->lock);
+      yard->helperRuns = false;
+    }
+    yard->FreeAll();
+  }
+};
+
+namespace {
+
+struct WalkAheadRun {
+  std::shared_ptr<WalkAhead> walk;
+  ~WalkAheadRun() { walk->Stop(); }
+};
+
+// The subdirectories of a listed directory that a walk's scan offers and the walker
+// enters: directories (and entries of unknown type, which entering checks) whose DOS
+// name does not begin with a dot.
+std::vector<std::shared_ptr<WalkAheadNode>> SubdirectoriesOf(const WalkAhead& walk,
+                                                             const ListedDirectory& listed,
+                                                             int level) {
+  std::vector<std::shared_ptr<WalkAheadNode>> children;
+  const DirectoryMap& map = *listed.map;
+  for (size_t i = 0; i < map.entries.size(); ++i) {
+    const NameMapEntry& entry = map.entries[i];
+    if (entry.type != DT_DIR && entry.type != DT_UNKNOWN) continue;
+    if (entry.dosName.empty() || entry.dosName[0] == '.') continue;
+    std::shared_ptr<WalkAheadNode> child = Make<WalkAheadNode>(walk.yard);
+    child->level = level + 1;
+    child->listingIndex = i;
+    child->hostName = entry.hostName;
+    child->hostPath = JoinHost(listed.hostPath, entry.hostName);
+    child->device = map.device;
+    child->parentDirectory = listed.directory;
+    children.push_back(std::move(child));
+  }
+  return children;
+}
+
+// Reads the details the plan wants of the plain files the scan will offer.
+void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
+  if (!walk.plan.detailsWanted || !listed->directory) return;
+  const DirectoryMap& map = *listed->map;
+  const int directory = listed->directory->descriptor;
+  for (size_t i = 0; i < map.entries.size(); ++i) {
+    const NameMapEntry& entry = map.entries[i];
+    if (entry.type != DT_REG || !MatchesUpperSpec(walk.spec, entry.dosName)) continue;
+    const DosDetailsWanted wanted = walk.plan.detailsWanted(entry.dosName);
+    if (wanted == DosDetailsWanted::kNone) continue;
+    if (listed->details.empty()) listed->details.resize(map.entries.size());
+    DetailsReadAhead& slot = listed->details[i];
+    struct statx status;
+    if (statx(directory, entry.hostName.c_str(), AT_STATX_SYNC_AS_STAT, kDetailsMask, &status) !=
+            0 ||
+        !S_ISREG(status.stx_mode)) {
+      slot.state = DetailsReadAhead::kGone;
+      continue;
+    }
+    slot.details = DetailsOf(status, entry.hostName);
+    slot.state = DetailsReadAhead::kSizeAndTime;
+    if (wanted == DosDetailsWanted::kAll) {
+      slot.storedAttributes =
+          WithStoredAttributesAt(directory, entry.hostName, JoinHost(listed->hostPath, entry.hostName),
+                                 map.device, slot.details.attributes);
+      slot.state = DetailsReadAhead::kAll;
+    }
+  }
+}
+
+// Lists node: called without the lock, by the thread that claimed it.
+std::shared_ptr<ListedDirectory> ListNode(const WalkAhead& walk, const WalkAheadNode& node,
+                                          std::vector<std::shared_ptr<WalkAheadNode>>* children) {
+  std::shared_ptr<ListedDirectory> entered =
+      EnterDirectory(node.parentDirectory.get(), node.hostName, node.hostPath, node.device);
+  std::shared_ptr<ListedDirectory> listed = Make<ListedDirectory>(walk.yard);
+  *listed = std::move(*entered);
+  if (!listed->map) return listed;
+  ReadDetails(walk, listed.get());
+  if (node.level < walk.plan.deepestLevel) *children = SubdirectoriesOf(walk, *listed, node.level);
+  return listed;
+}
+
+// The first directory, in walk order, that nobody has claimed, after passing *skip
+// such directories.
+std::shared_ptr<WalkAheadNode> FirstUnclaimed(const WalkAheadNode& node, int* skip) {
+  for (size_t i = node.firstLive; i < node.children.size(); ++i) {
+    const std::shared_ptr<WalkAheadNode>& child = node.children[i];
+    const WalkAheadNode::State state = child->state.load(std::memory_order_relaxed);
+    if (state == WalkAheadNode::kKnown) {
+      if (*skip == 0) return child;
+      --*skip;
+      continue;
+    }
+    if (state == WalkAheadNode::kClaimed) continue;
+    if (std::shared_ptr<WalkAheadNode> found = FirstUnclaimed(*child, skip)) return found;
+  }
+  return nullptr;
+}
+
+// The directory the helper lists next. With nothing listed ahead it is level with the
+// walker, which lists the first unclaimed directory itself when it comes to it: the
+// helper takes the one after, so that the two do not wait for each other.
+std::shared_ptr<WalkAheadNode> NextForHelper(const WalkAhead& walk) {
+  int skip = walk.listedAhead == 0 ? 1 : 0;
+  return FirstUnclaimed(*walk.root, &skip);
+}
+
+// Lists node for the thread that holds the lock: claims it, lists it without the lock and
+// keeps what it found. The node's state is left for the caller to set.
+void ListClaimed(WalkAhead& walk, const std::shared_ptr<WalkAheadNode>& node,
+                 std::unique_lock<SpinLock>& hold) {
+  node->state = WalkAheadNode::kClaimed;
+  hold.unlock();
+  std::vector<std::shared_ptr<WalkAheadNode>> children;
+  std::shared_ptr<ListedDirectory> listed = ListNode(walk, *node, &children);
+  hold.lock();
+  node->parentDirectory.reset();
+  node->listed = std::move(listed);
+  node->children = std::move(children);
+}
+
+bool HasRoom(const WalkAhead& walk) {
+  return walk.listedAhead < kAheadDirectories && walk.entriesAhead < kAheadEntries;
+}
+
+void Uncount(WalkAhead& walk, WalkAheadNode& node) {
+  if (node.state != WalkAheadNode::kListed) return;
+  --walk.listedAhead;
+  if (node.listed && node.listed->map) walk.entriesAhead -= node.listed->map->entries.size();
+}
+
+// Drops a subtree the walker has passed, and what it counted ahead.
+void Release(WalkAhead& walk, WalkAheadNode& node) {
+  Uncount(walk, node);
+  node.released = true;
+  node.listed.reset();
+  for (size_t i = node.firstLive; i < node.children.size(); ++i) Release(walk, *node.children[i]);
+  node.children.clear();
+  node.firstLive = 0;
+}
+
+void HelperLoop(WalkAhead* walk) {
+  onHelper = true;
+  std::unique_lock<SpinLock> hold(walk->lock);
+  while (!walk->stopping) {
+    hold.unlock();
+    walk->yard->FreeAll();
+    hold.lock();
+    std::shared_ptr<WalkAheadNode> node = HasRoom(*walk) ? NextForHelper(*walk) : nullptr;
+    if (!node) {
+      ++walk->helperDozes;
+      hold.unlock();
+      Doze();
+      hold.lock();
+      continue;
+    }
+    ListClaimed(*walk, node, hold);
+    if (node->released) continue;
+    node->state = WalkAheadNode::kListed;
+    ++walk->byHelper;
+    ++walk->listedAhead;
+    if (node->listed->map) walk->entriesAhead += node->listed->map->entries.size();
+  }
+}
+
+}  // namespace
+
+WalkAheadPlace BeginWalkAhead(const std::string& hostPath,
+                              std::shared_ptr<const DirectoryMap> map, const std::string& spec) {
+  const DosWalkPlan& plan = gPlan;
+  if (!ReadAheadWanted()) return {};
+  auto walk = std::make_shared<WalkAhead>();
+  walk->spec = spec;
+  walk->plan = plan;
+  auto start = std::make_shared<ListedDirectory>();
+  start->hostPath = hostPath;
+  start->map = std::move(map);
+  walk->root = std::make_shared<WalkAheadNode>();
+  walk->root->state = WalkAheadNode::kTaken;
+  walk->root->hostPath = hostPath;
+  if (plan.deepestLevel > 0) walk->root->children = SubdirectoriesOf(*walk, *start, 0);
+  auto run = std::make_shared<WalkAheadRun>();
+  run->walk = walk;
+  return {walk, walk->root, std::move(run)};
+}
+
+std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from,
+                                                  size_t listingIndex, WalkAheadPlace* to) {
+  WalkAhead& walk = *from.walk;
+  std::unique_lock<SpinLock> hold(walk.lock);
+  WalkAheadNode& parent = *from.node;
+  const auto first = parent.children.begin() + static_cast<long>(parent.firstLive);
+  const auto found = std::lower_bound(
+      first, parent.children.end(), listingIndex,
+      [](const std::shared_ptr<WalkAheadNode>& node, size_t index) {
+        return node->listingIndex < index;
+      });
+  if (found == parent.children.end() || (*found)->listingIndex != listingIndex) return nullptr;
+  // The walker goes through a directory's subdirectories in order: those before this one
+  // are done with.
+  for (auto passed = first; passed != found; ++passed) Release(walk, **passed);
+  parent.firstLive = static_cast<size_t>(found - parent.children.begin());
+  std::shared_ptr<WalkAheadNode> child = *found;
+  if (!walk.helperStarted && !walk.stopping) {
+    walk.helperStarted = true;
+    walk.helper = std::thread(HelperLoop, &walk);
+  }
+  // While the helper lists it, the walker lists the next directory nobody has claimed,
+  // which it will soon need, rather than wait.
+  while (child->state == WalkAheadNode::kClaimed) {
+    int skip = 0;
+    std::shared_ptr<WalkAheadNode> next = FirstUnclaimed(*walk.root, &skip);
+    if (!next) break;
+    ++walk.walkerWaits;
+    ListClaimed(walk, next, hold);
+    next->state = WalkAheadNode::kListed;
+    ++walk.listedAhead;
+    if (next->listed->map) walk.entriesAhead += next->listed->map->entries.size();
+  }
+  if (child->state == WalkAheadNode::kClaimed) {
+    hold.unlock();
+    while (child->state.load(std::memory_order_acquire) == WalkAheadNode::kClaimed) {
+      SpinLock::Pause();
+    }
+    hold.lock();
+  }
+  std::shared_ptr<ListedDirectory> listed;
+  if (child->state == WalkAheadNode::kKnown) {
+    // Nobody has come to it yet: listing it here is quicker than waiting for the helper.
+    child->state = WalkAheadNode::kClaimed; ++walk.byWalker;
+    hold.unlock();
+    std::vector<std::shared_ptr<WalkAheadNode>> children;
+    listed = ListNode(walk, *child, &children);
+    hold.lock();
+    child->parentDirectory.reset();
+    child->children = std::move(children);
+  } else {
+    Uncount(walk, *child);
+    listed = std::move(child->listed);
+  }
+  child->state = WalkAheadNode::kTaken;
+  child->listed.reset();
+  to->walk = from.walk;
+  to->node = std::move(child);
+  return listed;
+}
