@@ -121,8 +121,10 @@ size_t TailPosition(const std::string& name) {
 }
 
 // Reads the open directory descriptor, whose status is given; the descriptor stays open.
+// With indexed false the map gets no byDosName index unless names collide: a walk looks
+// its entries up by position alone.
 std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& status,
-                                            int64_t listedAt) {
+                                            int64_t listedAt, bool indexed = true) {
   static uint64_t serials = 0;
   auto map = std::make_shared<DirectoryMap>();
   map->serial = ++serials;
@@ -153,11 +155,25 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
 
   // Natural names first, in byte order; then tails for the rest, lowest free first. An
   // entry waiting for a tail holds its natural name meanwhile.
+  bool clash = false;
+  for (NameMapEntry& entry : map->entries) {
+    entry.dosName = NaturalDosName(entry.hostName);
+    clash = clash || IsDeviceName(entry.dosName);
+  }
+  if (!indexed && !clash) {
+    // Without an index the names are checked for clashes in their sorted order.
+    std::vector<const std::string*> names;
+    names.reserve(map->entries.size());
+    for (const NameMapEntry& entry : map->entries) names.push_back(&entry.dosName);
+    std::sort(names.begin(), names.end(),
+              [](const std::string* a, const std::string* b) { return *a < *b; });
+    for (size_t i = 1; i < names.size() && !clash; ++i) clash = *names[i] == *names[i - 1];
+    if (!clash) return map;
+  }
   std::vector<size_t> pending;
   map->byDosName.reserve(map->entries.size());
   for (size_t i = 0; i < map->entries.size(); ++i) {
-    NameMapEntry& entry = map->entries[i];
-    entry.dosName = NaturalDosName(entry.hostName);
+    const NameMapEntry& entry = map->entries[i];
     if (IsDeviceName(entry.dosName) || !map->byDosName.emplace(entry.dosName, i).second) {
       pending.push_back(i);
     }
@@ -182,6 +198,13 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
 }  // namespace
 
 const NameMapEntry* DirectoryMap::FindDos(const std::string& dosName) const {
+  if (byDosName.empty()) {
+    // a walk's listing, whose names need no tails
+    for (const NameMapEntry& entry : entries) {
+      if (entry.dosName == dosName) return &entry;
+    }
+    return nullptr;
+  }
   const auto found = byDosName.find(dosName);
   return found == byDosName.end() ? nullptr : &entries[found->second];
 }
@@ -264,7 +287,7 @@ std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirecto
 }
 
 std::shared_ptr<const DirectoryMap> ListOpenDirectory(int descriptor, const struct stat& status) {
-  return ReadDirectory(descriptor, status, NowNanoseconds());
+  return ReadDirectory(descriptor, status, NowNanoseconds(), false);
 }
 
 void ForgetDirectory(const std::string& hostDirectory) {

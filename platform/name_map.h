@@ -27,6 +27,7 @@ struct NameMapEntry {
 
 struct DirectoryMap {
   std::vector<NameMapEntry> entries;  // in the byte order of host names
+  // Empty in a walk's listing whose names need no tails (ListOpenDirectory).
   std::unordered_map<std::string, uint32_t> byDosName;
   dev_t device = 0;  // the directory's own filesystem
   ino_t inode = 0;

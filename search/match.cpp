@@ -23,6 +23,16 @@ void SplitName(std::string_view name, std::string* base, std::string* extension)
 
 bool MatchParts(const char* name, const char* pattern, bool phonetic) {
   if (!phonetic && std::strcmp(pattern, "*.*") == 0) return true;
+  if (!phonetic) {
+    // "*TEXT*" with no extension of its own: the name holds TEXT anywhere. The common
+    // contains test, asked of every file of a walk, so it copies nothing.
+    const std::string_view whole(pattern);
+    if (whole.size() > 2 && whole.front() == '*' && whole.back() == '*' &&
+        whole.find('.') == std::string_view::npos) {
+      return std::string_view(name).find(whole.substr(1, whole.size() - 2)) !=
+             std::string_view::npos;
+    }
+  }
   std::string base, extension;
   SplitName(name, &base, &extension);
   if (phonetic) {
