@@ -63,6 +63,9 @@ enum class DosDetailsWanted : uint8_t {
 // is what it would get without the read-ahead; a file changed between the read-ahead and
 // its offer is seen as it was when read.
 struct DosWalkPlan {
+  // False for a walk that runs a program for its files, which may change the tree: each
+  // directory is then listed when the walk comes to it, and nothing is read before.
+  bool readAhead = true;
   int deepestLevel = 0;  // of the subdirectories entered; the start directory is level 0
   // Asked on any thread, for the plain files the find spec offers: it reads nothing that
   // changes during the walk. Null: nothing is read ahead but the listings.

@@ -2,14 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <time.h>
@@ -156,9 +157,7 @@ struct WalkAhead {
   std::shared_ptr<WalkAheadNode> root;
   std::shared_ptr<Graveyard> yard = std::make_shared<Graveyard>();
 
-  size_t byHelper = 0, byWalker = 0, walkerWaits = 0, helperDozes = 0;
   void Stop() {
-    if (getenv("KOB_WA_DEBUG")) fprintf(stderr, "helper %zu walker %zu walkerWaits %zu dozes %zu\n", byHelper, byWalker, walkerWaits, helperDozes);
     stopping = true;
     if (helper.joinable()) helper.join();
     {
@@ -311,7 +310,6 @@ void HelperLoop(WalkAhead* walk) {
     hold.lock();
     std::shared_ptr<WalkAheadNode> node = HasRoom(*walk) ? NextForHelper(*walk) : nullptr;
     if (!node) {
-      ++walk->helperDozes;
       hold.unlock();
       Doze();
       hold.lock();
@@ -320,7 +318,6 @@ void HelperLoop(WalkAhead* walk) {
     ListClaimed(*walk, node, hold);
     if (node->released) continue;
     node->state = WalkAheadNode::kListed;
-    ++walk->byHelper;
     ++walk->listedAhead;
     if (node->listed->map) walk->entriesAhead += node->listed->map->entries.size();
   }
@@ -331,7 +328,7 @@ void HelperLoop(WalkAhead* walk) {
 WalkAheadPlace BeginWalkAhead(const std::string& hostPath,
                               std::shared_ptr<const DirectoryMap> map, const std::string& spec) {
   const DosWalkPlan& plan = gPlan;
-  if (!ReadAheadWanted()) return {};
+  if (!plan.readAhead || !ReadAheadWanted()) return {};
   auto walk = std::make_shared<WalkAhead>();
   walk->spec = spec;
   walk->plan = plan;
@@ -366,7 +363,12 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from,
   std::shared_ptr<WalkAheadNode> child = *found;
   if (!walk.helperStarted && !walk.stopping) {
     walk.helperStarted = true;
+    // Signals are for the walker's thread: the helper starts with all of them blocked.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     walk.helper = std::thread(HelperLoop, &walk);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   // While the helper lists it, the walker lists the next directory nobody has claimed,
   // which it will soon need, rather than wait.
@@ -374,7 +376,6 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from,
     int skip = 0;
     std::shared_ptr<WalkAheadNode> next = FirstUnclaimed(*walk.root, &skip);
     if (!next) break;
-    ++walk.walkerWaits;
     ListClaimed(walk, next, hold);
     next->state = WalkAheadNode::kListed;
     ++walk.listedAhead;
@@ -389,18 +390,12 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from,
   }
   std::shared_ptr<ListedDirectory> listed;
   if (child->state == WalkAheadNode::kKnown) {
-    // Nobody has come to it yet: listing it here is quicker than waiting for the helper.
-    child->state = WalkAheadNode::kClaimed; ++walk.byWalker;
-    hold.unlock();
-    std::vector<std::shared_ptr<WalkAheadNode>> children;
-    listed = ListNode(walk, *child, &children);
-    hold.lock();
-    child->parentDirectory.reset();
-    child->children = std::move(children);
+    // Nobody has come to it yet: the walker lists it itself.
+    ListClaimed(walk, child, hold);
   } else {
     Uncount(walk, *child);
-    listed = std::move(child->listed);
   }
+  listed = std::move(child->listed);
   child->state = WalkAheadNode::kTaken;
   child->listed.reset();
   to->walk = from.walk;

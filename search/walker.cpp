@@ -105,6 +105,7 @@ int Walk(const std::string& path, const std::string& spec, FileHandler handler,
   DosWalkPlan plan;
   plan.deepestLevel = kMaxWalkLevel;
   plan.detailsWanted = detailsWanted;
+  plan.readAhead = !gSearchOptions.textSearch;  // the text searcher may change the tree
   DosPlanWalk(plan);
   // The start directory becomes its drive's current directory, as DOS walks do; below it
   // every directory is listed from its open parent, which spares a path lookup and two

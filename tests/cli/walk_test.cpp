@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "cli_run.h"
 #include "config/config.h"
@@ -161,10 +163,10 @@ TEST_F(Walk, FilesDeletedDuringTheWalk) {
   EXPECT_EQ(Names(result.out), (std::vector<std::string>{"C:\\A.TXT"}));
 }
 
-// Two walks of one tree give one list, in one order, on a tree with unreadable
-// directories, files whose link target is gone, directory links, colliding names, stored
+// A walk with the read-ahead and one without give one list, in one order, on a tree with
+// unreadable directories, files whose link target is gone, directory links, colliding names, stored
 // attributes and a chain deeper than the walk goes.
-TEST_F(Walk, RepeatedWalksOfAHostileTreeGiveOneList) {
+TEST_F(Walk, ReadAheadChangesNothingOnAHostileTree) {
   const char* names[] = {"Makefile", "makefile", "report.txt", "Notes.TXT", "a.c", "MAKE.ini"};
   for (int top = 0; top < 12; ++top) {
     for (int below = 0; below < 6; ++below) {
@@ -196,13 +198,33 @@ TEST_F(Walk, RepeatedWalksOfAHostileTreeGiveOneList) {
       {"*.*", "/ZR"},  {"MAKEFILE*.*"},  {"*.*", "/M40"},       {"TOP6\\SUB1\\*.TXT", "/SD"},
       {"TOP9\\*.INI"}, {"*.*", "/W1-3"},
   };
+  // Root reads every directory: the runs then drop to an ordinary user, so that the
+  // locked directories stay locked, with a copy of kob that user may run.
+  const bool asRoot = geteuid() == 0;
+  const std::string kob = tree.Path("kob");
+  if (asRoot) {
+    std::filesystem::copy_file(std::string(KOB_BIN_DIR) + "/kob", kob);
+    chmod(kob.c_str(), 0755);
+    chmod(tree.root().c_str(), 0755);
+  }
+  auto run = [&](const std::vector<std::string>& search, const char* readAhead) {
+    const std::map<std::string, std::string> environment = {
+        {"KOB_DRIVES", "C=" + tree.Path("c")}, {"KOB_WALK_READ_AHEAD", readAhead}};
+    if (!asRoot) return RunKob(search, tree.Path("c"), environment);
+    std::vector<std::string> arguments = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                          kob};
+    arguments.insert(arguments.end(), search.begin(), search.end());
+    return RunProgram("/usr/bin/setpriv", arguments, tree.Path("c"), environment);
+  };
   for (const std::vector<std::string>& search : searches) {
     const std::string what = search[0] + (search.size() > 1 ? " " + search[1] : "");
-    RunResult ahead = RunKob(search, tree.Path("c"), {{"KOB_DRIVES", "C=" + tree.Path("c")}});
-    RunResult alone = RunKob(search, tree.Path("c"), {{"KOB_DRIVES", "C=" + tree.Path("c")}});
-    EXPECT_EQ(ahead.exitCode, alone.exitCode) << what;
+    RunResult ahead = run(search, "1");
+    RunResult alone = run(search, "0");
+    EXPECT_EQ(ahead.exitCode, alone.exitCode) << what << alone.err;
     EXPECT_EQ(ahead.out, alone.out) << what;
     EXPECT_FALSE(alone.out.empty()) << what;
+    EXPECT_EQ(alone.out.find("INSIDE.TXT"), std::string::npos) << what;
+    EXPECT_EQ(alone.out.find("DEEPER"), std::string::npos) << what;
   }
   chmod(tree.Path("c/top3/locked").c_str(), 0755);
   chmod(tree.Path("c/top5/Sub2/shut").c_str(), 0755);
