@@ -109,9 +109,8 @@ char FirstLetter(const std::string& text, char fallback) {
 int WalkDrive(char letter, const PreparedPattern& pattern) {
   std::string remembered;
   const bool known = DosGetCurrentDirectory(letter, &remembered) == kDosOk;
-  const int result =
-      Walk(std::string(1, letter) + ":" + pattern.startDirectory, pattern.walkSpec, Handler,
-           HandlerDetailsWanted);
+  const int result = Walk(std::string(1, letter) + ":" + pattern.startDirectory, pattern.walkSpec,
+                          Handler, HandlerDetailsWanted);
   if (known) DosChangeDirectory(remembered.c_str());
   return result;
 }

@@ -54,8 +54,8 @@ ssize_t ReadXattrAt(int directory, const std::string& hostName, const std::strin
                     char* value, size_t size) {
   if (directory >= 0 && !noGetXattrAt.load(std::memory_order_relaxed)) {
     XattrArguments arguments{reinterpret_cast<uint64_t>(value), static_cast<uint32_t>(size), 0};
-    const long length = syscall(kGetXattrAt, directory, hostName.c_str(), 0, kXattrName,
-                                &arguments, sizeof arguments);
+    const long length = syscall(kGetXattrAt, directory, hostName.c_str(), 0, kXattrName, &arguments,
+                                sizeof arguments);
     if (length >= 0 || errno != ENOSYS) return length;
     noGetXattrAt.store(true, std::memory_order_relaxed);
   }

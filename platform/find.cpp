@@ -326,7 +326,8 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
   std::string host = JoinHost(parent.hostDirectory, entry.hostName);
   auto state = std::make_shared<DosFindState>();
   std::shared_ptr<ListedDirectory> listed;
-  if (parent.ahead.walk) listed = TakeSubdirectory(parent.ahead, directory.listingIndex, &state->ahead);
+  if (parent.ahead.walk)
+    listed = TakeSubdirectory(parent.ahead, directory.listingIndex, &state->ahead);
   if (!listed) {
     listed = EnterDirectory(parent.listed ? parent.listed->directory.get() : nullptr,
                             entry.hostName, host, parent.map->device);

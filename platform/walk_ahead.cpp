@@ -7,13 +7,13 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <time.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
-#include <time.h>
 #include <vector>
 
 #include "platform/attributes.h"
@@ -139,8 +139,8 @@ struct WalkAheadNode {
   size_t listingIndex = 0;  // of its entry in the parent's listing
   std::string hostName, hostPath;
   dev_t device = 0;  // of its parent: it is entered only on that filesystem
-  std::shared_ptr<OpenDirectory> parentDirectory;  // until it is listed
-  std::shared_ptr<ListedDirectory> listed;         // from listed to taken
+  std::shared_ptr<OpenDirectory> parentDirectory;        // until it is listed
+  std::shared_ptr<ListedDirectory> listed;               // from listed to taken
   std::vector<std::shared_ptr<WalkAheadNode>> children;  // its subdirectories, in listing order
   size_t firstLive = 0;  // the children before it are passed and released
 };
@@ -221,9 +221,9 @@ void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
     slot.details = DetailsOf(status, entry.hostName);
     slot.state = DetailsReadAhead::kSizeAndTime;
     if (wanted == DosDetailsWanted::kAll) {
-      slot.storedAttributes =
-          WithStoredAttributesAt(directory, entry.hostName, JoinHost(listed->hostPath, entry.hostName),
-                                 map.device, slot.details.attributes);
+      slot.storedAttributes = WithStoredAttributesAt(directory, entry.hostName,
+                                                     JoinHost(listed->hostPath, entry.hostName),
+                                                     map.device, slot.details.attributes);
       slot.state = DetailsReadAhead::kAll;
     }
   }
@@ -325,8 +325,8 @@ void HelperLoop(WalkAhead* walk) {
 
 }  // namespace
 
-WalkAheadPlace BeginWalkAhead(const std::string& hostPath,
-                              std::shared_ptr<const DirectoryMap> map, const std::string& spec) {
+WalkAheadPlace BeginWalkAhead(const std::string& hostPath, std::shared_ptr<const DirectoryMap> map,
+                              const std::string& spec) {
   const DosWalkPlan& plan = gPlan;
   if (!plan.readAhead || !ReadAheadWanted()) return {};
   auto walk = std::make_shared<WalkAhead>();
@@ -344,17 +344,16 @@ WalkAheadPlace BeginWalkAhead(const std::string& hostPath,
   return {walk, walk->root, std::move(run)};
 }
 
-std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from,
-                                                  size_t listingIndex, WalkAheadPlace* to) {
+std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, size_t listingIndex,
+                                                  WalkAheadPlace* to) {
   WalkAhead& walk = *from.walk;
   std::unique_lock<SpinLock> hold(walk.lock);
   WalkAheadNode& parent = *from.node;
   const auto first = parent.children.begin() + static_cast<long>(parent.firstLive);
-  const auto found = std::lower_bound(
-      first, parent.children.end(), listingIndex,
-      [](const std::shared_ptr<WalkAheadNode>& node, size_t index) {
-        return node->listingIndex < index;
-      });
+  const auto found = std::lower_bound(first, parent.children.end(), listingIndex,
+                                      [](const std::shared_ptr<WalkAheadNode>& node, size_t index) {
+                                        return node->listingIndex < index;
+                                      });
   if (found == parent.children.end() || (*found)->listingIndex != listingIndex) return nullptr;
   // The walker goes through a directory's subdirectories in order: those before this one
   // are done with.

@@ -32,14 +32,14 @@ struct WalkAheadPlace {
 // The read-ahead of a walk from the start directory at hostPath, listed as map, whose
 // scans offer the plain files that match spec (upper case), on the plan DosPlanWalk set
 // last. An empty place when the read-ahead is off.
-WalkAheadPlace BeginWalkAhead(const std::string& hostPath,
-                              std::shared_ptr<const DirectoryMap> map, const std::string& spec);
+WalkAheadPlace BeginWalkAhead(const std::string& hostPath, std::shared_ptr<const DirectoryMap> map,
+                              const std::string& spec);
 
 // The listing of the subdirectory that is entry listingIndex of the directory at `from`,
 // listed now by the caller when nobody has; *to becomes its place. Null when the
 // read-ahead does not know that entry: the caller enters it itself.
-std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from,
-                                                  size_t listingIndex, WalkAheadPlace* to);
+std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, size_t listingIndex,
+                                                  WalkAheadPlace* to);
 
 // The find-first name test of a spec already in upper case (find.cpp).
 bool MatchesUpperSpec(const std::string& spec, const std::string& name);

@@ -31,8 +31,8 @@ bool FilePasses(const DosFindRecord& found) {
 
 bool FiltersReadDetails() {
   const SearchOptions& o = gSearchOptions;
-  return o.weekdays != 0 || o.exclusionSet || o.fromDate || o.toDate || o.onDate ||
-         o.daysBackOn || o.minimumSizeSet || o.maximumSizeSet;
+  return o.weekdays != 0 || o.exclusionSet || o.fromDate || o.toDate || o.onDate || o.daysBackOn ||
+         o.minimumSizeSet || o.maximumSizeSet;
 }
 
 bool MemberPasses(const MemberRecord& member) {

@@ -208,11 +208,10 @@ TEST_F(Walk, ReadAheadChangesNothingOnAHostileTree) {
     chmod(tree.root().c_str(), 0755);
   }
   auto run = [&](const std::vector<std::string>& search, const char* readAhead) {
-    const std::map<std::string, std::string> environment = {
-        {"KOB_DRIVES", "C=" + tree.Path("c")}, {"KOB_WALK_READ_AHEAD", readAhead}};
+    const std::map<std::string, std::string> environment = {{"KOB_DRIVES", "C=" + tree.Path("c")},
+                                                            {"KOB_WALK_READ_AHEAD", readAhead}};
     if (!asRoot) return RunKob(search, tree.Path("c"), environment);
-    std::vector<std::string> arguments = {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                          kob};
+    std::vector<std::string> arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", kob};
     arguments.insert(arguments.end(), search.begin(), search.end());
     return RunProgram("/usr/bin/setpriv", arguments, tree.Path("c"), environment);
   };
