@@ -18,18 +18,48 @@ std::string PadRight(std::string text, size_t length) {
 
 }  // namespace
 
-std::string ExpandLineTemplate(int position, const std::string& format) {
-  std::string text = format;
-  for (char& c : text) {
+namespace {
+
+// A format with its "$" turned into "~", upper case, and the first place of each
+// variable in it, in order. A list expands one format for every line: it is prepared once.
+struct PreparedFormat {
+  std::string format;
+  std::string text;
+  std::vector<std::pair<size_t, size_t>> places;  // position in text, variable
+};
+
+constexpr std::array<const char*, 12> kVariables = {"~FF", "~FN", "~FX", "~N8", "~X3", "~DN",
+                                                    "~DF", "~CN", "~SZ", "~DT", "~TI", "~AT"};
+
+const PreparedFormat& Prepare(const std::string& format) {
+  static PreparedFormat prepared;
+  if (prepared.format == format && !prepared.text.empty()) return prepared;
+  prepared.format = format;
+  prepared.text = format;
+  for (char& c : prepared.text) {
     if (c == '$') c = '~';
     c = AsciiUpper(c);
   }
+  // The first occurrence of each variable in the format itself; occurrences cannot
+  // overlap, since every variable begins with "~" and holds none.
+  prepared.places.clear();
+  for (size_t v = 0; v < kVariables.size(); ++v) {
+    const size_t at = prepared.text.find(kVariables[v]);
+    if (at != std::string::npos) prepared.places.emplace_back(at, v);
+  }
+  std::sort(prepared.places.begin(), prepared.places.end());
+  return prepared;
+}
+
+}  // namespace
+
+std::string ExpandLineTemplate(int position, const std::string& format) {
+  const PreparedFormat& prepared = Prepare(format);
+  const std::string& text = prepared.text;
   EntryNameParts parts;
   const std::string fullForm = BuildEntryName(position, true, &parts);
   const FileEntry& entry = EntryAt(OrderIndex()[position]);
 
-  static constexpr std::array<const char*, 12> kVariables = {
-      "~FF", "~FN", "~FX", "~N8", "~X3", "~DN", "~DF", "~CN", "~SZ", "~DT", "~TI", "~AT"};
   auto value = [&](size_t variable) -> std::string {
     switch (variable) {
       case 0:
@@ -60,17 +90,10 @@ std::string ExpandLineTemplate(int position, const std::string& format) {
     }
   };
 
-  // The first occurrence of each variable in the format itself; occurrences cannot
-  // overlap, since every variable begins with "~" and holds none.
-  std::vector<std::pair<size_t, size_t>> places;  // position in text, variable
-  for (size_t v = 0; v < kVariables.size(); ++v) {
-    const size_t at = text.find(kVariables[v]);
-    if (at != std::string::npos) places.emplace_back(at, v);
-  }
-  std::sort(places.begin(), places.end());
   std::string expanded;
+  expanded.reserve(text.size() + 96);
   size_t done = 0;
-  for (auto [at, variable] : places) {
+  for (auto [at, variable] : prepared.places) {
     expanded.append(text, done, at - done);
     expanded += value(variable);
     done = at + 3;

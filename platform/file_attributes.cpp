@@ -14,6 +14,7 @@
 
 #include "platform/attributes.h"
 #include "platform/files.h"
+#include "platform/name_map.h"
 #include "platform/resolve.h"
 
 namespace {
@@ -50,27 +51,30 @@ struct XattrArguments {
 };
 std::atomic<bool> noGetXattrAt{false};
 
-ssize_t ReadXattrAt(int directory, const std::string& hostName, const std::string& hostPath,
+// The attribute of the entry name of the open directory `directory`, whose path is
+// directoryPath; with directory -1 and no directoryPath, name is a full path.
+ssize_t ReadXattrAt(int directory, const std::string* directoryPath, const std::string& name,
                     char* value, size_t size) {
   if (directory >= 0 && !noGetXattrAt.load(std::memory_order_relaxed)) {
     XattrArguments arguments{reinterpret_cast<uint64_t>(value), static_cast<uint32_t>(size), 0};
-    const long length = syscall(kGetXattrAt, directory, hostName.c_str(), 0, kXattrName, &arguments,
-                                sizeof arguments);
+    const long length =
+        syscall(kGetXattrAt, directory, name.c_str(), 0, kXattrName, &arguments, sizeof arguments);
     if (length >= 0 || errno != ENOSYS) return length;
     noGetXattrAt.store(true, std::memory_order_relaxed);
   }
-  return getxattr(hostPath.c_str(), kXattrName, value, size);
+  if (!directoryPath) return getxattr(name.c_str(), kXattrName, value, size);
+  return getxattr(JoinHost(*directoryPath, name).c_str(), kXattrName, value, size);
 }
 
 // The value of user.DOSATTRIB: "0x" and one or two hex digits, ended by the end of the
 // value or a NUL (Samba's newer binary form begins with the same text); -1 when absent,
-// unreadable or malformed ("0x127" is no attribute byte, "0x2g" no number). directory,
-// when not -1, is the open directory that holds hostName.
-int ReadDosAttributeXattr(int directory, const std::string& hostName, const std::string& hostPath,
-                          dev_t device) {
+// unreadable or malformed ("0x127" is no attribute byte, "0x2g" no number). The file is
+// named as for ReadXattrAt.
+int ReadDosAttributeXattr(int directory, const std::string* directoryPath,
+                          const std::string& name, dev_t device) {
   if (withoutUserAttributes.Has(device)) return -1;
   char value[64];
-  const ssize_t length = ReadXattrAt(directory, hostName, hostPath, value, sizeof value - 1);
+  const ssize_t length = ReadXattrAt(directory, directoryPath, name, value, sizeof value - 1);
   if (length < 0 && errno == ENOTSUP) withoutUserAttributes.Add(device);
   if (length < 3) return -1;
   value[length] = 0;
@@ -110,12 +114,14 @@ uint8_t DerivedAttributes(const std::string& hostName, mode_t mode) {
 }
 
 uint8_t WithStoredAttributes(const std::string& hostPath, dev_t device, uint8_t derived) {
-  return WithStoredAttributesAt(-1, "", hostPath, device, derived);
+  const int stored = ReadDosAttributeXattr(-1, nullptr, hostPath, device);
+  if (stored < 0) return derived;
+  return static_cast<uint8_t>((stored & kSettable) | (derived & kAttrDirectory));
 }
 
-uint8_t WithStoredAttributesAt(int directory, const std::string& hostName,
-                               const std::string& hostPath, dev_t device, uint8_t derived) {
-  const int stored = ReadDosAttributeXattr(directory, hostName, hostPath, device);
+uint8_t WithStoredAttributesAt(int directory, const std::string& directoryPath,
+                               const std::string& hostName, dev_t device, uint8_t derived) {
+  const int stored = ReadDosAttributeXattr(directory, &directoryPath, hostName, device);
   if (stored < 0) return derived;
   return static_cast<uint8_t>((stored & kSettable) | (derived & kAttrDirectory));
 }
@@ -172,7 +178,7 @@ int DosSetAttributes(const char* path, uint8_t attributes) {
   struct stat future = status;
   future.st_mode = (status.st_mode & ~static_cast<mode_t>(07777)) | mode;
   const uint8_t wanted = static_cast<uint8_t>(attributes | (directory ? kAttrDirectory : 0));
-  const bool carries = ReadDosAttributeXattr(-1, "", resolved.hostPath, status.st_dev) >= 0;
+  const bool carries = ReadDosAttributeXattr(-1, nullptr, resolved.hostPath, status.st_dev) >= 0;
   if (carries || DerivedAttributes(resolved.hostName, future.st_mode) != wanted) {
     if (!WriteDosAttributeXattr(resolved.hostPath, attributes))
       return errno == ENOTSUP ? kDosNotSupported : kDosAccessDenied;

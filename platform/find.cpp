@@ -65,6 +65,7 @@ bool PartMatches(std::string_view pattern, std::string_view text) {
 
 // spec upper case.
 bool Matches(const std::string& spec, const std::string& name) {
+  if (spec == "*.*") return true;  // a walk's spec: every name
   const NameParts pattern = Split(spec), parts = Split(name);
   return PartMatches(pattern.name, parts.name) && PartMatches(pattern.extension, parts.extension);
 }
@@ -295,8 +296,8 @@ int DosCompleteFindRecord(DosFindRecord* record) {
   if (!record->state) return kDosFileNotFound;
   const DosFindState& state = *record->state;
   const NameMapEntry& entry = state.map->entries[record->listingIndex];
-  const std::string host = JoinHost(state.hostDirectory, entry.hostName);
   if (record->attributes & kAttrDirectory) {
+    const std::string host = JoinHost(state.hostDirectory, entry.hostName);
     struct stat status;
     if (lstat(host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
         status.st_dev != state.map->device)
@@ -311,8 +312,9 @@ int DosCompleteFindRecord(DosFindRecord* record) {
     record->complete = true;
     return kDosOk;
   }
-  record->attributes = WithStoredAttributesAt(state.Descriptor(), entry.hostName, host,
-                                              state.map->device, record->attributes);
+  record->attributes = WithStoredAttributesAt(state.Descriptor(), state.hostDirectory,
+                                              entry.hostName, state.map->device,
+                                              record->attributes);
   record->complete = true;
   return kDosOk;
 }
@@ -329,8 +331,9 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
   if (parent.ahead.walk)
     listed = TakeSubdirectory(parent.ahead, directory.listingIndex, &state->ahead);
   if (!listed) {
-    listed = EnterDirectory(parent.listed ? parent.listed->directory.get() : nullptr,
-                            entry.hostName, host, parent.map->device);
+    listed = std::make_shared<ListedDirectory>();
+    EnterDirectory(parent.listed ? parent.listed->directory.get() : nullptr, entry.hostName, host,
+                   parent.map->device, listed.get());
   }
   if (!listed->map) return kDosPathNotFound;
   state->map = listed->map;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <list>
@@ -125,7 +126,7 @@ size_t TailPosition(const std::string& name) {
 // its entries up by position alone.
 std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& status,
                                             int64_t listedAt, bool indexed = true) {
-  static uint64_t serials = 0;
+  static std::atomic<uint64_t> serials{0};  // a walk lists on two threads
   auto map = std::make_shared<DirectoryMap>();
   map->serial = ++serials;
   map->device = status.st_dev;
@@ -133,25 +134,27 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
   map->modifiedNanoseconds = Nanoseconds(status.st_mtim);
   map->listedNanoseconds = listedAt;
   alignas(8) char buffer[32768];
-  std::vector<NameMapEntry> listed;
   long got;
   while ((got = syscall(SYS_getdents64, descriptor, buffer, sizeof buffer)) > 0) {
-    for (long at = 0; at < got;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      const char* name = entry->d_name;
-      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-      listed.push_back({name, std::string(), entry->d_type});
-    }
+    const auto each = [&](auto&& use) {
+      for (long at = 0; at < got;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+        at += entry->d_reclen;
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        use(*entry);
+      }
+    };
+    size_t count = 0;
+    each([&](const dirent64&) { ++count; });
+    map->entries.reserve(map->entries.size() + count);
+    each([&](const dirent64& entry) {
+      map->entries.push_back({entry.d_name, std::string(), entry.d_type});
+    });
   }
   if (got < 0) return nullptr;
-  // Sorted through an index, so that the names are moved once.
-  std::vector<uint32_t> order(listed.size());
-  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&](uint32_t a, uint32_t b) { return listed[a].hostName < listed[b].hostName; });
-  map->entries.reserve(listed.size());
-  for (uint32_t i : order) map->entries.push_back(std::move(listed[i]));
+  std::sort(map->entries.begin(), map->entries.end(),
+            [](const NameMapEntry& a, const NameMapEntry& b) { return a.hostName < b.hostName; });
 
   // Natural names first, in byte order; then tails for the rest, lowest free first. An
   // entry waiting for a tail holds its natural name meanwhile.
@@ -305,7 +308,12 @@ void ForgetAllDirectories() {
 }
 
 std::string JoinHost(const std::string& directory, const std::string& name) {
-  return directory == "/" ? "/" + name : directory + "/" + name;
+  std::string path;
+  path.reserve(directory.size() + 1 + name.size());
+  if (directory != "/") path = directory;
+  path += '/';
+  path += name;
+  return path;
 }
 
 std::string NaturalDosName(const std::string& hostName) {

@@ -12,23 +12,20 @@ OpenDirectory::~OpenDirectory() {
   if (descriptor >= 0) close(descriptor);
 }
 
-std::shared_ptr<ListedDirectory> EnterDirectory(const OpenDirectory* parent,
-                                                const std::string& hostName,
-                                                const std::string& hostPath, dev_t device) {
-  auto listed = std::make_shared<ListedDirectory>();
+void EnterDirectory(const OpenDirectory* parent, const std::string& hostName,
+                    const std::string& hostPath, dev_t device, ListedDirectory* listed) {
   listed->hostPath = hostPath;
   constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
   const int descriptor = parent && parent->descriptor >= 0
                              ? openat(parent->descriptor, hostName.c_str(), kFlags)
                              : open(hostPath.c_str(), kFlags);
-  if (descriptor < 0) return listed;
+  if (descriptor < 0) return;
   auto directory = std::make_shared<OpenDirectory>(descriptor);
   struct stat status;
   // a mount point leads onto another drive's filesystem
-  if (fstat(descriptor, &status) != 0 || status.st_dev != device) return listed;
+  if (fstat(descriptor, &status) != 0 || status.st_dev != device) return;
   listed->map = ListOpenDirectory(descriptor, status);
   if (listed->map) listed->directory = std::move(directory);
-  return listed;
 }
 
 EntryDetails DetailsOf(const struct statx& status, const std::string& hostName) {

@@ -60,7 +60,7 @@ struct ListedDirectory {
 };
 
 // Enters hostPath, a subdirectory of the open directory parent (or, without one, by its
-// full path): never through a link, never onto another filesystem than device's.
-std::shared_ptr<ListedDirectory> EnterDirectory(const OpenDirectory* parent,
-                                                const std::string& hostName,
-                                                const std::string& hostPath, dev_t device);
+// full path): never through a link, never onto another filesystem than device's. Fills
+// *listed, whose directory and map stay null when it cannot be entered.
+void EnterDirectory(const OpenDirectory* parent, const std::string& hostName,
+                    const std::string& hostPath, dev_t device, ListedDirectory* listed);

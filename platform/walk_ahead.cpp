@@ -183,6 +183,9 @@ std::vector<std::shared_ptr<WalkAheadNode>> SubdirectoriesOf(const WalkAhead& wa
                                                              int level) {
   std::vector<std::shared_ptr<WalkAheadNode>> children;
   const DirectoryMap& map = *listed.map;
+  size_t count = 0;
+  for (const NameMapEntry& entry : map.entries) count += entry.type == DT_DIR;
+  children.reserve(count);
   for (size_t i = 0; i < map.entries.size(); ++i) {
     const NameMapEntry& entry = map.entries[i];
     if (entry.type != DT_DIR && entry.type != DT_UNKNOWN) continue;
@@ -221,8 +224,7 @@ void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
     slot.details = DetailsOf(status, entry.hostName);
     slot.state = DetailsReadAhead::kSizeAndTime;
     if (wanted == DosDetailsWanted::kAll) {
-      slot.storedAttributes = WithStoredAttributesAt(directory, entry.hostName,
-                                                     JoinHost(listed->hostPath, entry.hostName),
+      slot.storedAttributes = WithStoredAttributesAt(directory, listed->hostPath, entry.hostName,
                                                      map.device, slot.details.attributes);
       slot.state = DetailsReadAhead::kAll;
     }
@@ -232,10 +234,9 @@ void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
 // Lists node: called without the lock, by the thread that claimed it.
 std::shared_ptr<ListedDirectory> ListNode(const WalkAhead& walk, const WalkAheadNode& node,
                                           std::vector<std::shared_ptr<WalkAheadNode>>* children) {
-  std::shared_ptr<ListedDirectory> entered =
-      EnterDirectory(node.parentDirectory.get(), node.hostName, node.hostPath, node.device);
   std::shared_ptr<ListedDirectory> listed = Make<ListedDirectory>(walk.yard);
-  *listed = std::move(*entered);
+  EnterDirectory(node.parentDirectory.get(), node.hostName, node.hostPath, node.device,
+                 listed.get());
   if (!listed->map) return listed;
   ReadDetails(walk, listed.get());
   if (node.level < walk.plan.deepestLevel) *children = SubdirectoriesOf(walk, *listed, node.level);

@@ -21,34 +21,56 @@ void SplitName(std::string_view name, std::string* base, std::string* extension)
   }
 }
 
-bool MatchParts(const char* name, const char* pattern, bool phonetic) {
-  if (!phonetic && std::strcmp(pattern, "*.*") == 0) return true;
-  if (!phonetic) {
-    // "*TEXT*" with no extension of its own: the name holds TEXT anywhere. The common
-    // contains test, asked of every file of a walk, so it copies nothing.
-    const std::string_view whole(pattern);
-    if (whole.size() > 2 && whole.front() == '*' && whole.back() == '*' &&
-        whole.find('.') == std::string_view::npos) {
-      return std::string_view(name).find(whole.substr(1, whole.size() - 2)) !=
-             std::string_view::npos;
+struct Parts {
+  std::string_view base, extension;
+};
+
+// SplitName without copies.
+Parts SplitView(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+// WildMatch on parts of names: the end of a part stands where WildMatch sees the NUL.
+bool WildMatchParts(std::string_view text, std::string_view wildcard) {
+  const auto at = [](std::string_view part, size_t i) { return i < part.size() ? part[i] : '\0'; };
+  size_t t = 0, w = 0;
+  while (at(text, t)) {
+    if (at(wildcard, w) == '*') {
+      ++w;
+      if (at(wildcard, w) == 0) return true;
+      const char c = at(wildcard, w);
+      while (at(text, t) && at(text, t) != c) ++t;
+      if (at(text, t) == 0) return at(wildcard, w + 1) == 0 || at(wildcard, w + 1) == '*';
     }
+    if (at(wildcard, w) != '?' && at(wildcard, w) != at(text, t)) return false;
+    ++t;
+    ++w;
   }
-  std::string base, extension;
-  SplitName(name, &base, &extension);
+  return w >= wildcard.size() || wildcard.substr(w) == "*";
+}
+
+// Asked of every file of a walk: it copies nothing.
+bool MatchParts(const char* name, const char* pattern, bool phonetic) {
   if (phonetic) {
     if (!gSearchOptions.phoneticKeyValid) return false;
+    std::string base, extension;
+    SplitName(name, &base, &extension);
     char key[5];
     std::memcpy(key, gSearchOptions.phoneticKey, sizeof key);
     return PhoneticKey(base.c_str(), key, PhoneticMode::kCompare);
   }
-  std::string patternBase, patternExtension;
-  SplitName(pattern, &patternBase, &patternExtension);
-  if (patternBase.size() > 2 && patternBase.front() == '*' && patternBase.back() == '*') {
-    std::string_view inner(patternBase.data() + 1, patternBase.size() - 2);
-    return std::string_view(name).find(inner) != std::string_view::npos;
+  if (std::strcmp(pattern, "*.*") == 0) return true;
+  const Parts wanted = SplitView(pattern);
+  if (wanted.base.size() > 2 && wanted.base.front() == '*' && wanted.base.back() == '*') {
+    // "*TEXT*": the name holds TEXT anywhere
+    return std::string_view(name).find(wanted.base.substr(1, wanted.base.size() - 2)) !=
+           std::string_view::npos;
   }
-  return WildMatch(extension.c_str(), patternExtension.c_str()) &&
-         WildMatch(base.c_str(), patternBase.c_str());
+  const Parts parts = SplitView(name);
+  return WildMatchParts(parts.extension, wanted.extension) &&
+         WildMatchParts(parts.base, wanted.base);
 }
 
 bool IsVowel(char c) {

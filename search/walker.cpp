@@ -33,8 +33,12 @@ bool KeyPressed() {
 }
 
 std::string JoinPath(const std::string& directory, const std::string& name) {
-  if (!directory.empty() && directory.back() == '\\') return directory + name;
-  return directory + "\\" + name;
+  std::string path;
+  path.reserve(directory.size() + 1 + name.size());
+  path = directory;
+  if (path.empty() || path.back() != '\\') path += '\\';
+  path += name;
+  return path;
 }
 
 // Offers this directory's files that match spec. With subdirectories given the same
