@@ -41,6 +41,17 @@ void ConsoleWriteChar(char c) {
 }
 
 void ConsoleWrite(const std::string& text) {
+  ConsoleBuffer& buffer = Buffer();
+  if (!ConsoleHandleIsTerminal(buffer.handle) || text.find('\n') == std::string::npos) {
+    // a file or a pipe, or no line end: the text joins the buffer whole
+    if (!buffer.exitHook) {
+      buffer.exitHook = true;
+      std::atexit(ConsoleFlush);
+    }
+    buffer.pending += text;
+    if (buffer.pending.size() >= kFlushAt) ConsoleFlush();
+    return;
+  }
   for (char c : text) ConsoleWriteChar(c);
 }
 

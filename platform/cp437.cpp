@@ -133,7 +133,13 @@ void AppendUtf8(std::string* out, char32_t c) {
 std::string Cp437ToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) AppendUtf8(&out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      out.push_back(c);
+    } else {
+      AppendUtf8(&out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+    }
+  }
   return out;
 }
 

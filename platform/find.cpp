@@ -118,8 +118,9 @@ int Step(DosFindRecord* record) {
     }
     if (index - 2 >= map.entries.size()) return kDosNoMoreFiles;
     const NameMapEntry& entry = map.entries[index - 2];
+    const std::string& dosName = DosNameOf(map, entry, &record->name);
     // The name and the listing's type decide first: only a candidate costs a system call.
-    const bool named = Matches(state.spec, entry.dosName);
+    const bool named = Matches(state.spec, dosName);
     if (!named && !(state.everySubdirectory && MayBeSubdirectory(entry.type))) continue;
     if (entry.type == DT_DIR && !(state.attributes & kAttrDirectory)) continue;
     record->listingIndex = index - 2;
@@ -127,7 +128,7 @@ int Step(DosFindRecord* record) {
     if (state.deferDetails && state.everySubdirectory && entry.type == DT_DIR) {
       // Entering it checks what a status would: that it is still a directory of this
       // filesystem.
-      record->name = entry.dosName;
+      if (&dosName != &record->name) record->name = dosName;
       record->attributes = kAttrDirectory;
       record->time = record->date = 0;
       record->size = 0;
@@ -138,7 +139,7 @@ int Step(DosFindRecord* record) {
     if (named && state.deferDetails && entry.type == DT_REG) {
       // Its attributes can only be read-only, hidden, system and archive, all of them
       // selected: nothing here needs its status yet.
-      record->name = entry.dosName;
+      if (&dosName != &record->name) record->name = dosName;
       record->attributes = 0;
       record->time = record->date = 0;
       record->size = 0;
@@ -158,7 +159,7 @@ int Step(DosFindRecord* record) {
     }
     const uint8_t attributes = HostAttributes(host, entry.hostName, status);
     if (!Selected(attributes, state.attributes)) continue;
-    Fill(record, entry.dosName, attributes, status);
+    Fill(record, dosName, attributes, status);
     return kDosOk;
   }
 }
@@ -302,7 +303,9 @@ int DosCompleteFindRecord(DosFindRecord* record) {
     if (lstat(host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
         status.st_dev != state.map->device)
       return kDosFileNotFound;
-    Fill(record, entry.dosName, HostAttributes(host, entry.hostName, status), status);
+    std::string scratch;
+    Fill(record, DosNameOf(*state.map, entry, &scratch), HostAttributes(host, entry.hostName, status),
+         status);
     return kDosOk;
   }
   if (DosCompleteSizeAndTime(record) != kDosOk) return kDosFileNotFound;

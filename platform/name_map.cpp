@@ -121,6 +121,46 @@ size_t TailPosition(const std::string& name) {
   return dot == std::string::npos || dot == 0 ? name.size() : dot;
 }
 
+bool IsPlainName(const std::string& name) {
+  for (const char c : name) {
+    if (c < 0x20 || c > 0x7E || c == '\\') return false;
+  }
+  return true;
+}
+
+int CompareUpper(const std::string& a, const std::string& b) {
+  const size_t length = std::min(a.size(), b.size());
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char x = AsciiUpper(a[i]), y = AsciiUpper(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// True when every name is plain, none names a device and no two differ in case alone:
+// each DOS name is then its host name upper-cased, with no tail.
+bool NeedNoTails(const std::vector<NameMapEntry>& entries) {
+  std::string upper;
+  for (const NameMapEntry& entry : entries) {
+    if (!IsPlainName(entry.hostName)) return false;
+    const size_t at = TailPosition(entry.hostName);
+    if (at == 3 || at == 4) {
+      NaturalDosNameInto(entry.hostName, &upper);
+      if (IsDeviceName(upper)) return false;
+    }
+  }
+  std::vector<const std::string*> names;
+  names.reserve(entries.size());
+  for (const NameMapEntry& entry : entries) names.push_back(&entry.hostName);
+  std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) {
+    return CompareUpper(*a, *b) < 0;
+  });
+  for (size_t i = 1; i < names.size(); ++i) {
+    if (CompareUpper(*names[i], *names[i - 1]) == 0) return false;
+  }
+  return true;
+}
+
 // Reads the open directory descriptor, whose status is given; the descriptor stays open.
 // With indexed false the map gets no byDosName index unless names collide: a walk looks
 // its entries up by position alone.
@@ -156,23 +196,13 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
   std::sort(map->entries.begin(), map->entries.end(),
             [](const NameMapEntry& a, const NameMapEntry& b) { return a.hostName < b.hostName; });
 
+  if (!indexed && NeedNoTails(map->entries)) {
+    map->dosNamesMade = true;
+    return map;
+  }
   // Natural names first, in byte order; then tails for the rest, lowest free first. An
   // entry waiting for a tail holds its natural name meanwhile.
-  bool clash = false;
-  for (NameMapEntry& entry : map->entries) {
-    entry.dosName = NaturalDosName(entry.hostName);
-    clash = clash || IsDeviceName(entry.dosName);
-  }
-  if (!indexed && !clash) {
-    // Without an index the names are checked for clashes in their sorted order.
-    std::vector<const std::string*> names;
-    names.reserve(map->entries.size());
-    for (const NameMapEntry& entry : map->entries) names.push_back(&entry.dosName);
-    std::sort(names.begin(), names.end(),
-              [](const std::string* a, const std::string* b) { return *a < *b; });
-    for (size_t i = 1; i < names.size() && !clash; ++i) clash = *names[i] == *names[i - 1];
-    if (!clash) return map;
-  }
+  for (NameMapEntry& entry : map->entries) entry.dosName = NaturalDosName(entry.hostName);
   std::vector<size_t> pending;
   map->byDosName.reserve(map->entries.size());
   for (size_t i = 0; i < map->entries.size(); ++i) {
@@ -203,8 +233,9 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
 const NameMapEntry* DirectoryMap::FindDos(const std::string& dosName) const {
   if (byDosName.empty()) {
     // a walk's listing, whose names need no tails
+    std::string scratch;
     for (const NameMapEntry& entry : entries) {
-      if (entry.dosName == dosName) return &entry;
+      if (DosNameOf(*this, entry, &scratch) == dosName) return &entry;
     }
     return nullptr;
   }
@@ -317,18 +348,33 @@ std::string JoinHost(const std::string& directory, const std::string& name) {
 }
 
 std::string NaturalDosName(const std::string& hostName) {
+  std::string out;
+  NaturalDosNameInto(hostName, &out);
+  return out;
+}
+
+const std::string& DosNameOf(const DirectoryMap& map, const NameMapEntry& entry,
+                             std::string* scratch) {
+  if (!map.dosNamesMade) return entry.dosName;
+  *scratch = entry.hostName;
+  for (char& c : *scratch) c = AsciiUpper(c);
+  return *scratch;
+}
+
+void NaturalDosNameInto(const std::string& hostName, std::string* dosName) {
   // Most names are ASCII: changed in place, without decoding.
   const auto ascii = [](char c) {
     if (c < 0x20 || c == 0x7F || c == '\\' || c == '/') return '_';
     return AsciiUpper(c);
   };
-  std::string out = hostName;
+  std::string& out = *dosName;
+  out = hostName;
   size_t at = 0;
   while (at < out.size() && static_cast<unsigned char>(out[at]) < 0x80) {
     out[at] = ascii(out[at]);
     ++at;
   }
-  if (at == out.size()) return out;
+  if (at == out.size()) return;
   out.resize(at);
   while (at < hostName.size()) {
     const char plain = hostName[at];
@@ -341,7 +387,6 @@ std::string NaturalDosName(const std::string& hostName) {
     int byte = c < 0 ? -1 : UnicodeToCp437(static_cast<char32_t>(c));
     out.push_back(byte < 0 ? '_' : AsciiUpper(static_cast<char>(byte)));
   }
-  return out;
 }
 
 std::string HostNameOfDosName(const std::string& dosName) {

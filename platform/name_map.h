@@ -21,7 +21,7 @@
 
 struct NameMapEntry {
   std::string hostName;
-  std::string dosName;  // code page 437, upper case
+  std::string dosName;  // code page 437, upper case; empty in a walk's listing (DosNameOf)
   uint8_t type;         // DT_REG, DT_DIR, DT_LNK, ... as the listing gave it; DT_UNKNOWN
 };
 
@@ -29,6 +29,10 @@ struct DirectoryMap {
   std::vector<NameMapEntry> entries;  // in the byte order of host names
   // Empty in a walk's listing whose names need no tails (ListOpenDirectory).
   std::unordered_map<std::string, uint32_t> byDosName;
+  // A walk's listing of plain names (printable ASCII, no backslash) that need no tails:
+  // each DOS name is its host name upper-cased, made when asked for (DosNameOf) rather
+  // than kept.
+  bool dosNamesMade = false;
   dev_t device = 0;  // the directory's own filesystem
   ino_t inode = 0;
   uint64_t serial = 0;  // distinct for every listing the program takes
@@ -61,6 +65,11 @@ std::string JoinHost(const std::string& directory, const std::string& hostName);
 
 // The DOS name a host name gets when nothing collides with it.
 std::string NaturalDosName(const std::string& hostName);
+void NaturalDosNameInto(const std::string& hostName, std::string* dosName);
+// The DOS name of an entry of map: its dosName, or in a listing that makes them, the name
+// made into *scratch.
+const std::string& DosNameOf(const DirectoryMap& map, const NameMapEntry& entry,
+                             std::string* scratch);
 // The host name a DOS name written by the program creates (case as written).
 std::string HostNameOfDosName(const std::string& dosName);
 // The devices of every directory: NUL, CON, PRN and LPT1-LPT9, with any extension.

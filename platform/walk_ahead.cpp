@@ -186,10 +186,12 @@ std::vector<std::shared_ptr<WalkAheadNode>> SubdirectoriesOf(const WalkAhead& wa
   size_t count = 0;
   for (const NameMapEntry& entry : map.entries) count += entry.type == DT_DIR;
   children.reserve(count);
+  std::string scratch;
   for (size_t i = 0; i < map.entries.size(); ++i) {
     const NameMapEntry& entry = map.entries[i];
     if (entry.type != DT_DIR && entry.type != DT_UNKNOWN) continue;
-    if (entry.dosName.empty() || entry.dosName[0] == '.') continue;
+    const std::string& dosName = DosNameOf(map, entry, &scratch);
+    if (dosName.empty() || dosName[0] == '.') continue;
     std::shared_ptr<WalkAheadNode> child = Make<WalkAheadNode>(walk.yard);
     child->level = level + 1;
     child->listingIndex = i;
@@ -207,10 +209,13 @@ void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
   if (!walk.plan.detailsWanted || !listed->directory) return;
   const DirectoryMap& map = *listed->map;
   const int directory = listed->directory->descriptor;
+  std::string scratch;
   for (size_t i = 0; i < map.entries.size(); ++i) {
     const NameMapEntry& entry = map.entries[i];
-    if (entry.type != DT_REG || !MatchesUpperSpec(walk.spec, entry.dosName)) continue;
-    const DosDetailsWanted wanted = walk.plan.detailsWanted(entry.dosName);
+    if (entry.type != DT_REG) continue;
+    const std::string& dosName = DosNameOf(map, entry, &scratch);
+    if (!MatchesUpperSpec(walk.spec, dosName)) continue;
+    const DosDetailsWanted wanted = walk.plan.detailsWanted(dosName);
     if (wanted == DosDetailsWanted::kNone) continue;
     if (listed->details.empty()) listed->details.resize(map.entries.size());
     DetailsReadAhead& slot = listed->details[i];
