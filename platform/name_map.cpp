@@ -128,17 +128,23 @@ bool IsPlainName(const std::string& name) {
   return true;
 }
 
-int CompareUpper(const std::string& a, const std::string& b) {
-  const size_t length = std::min(a.size(), b.size());
-  for (size_t i = 0; i < length; ++i) {
-    const unsigned char x = AsciiUpper(a[i]), y = AsciiUpper(b[i]);
-    if (x != y) return x < y ? -1 : 1;
+bool EqualUpper(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  return true;
+}
+
+uint64_t HashUpper(const std::string& name) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ull;
+  return hash;
 }
 
 // True when every name is plain, none names a device and no two differ in case alone:
-// each DOS name is then its host name upper-cased, with no tail.
+// each DOS name is then its host name upper-cased, with no tail. Names are compared
+// through a small hash table of their upper-case forms.
 bool NeedNoTails(const std::vector<NameMapEntry>& entries) {
   std::string upper;
   for (const NameMapEntry& entry : entries) {
@@ -149,16 +155,45 @@ bool NeedNoTails(const std::vector<NameMapEntry>& entries) {
       if (IsDeviceName(upper)) return false;
     }
   }
-  std::vector<const std::string*> names;
-  names.reserve(entries.size());
-  for (const NameMapEntry& entry : entries) names.push_back(&entry.hostName);
-  std::sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) {
-    return CompareUpper(*a, *b) < 0;
-  });
-  for (size_t i = 1; i < names.size(); ++i) {
-    if (CompareUpper(*names[i], *names[i - 1]) == 0) return false;
+  size_t slots = 16;
+  while (slots < entries.size() * 2) slots *= 2;
+  std::vector<uint32_t> table(slots, 0);  // entry index + 1; 0 for a free slot
+  for (uint32_t i = 0; i < entries.size(); ++i) {
+    for (size_t slot = HashUpper(entries[i].hostName) & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+      if (table[slot] == 0) {
+        table[slot] = i + 1;
+        break;
+      }
+      if (EqualUpper(entries[table[slot] - 1].hostName, entries[i].hostName)) return false;
+    }
   }
   return true;
+}
+
+// Sorts entries into the byte order of their host names: through keys of the first eight
+// bytes, so that most comparisons are one of two numbers, and each entry is moved once.
+void SortByHostName(std::vector<NameMapEntry>* entries) {
+  struct Key {
+    uint64_t prefix;
+    uint32_t index;
+  };
+  std::vector<Key> keys(entries->size());
+  for (uint32_t i = 0; i < keys.size(); ++i) {
+    const std::string& name = (*entries)[i].hostName;
+    uint64_t prefix = 0;
+    for (size_t b = 0; b < 8; ++b) {
+      prefix = (prefix << 8) | (b < name.size() ? static_cast<unsigned char>(name[b]) : 0);
+    }
+    keys[i] = {prefix, i};
+  }
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return (*entries)[a.index].hostName < (*entries)[b.index].hostName;
+  });
+  std::vector<NameMapEntry> sorted;
+  sorted.reserve(entries->size());
+  for (const Key& key : keys) sorted.push_back(std::move((*entries)[key.index]));
+  entries->swap(sorted);
 }
 
 // Reads the open directory descriptor, whose status is given; the descriptor stays open.
@@ -193,8 +228,7 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
     });
   }
   if (got < 0) return nullptr;
-  std::sort(map->entries.begin(), map->entries.end(),
-            [](const NameMapEntry& a, const NameMapEntry& b) { return a.hostName < b.hostName; });
+  SortByHostName(&map->entries);
 
   if (!indexed && NeedNoTails(map->entries)) {
     map->dosNamesMade = true;
