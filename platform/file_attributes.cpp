@@ -70,8 +70,8 @@ ssize_t ReadXattrAt(int directory, const std::string* directoryPath, const std::
 // value or a NUL (Samba's newer binary form begins with the same text); -1 when absent,
 // unreadable or malformed ("0x127" is no attribute byte, "0x2g" no number). The file is
 // named as for ReadXattrAt.
-int ReadDosAttributeXattr(int directory, const std::string* directoryPath,
-                          const std::string& name, dev_t device) {
+int ReadDosAttributeXattr(int directory, const std::string* directoryPath, const std::string& name,
+                          dev_t device) {
   if (withoutUserAttributes.Has(device)) return -1;
   char value[64];
   const ssize_t length = ReadXattrAt(directory, directoryPath, name, value, sizeof value - 1);

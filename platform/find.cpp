@@ -304,8 +304,8 @@ int DosCompleteFindRecord(DosFindRecord* record) {
         status.st_dev != state.map->device)
       return kDosFileNotFound;
     std::string scratch;
-    Fill(record, DosNameOf(*state.map, entry, &scratch), HostAttributes(host, entry.hostName, status),
-         status);
+    Fill(record, DosNameOf(*state.map, entry, &scratch),
+         HostAttributes(host, entry.hostName, status), status);
     return kDosOk;
   }
   if (DosCompleteSizeAndTime(record) != kDosOk) return kDosFileNotFound;
@@ -315,9 +315,9 @@ int DosCompleteFindRecord(DosFindRecord* record) {
     record->complete = true;
     return kDosOk;
   }
-  record->attributes = WithStoredAttributesAt(state.Descriptor(), state.hostDirectory,
-                                              entry.hostName, state.map->device,
-                                              record->attributes);
+  record->attributes =
+      WithStoredAttributesAt(state.Descriptor(), state.hostDirectory, entry.hostName,
+                             state.map->device, record->attributes);
   record->complete = true;
   return kDosOk;
 }

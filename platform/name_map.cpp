@@ -138,7 +138,8 @@ bool EqualUpper(const std::string& a, const std::string& b) {
 
 uint64_t HashUpper(const std::string& name) {
   uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ull;
+  for (const char c : name)
+    hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ull;
   return hash;
 }
 
@@ -159,7 +160,8 @@ bool NeedNoTails(const std::vector<NameMapEntry>& entries) {
   while (slots < entries.size() * 2) slots *= 2;
   std::vector<uint32_t> table(slots, 0);  // entry index + 1; 0 for a free slot
   for (uint32_t i = 0; i < entries.size(); ++i) {
-    for (size_t slot = HashUpper(entries[i].hostName) & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+    for (size_t slot = HashUpper(entries[i].hostName) & (slots - 1);;
+         slot = (slot + 1) & (slots - 1)) {
       if (table[slot] == 0) {
         table[slot] = i + 1;
         break;
