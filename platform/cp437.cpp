@@ -79,7 +79,7 @@ int UnicodeToCp437(char32_t character) {
   return found->second;
 }
 
-int32_t DecodeUtf8(const std::string& text, size_t* at) {
+int32_t DecodeUtf8(std::string_view text, size_t* at) {
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
   const size_t start = *at;
   const uint8_t lead = byte(start);

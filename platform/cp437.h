@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The character a code page 437 byte stands for in text: 00h-1Fh and 7Fh are the control
 // characters (line feed, form feed, ...), 80h-FFh the accented letters, box drawing and
@@ -25,5 +26,5 @@ std::string Utf8ToCp437(const std::string& text);
 // Decodes one UTF-8 character at text[*at], advancing *at; -1 (and one byte consumed)
 // where the bytes are not well-formed UTF-8 (overlong forms, surrogates and values past
 // 10FFFFh included).
-int32_t DecodeUtf8(const std::string& text, size_t* at);
+int32_t DecodeUtf8(std::string_view text, size_t* at);
 void AppendUtf8(std::string* out, char32_t character);

@@ -53,16 +53,16 @@ std::atomic<bool> noGetXattrAt{false};
 
 // The attribute of the entry name of the open directory `directory`, whose path is
 // directoryPath; with directory -1 and no directoryPath, name is a full path.
-ssize_t ReadXattrAt(int directory, const std::string* directoryPath, const std::string& name,
-                    char* value, size_t size) {
+ssize_t ReadXattrAt(int directory, const std::string* directoryPath, const char* name, char* value,
+                    size_t size) {
   if (directory >= 0 && !noGetXattrAt.load(std::memory_order_relaxed)) {
     XattrArguments arguments{reinterpret_cast<uint64_t>(value), static_cast<uint32_t>(size), 0};
     const long length =
-        syscall(kGetXattrAt, directory, name.c_str(), 0, kXattrName, &arguments, sizeof arguments);
+        syscall(kGetXattrAt, directory, name, 0, kXattrName, &arguments, sizeof arguments);
     if (length >= 0 || errno != ENOSYS) return length;
     noGetXattrAt.store(true, std::memory_order_relaxed);
   }
-  if (!directoryPath) return getxattr(name.c_str(), kXattrName, value, size);
+  if (!directoryPath) return getxattr(name, kXattrName, value, size);
   return getxattr(JoinHost(*directoryPath, name).c_str(), kXattrName, value, size);
 }
 
@@ -70,7 +70,7 @@ ssize_t ReadXattrAt(int directory, const std::string* directoryPath, const std::
 // value or a NUL (Samba's newer binary form begins with the same text); -1 when absent,
 // unreadable or malformed ("0x127" is no attribute byte, "0x2g" no number). The file is
 // named as for ReadXattrAt.
-int ReadDosAttributeXattr(int directory, const std::string* directoryPath, const std::string& name,
+int ReadDosAttributeXattr(int directory, const std::string* directoryPath, const char* name,
                           dev_t device) {
   if (withoutUserAttributes.Has(device)) return -1;
   char value[64];
@@ -101,7 +101,7 @@ int ReadDosAttributeXattr(int directory, const std::string* directoryPath, const
 
 }  // namespace
 
-uint8_t DerivedAttributes(const std::string& hostName, mode_t mode) {
+uint8_t DerivedAttributes(std::string_view hostName, mode_t mode) {
   uint8_t attributes = 0;
   if (!(mode & S_IWUSR)) attributes |= kAttrReadOnly;
   if (!hostName.empty() && hostName[0] == '.') attributes |= kAttrHidden;
@@ -114,24 +114,24 @@ uint8_t DerivedAttributes(const std::string& hostName, mode_t mode) {
 }
 
 uint8_t WithStoredAttributes(const std::string& hostPath, dev_t device, uint8_t derived) {
-  const int stored = ReadDosAttributeXattr(-1, nullptr, hostPath, device);
+  const int stored = ReadDosAttributeXattr(-1, nullptr, hostPath.c_str(), device);
   if (stored < 0) return derived;
   return static_cast<uint8_t>((stored & kSettable) | (derived & kAttrDirectory));
 }
 
 uint8_t WithStoredAttributesAt(int directory, const std::string& directoryPath,
-                               const std::string& hostName, dev_t device, uint8_t derived) {
+                               const char* hostName, dev_t device, uint8_t derived) {
   const int stored = ReadDosAttributeXattr(directory, &directoryPath, hostName, device);
   if (stored < 0) return derived;
   return static_cast<uint8_t>((stored & kSettable) | (derived & kAttrDirectory));
 }
 
-uint8_t HostAttributes(const std::string& hostPath, const std::string& hostName, dev_t device,
+uint8_t HostAttributes(const std::string& hostPath, std::string_view hostName, dev_t device,
                        mode_t mode) {
   return WithStoredAttributes(hostPath, device, DerivedAttributes(hostName, mode));
 }
 
-uint8_t HostAttributes(const std::string& hostPath, const std::string& hostName,
+uint8_t HostAttributes(const std::string& hostPath, std::string_view hostName,
                        const struct stat& status) {
   return HostAttributes(hostPath, hostName, status.st_dev, status.st_mode);
 }
@@ -178,7 +178,8 @@ int DosSetAttributes(const char* path, uint8_t attributes) {
   struct stat future = status;
   future.st_mode = (status.st_mode & ~static_cast<mode_t>(07777)) | mode;
   const uint8_t wanted = static_cast<uint8_t>(attributes | (directory ? kAttrDirectory : 0));
-  const bool carries = ReadDosAttributeXattr(-1, nullptr, resolved.hostPath, status.st_dev) >= 0;
+  const bool carries =
+      ReadDosAttributeXattr(-1, nullptr, resolved.hostPath.c_str(), status.st_dev) >= 0;
   if (carries || DerivedAttributes(resolved.hostName, future.st_mode) != wanted) {
     if (!WriteDosAttributeXattr(resolved.hostPath, attributes))
       return errno == ENOTSUP ? kDosNotSupported : kDosAccessDenied;

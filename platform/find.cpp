@@ -235,7 +235,7 @@ namespace {
 // scan holds one.
 bool FileStatus(const DosFindState& state, const NameMapEntry& entry, struct statx* status) {
   std::string host;
-  const char* path = entry.hostName.c_str();
+  const char* path = entry.hostName.data();  // the map keeps a NUL after it
   int directory = state.Descriptor();
   if (directory < 0) {
     host = JoinHost(state.hostDirectory, entry.hostName);
@@ -316,7 +316,7 @@ int DosCompleteFindRecord(DosFindRecord* record) {
     return kDosOk;
   }
   record->attributes =
-      WithStoredAttributesAt(state.Descriptor(), state.hostDirectory, entry.hostName,
+      WithStoredAttributesAt(state.Descriptor(), state.hostDirectory, entry.hostName.data(),
                              state.map->device, record->attributes);
   record->complete = true;
   return kDosOk;
@@ -335,8 +335,8 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
     listed = TakeSubdirectory(parent.ahead, directory.listingIndex, &state->ahead);
   if (!listed) {
     listed = std::make_shared<ListedDirectory>();
-    EnterDirectory(parent.listed ? parent.listed->directory.get() : nullptr, entry.hostName, host,
-                   parent.map->device, listed.get());
+    EnterDirectory(parent.listed ? parent.listed->directory.get() : nullptr, entry.hostName.data(),
+                   host, parent.map->device, listed.get());
   }
   if (!listed->map) return kDosPathNotFound;
   state->map = listed->map;

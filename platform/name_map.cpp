@@ -116,19 +116,19 @@ int64_t NowNanoseconds() {
 }
 
 // Where a tail goes: before the last dot, unless that dot opens the name.
-size_t TailPosition(const std::string& name) {
+size_t TailPosition(std::string_view name) {
   const size_t dot = name.rfind('.');
-  return dot == std::string::npos || dot == 0 ? name.size() : dot;
+  return dot == std::string_view::npos || dot == 0 ? name.size() : dot;
 }
 
-bool IsPlainName(const std::string& name) {
+bool IsPlainName(std::string_view name) {
   for (const char c : name) {
     if (c < 0x20 || c > 0x7E || c == '\\') return false;
   }
   return true;
 }
 
-bool EqualUpper(const std::string& a, const std::string& b) {
+bool EqualUpper(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
@@ -136,7 +136,7 @@ bool EqualUpper(const std::string& a, const std::string& b) {
   return true;
 }
 
-uint64_t HashUpper(const std::string& name) {
+uint64_t HashUpper(std::string_view name) {
   uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (const char c : name)
     hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ull;
@@ -172,30 +172,10 @@ bool NeedNoTails(const std::vector<NameMapEntry>& entries) {
   return true;
 }
 
-// Sorts entries into the byte order of their host names: through keys of the first eight
-// bytes, so that most comparisons are one of two numbers, and each entry is moved once.
+// Sorts entries into the byte order of their host names.
 void SortByHostName(std::vector<NameMapEntry>* entries) {
-  struct Key {
-    uint64_t prefix;
-    uint32_t index;
-  };
-  std::vector<Key> keys(entries->size());
-  for (uint32_t i = 0; i < keys.size(); ++i) {
-    const std::string& name = (*entries)[i].hostName;
-    uint64_t prefix = 0;
-    for (size_t b = 0; b < 8; ++b) {
-      prefix = (prefix << 8) | (b < name.size() ? static_cast<unsigned char>(name[b]) : 0);
-    }
-    keys[i] = {prefix, i};
-  }
-  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return (*entries)[a.index].hostName < (*entries)[b.index].hostName;
-  });
-  std::vector<NameMapEntry> sorted;
-  sorted.reserve(entries->size());
-  for (const Key& key : keys) sorted.push_back(std::move((*entries)[key.index]));
-  entries->swap(sorted);
+  std::sort(entries->begin(), entries->end(),
+            [](const NameMapEntry& a, const NameMapEntry& b) { return a.hostName < b.hostName; });
 }
 
 // Reads the open directory descriptor, whose status is given; the descriptor stays open.
@@ -211,6 +191,10 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
   map->modifiedNanoseconds = Nanoseconds(status.st_mtim);
   map->listedNanoseconds = listedAt;
   alignas(8) char buffer[32768];
+  // The names go into the map's one buffer; each entry's view is set once it stops
+  // growing. Each piece of the listing is measured before it is copied.
+  thread_local std::vector<std::pair<uint32_t, uint32_t>> places;  // offset, length of names
+  places.clear();
   long got;
   while ((got = syscall(SYS_getdents64, descriptor, buffer, sizeof buffer)) > 0) {
     const auto each = [&](auto&& use) {
@@ -219,17 +203,27 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
         at += entry->d_reclen;
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-        use(*entry);
+        use(*entry, std::strlen(name));
       }
     };
-    size_t count = 0;
-    each([&](const dirent64&) { ++count; });
+    size_t count = 0, bytes = 0;
+    each([&](const dirent64&, size_t length) {
+      ++count;
+      bytes += length + 1;
+    });
     map->entries.reserve(map->entries.size() + count);
-    each([&](const dirent64& entry) {
-      map->entries.push_back({entry.d_name, std::string(), entry.d_type});
+    map->names.reserve(map->names.size() + bytes);
+    each([&](const dirent64& entry, size_t length) {
+      places.emplace_back(static_cast<uint32_t>(map->names.size()), static_cast<uint32_t>(length));
+      map->names.append(entry.d_name, length + 1);  // with its NUL
+      map->entries.push_back({std::string_view(), std::string(), entry.d_type});
     });
   }
   if (got < 0) return nullptr;
+  for (size_t i = 0; i < places.size(); ++i) {
+    map->entries[i].hostName =
+        std::string_view(map->names.data() + places[i].first, places[i].second);
+  }
   SortByHostName(&map->entries);
 
   if (!indexed && NeedNoTails(map->entries)) {
@@ -374,7 +368,7 @@ void ForgetAllDirectories() {
   while (!cache.empty()) Drop(cache.begin());
 }
 
-std::string JoinHost(const std::string& directory, const std::string& name) {
+std::string JoinHost(const std::string& directory, std::string_view name) {
   std::string path;
   path.reserve(directory.size() + 1 + name.size());
   if (directory != "/") path = directory;
@@ -383,7 +377,7 @@ std::string JoinHost(const std::string& directory, const std::string& name) {
   return path;
 }
 
-std::string NaturalDosName(const std::string& hostName) {
+std::string NaturalDosName(std::string_view hostName) {
   std::string out;
   NaturalDosNameInto(hostName, &out);
   return out;
@@ -397,7 +391,7 @@ const std::string& DosNameOf(const DirectoryMap& map, const NameMapEntry& entry,
   return *scratch;
 }
 
-void NaturalDosNameInto(const std::string& hostName, std::string* dosName) {
+void NaturalDosNameInto(std::string_view hostName, std::string* dosName) {
   // Most names are ASCII: changed in place, without decoding.
   const auto ascii = [](char c) {
     if (c < 0x20 || c == 0x7F || c == '\\' || c == '/') return '_';

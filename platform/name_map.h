@@ -16,17 +16,24 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 struct NameMapEntry {
-  std::string hostName;
-  std::string dosName;  // code page 437, upper case; empty in a walk's listing (DosNameOf)
-  uint8_t type;         // DT_REG, DT_DIR, DT_LNK, ... as the listing gave it; DT_UNKNOWN
+  std::string_view hostName;  // in its map's names, followed there by a NUL
+  std::string dosName;        // code page 437, upper case; empty in a walk's listing (DosNameOf)
+  uint8_t type;               // DT_REG, DT_DIR, DT_LNK, ... as the listing gave it; DT_UNKNOWN
 };
 
 struct DirectoryMap {
   std::vector<NameMapEntry> entries;  // in the byte order of host names
+  std::string names;                  // every host name, each followed by a NUL
+
+  // The entries' views point into names: a map is never copied.
+  DirectoryMap() = default;
+  DirectoryMap(const DirectoryMap&) = delete;
+  DirectoryMap& operator=(const DirectoryMap&) = delete;
   // Empty in a walk's listing whose names need no tails (ListOpenDirectory).
   std::unordered_map<std::string, uint32_t> byDosName;
   // A walk's listing of plain names (printable ASCII, no backslash) that need no tails:
@@ -61,11 +68,11 @@ std::shared_ptr<const DirectoryMap> ListOpenDirectory(int descriptor, const stru
 void ForgetDirectory(const std::string& hostDirectory);
 void ForgetAllDirectories();
 // The host path of the entry hostName of the host directory `directory`.
-std::string JoinHost(const std::string& directory, const std::string& hostName);
+std::string JoinHost(const std::string& directory, std::string_view hostName);
 
 // The DOS name a host name gets when nothing collides with it.
-std::string NaturalDosName(const std::string& hostName);
-void NaturalDosNameInto(const std::string& hostName, std::string* dosName);
+std::string NaturalDosName(std::string_view hostName);
+void NaturalDosNameInto(std::string_view hostName, std::string* dosName);
 // The DOS name of an entry of map: its dosName, or in a listing that makes them, the name
 // made into *scratch.
 const std::string& DosNameOf(const DirectoryMap& map, const NameMapEntry& entry,

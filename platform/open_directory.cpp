@@ -12,12 +12,12 @@ OpenDirectory::~OpenDirectory() {
   if (descriptor >= 0) close(descriptor);
 }
 
-void EnterDirectory(const OpenDirectory* parent, const std::string& hostName,
-                    const std::string& hostPath, dev_t device, ListedDirectory* listed) {
+void EnterDirectory(const OpenDirectory* parent, const char* hostName, const std::string& hostPath,
+                    dev_t device, ListedDirectory* listed) {
   listed->hostPath = hostPath;
   constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
   const int descriptor = parent && parent->descriptor >= 0
-                             ? openat(parent->descriptor, hostName.c_str(), kFlags)
+                             ? openat(parent->descriptor, hostName, kFlags)
                              : open(hostPath.c_str(), kFlags);
   if (descriptor < 0) return;
   auto directory = std::make_shared<OpenDirectory>(descriptor);
@@ -28,7 +28,7 @@ void EnterDirectory(const OpenDirectory* parent, const std::string& hostName,
   if (listed->map) listed->directory = std::move(directory);
 }
 
-EntryDetails DetailsOf(const struct statx& status, const std::string& hostName) {
+EntryDetails DetailsOf(const struct statx& status, std::string_view hostName) {
   EntryDetails details;
   details.size = status.stx_size;
   details.id = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};

@@ -36,7 +36,7 @@ struct EntryDetails {
 
 // The details a file's status gives: size, date, time, identity, and the
 // attributes its mode and host name give, user.DOSATTRIB left unread.
-EntryDetails DetailsOf(const struct statx& status, const std::string& hostName);
+EntryDetails DetailsOf(const struct statx& status, std::string_view hostName);
 
 // A file's details as a walk's read-ahead found them.
 struct DetailsReadAhead {
@@ -62,5 +62,5 @@ struct ListedDirectory {
 // Enters hostPath, a subdirectory of the open directory parent (or, without one, by its
 // full path): never through a link, never onto another filesystem than device's. Fills
 // *listed, whose directory and map stay null when it cannot be entered.
-void EnterDirectory(const OpenDirectory* parent, const std::string& hostName,
-                    const std::string& hostPath, dev_t device, ListedDirectory* listed);
+void EnterDirectory(const OpenDirectory* parent, const char* hostName, const std::string& hostPath,
+                    dev_t device, ListedDirectory* listed);

@@ -195,7 +195,7 @@ std::vector<std::shared_ptr<WalkAheadNode>> SubdirectoriesOf(const WalkAhead& wa
     std::shared_ptr<WalkAheadNode> child = Make<WalkAheadNode>(walk.yard);
     child->level = level + 1;
     child->listingIndex = i;
-    child->hostName = entry.hostName;
+    child->hostName = std::string(entry.hostName);
     child->hostPath = JoinHost(listed.hostPath, entry.hostName);
     child->device = map.device;
     child->parentDirectory = listed.directory;
@@ -220,7 +220,7 @@ void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
     if (listed->details.empty()) listed->details.resize(map.entries.size());
     DetailsReadAhead& slot = listed->details[i];
     struct statx status;
-    if (statx(directory, entry.hostName.c_str(), AT_STATX_SYNC_AS_STAT, kDetailsMask, &status) !=
+    if (statx(directory, entry.hostName.data(), AT_STATX_SYNC_AS_STAT, kDetailsMask, &status) !=
             0 ||
         !S_ISREG(status.stx_mode)) {
       slot.state = DetailsReadAhead::kGone;
@@ -229,8 +229,8 @@ void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
     slot.details = DetailsOf(status, entry.hostName);
     slot.state = DetailsReadAhead::kSizeAndTime;
     if (wanted == DosDetailsWanted::kAll) {
-      slot.storedAttributes = WithStoredAttributesAt(directory, listed->hostPath, entry.hostName,
-                                                     map.device, slot.details.attributes);
+      slot.storedAttributes = WithStoredAttributesAt(
+          directory, listed->hostPath, entry.hostName.data(), map.device, slot.details.attributes);
       slot.state = DetailsReadAhead::kAll;
     }
   }
@@ -240,7 +240,7 @@ void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
 std::shared_ptr<ListedDirectory> ListNode(const WalkAhead& walk, const WalkAheadNode& node,
                                           std::vector<std::shared_ptr<WalkAheadNode>>* children) {
   std::shared_ptr<ListedDirectory> listed = Make<ListedDirectory>(walk.yard);
-  EnterDirectory(node.parentDirectory.get(), node.hostName, node.hostPath, node.device,
+  EnterDirectory(node.parentDirectory.get(), node.hostName.c_str(), node.hostPath, node.device,
                  listed.get());
   if (!listed->map) return listed;
   ReadDetails(walk, listed.get());
