@@ -186,7 +186,7 @@ std::vector<std::shared_ptr<WalkAheadNode>> SubdirectoriesOf(const WalkAhead& wa
   size_t count = 0;
   for (const NameMapEntry& entry : map.entries) count += entry.type == DT_DIR;
   children.reserve(count);
-  std::string scratch;
+  thread_local std::string scratch;
   for (size_t i = 0; i < map.entries.size(); ++i) {
     const NameMapEntry& entry = map.entries[i];
     if (entry.type != DT_DIR && entry.type != DT_UNKNOWN) continue;
@@ -209,7 +209,7 @@ void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
   if (!walk.plan.detailsWanted || !listed->directory) return;
   const DirectoryMap& map = *listed->map;
   const int directory = listed->directory->descriptor;
-  std::string scratch;
+  thread_local std::string scratch;
   for (size_t i = 0; i < map.entries.size(); ++i) {
     const NameMapEntry& entry = map.entries[i];
     if (entry.type != DT_REG) continue;

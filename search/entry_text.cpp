@@ -18,7 +18,13 @@ std::string BuildEntryName(int position, bool full, EntryNameParts* parts) {
   const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
   if (parts) *parts = {directory, base, extension};
   if (full || ConfigWord(kCfgListView) == 0) {
-    return member ? directory + "(" + name + ")" : directory + name;
+    std::string text;
+    text.reserve(directory.size() + name.size() + 2);
+    text = directory;
+    if (member) text += '(';
+    text += name;
+    if (member) text += ')';
+    return text;
   }
   return FormatToString("%c%-8s %-3s%c %s", member ? '(' : ' ', base, extension, member ? ')' : ' ',
                         directory);

@@ -49,6 +49,11 @@ const char* PoolAppend(const std::string& text, const char* stop) {
 // the DirTable or its string area is full: directory table exceeded is set, and the
 // index stays on the last stored string so that no entry points past the table.
 bool AddDirectory(const std::string& suffix) {
+  // Most hits lie in the directory of the hit before: that costs no copy.
+  if (suffix.empty() && table.lastDirectory >= 0 &&
+      table.currentDirectory == table.lastDirectoryString) {
+    return true;
+  }
   std::string candidate = table.currentDirectory + suffix;
   if (table.lastDirectory >= 0 && candidate == table.lastDirectoryString) return true;
   const int index = table.lastDirectory + 1;
