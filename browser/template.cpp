@@ -51,6 +51,13 @@ const PreparedFormat& Prepare(const std::string& format) {
   return prepared;
 }
 
+// The size as FormatToString's "%8.8ld" writes it: right-aligned in eight places.
+std::string SizeDigits(uint64_t size) {
+  std::string digits = std::to_string(size);
+  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), ' ');
+  return digits;
+}
+
 }  // namespace
 
 std::string ExpandLineTemplate(int position, const std::string& format) {
@@ -80,7 +87,7 @@ std::string ExpandLineTemplate(int position, const std::string& format) {
       case 7:
         return fullForm;
       case 8:
-        return FormatToString("%8.8ld", entry.size);
+        return SizeDigits(entry.size);
       case 9:
         return FormatDosDate(entry.date, 8);
       case 10:

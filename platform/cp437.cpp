@@ -131,8 +131,12 @@ void AppendUtf8(std::string* out, char32_t c) {
 }
 
 std::string Cp437ToUtf8(const std::string& text) {
+  // Most text is ASCII, which stays as it is.
+  const auto high = std::find_if(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (high == text.end()) return text;
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + 16);
   for (char c : text) {
     if (static_cast<unsigned char>(c) < 0x80) {
       out.push_back(c);

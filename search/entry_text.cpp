@@ -30,6 +30,32 @@ std::string BuildEntryName(int position, bool full, EntryNameParts* parts) {
                         directory);
 }
 
+namespace {
+
+// A value as "%02d" writes it (a year past 2099 has three digits).
+void AppendTwoDigits(std::string* text, int value) {
+  if (value < 0 || value > 99) {
+    *text += std::to_string(value);
+    return;
+  }
+  text->push_back(static_cast<char>('0' + value / 10));
+  text->push_back(static_cast<char>('0' + value % 10));
+}
+
+// "AA<separator>BB<separator>CC", as "%02d<separator>%02d<separator>%02d" writes it.
+std::string ThreeFields(int first, int second, int third, char separator) {
+  std::string text;
+  text.reserve(11);
+  AppendTwoDigits(&text, first);
+  text.push_back(separator);
+  AppendTwoDigits(&text, second);
+  text.push_back(separator);
+  AppendTwoDigits(&text, third);
+  return text;
+}
+
+}  // namespace
+
 std::string FormatDosDate(uint16_t date, int width) {
   int order = ConfigWord(kCfgDateOrder);
   if (order < 0 || order > 2) {
@@ -39,16 +65,16 @@ std::string FormatDosDate(uint16_t date, int width) {
   const int month = DosDateMonth(date), day = DosDateDay(date);
   int year = (date >> 9) + 80;
   if (year > 99) year -= 100;
-  std::string text = order == 0   ? FormatToString("%02d/%02d/%02d", month, day, year)
-                     : order == 1 ? FormatToString("%02d/%02d/%02d", day, month, year)
-                                  : FormatToString("%02d/%02d/%02d", year, month, day);
+  std::string text = order == 0   ? ThreeFields(month, day, year, '/')
+                     : order == 1 ? ThreeFields(day, month, year, '/')
+                                  : ThreeFields(year, month, day, '/');
   text.resize(std::min<size_t>(text.size(), static_cast<size_t>(std::clamp(width, 0, 8))));
   return text;
 }
 
 std::string FormatDosTime(uint16_t time, int width) {
-  std::string text = FormatToString("%02d:%02d:%02d:%02d", DosTimeHours(time), DosTimeMinutes(time),
-                                    DosTimeSeconds(time), 0);
+  std::string text =
+      ThreeFields(DosTimeHours(time), DosTimeMinutes(time), DosTimeSeconds(time), ':') + ":00";
   text.resize(std::min<size_t>(text.size(), static_cast<size_t>(std::clamp(width, 0, 11))));
   return text;
 }

@@ -101,6 +101,13 @@ TEST_F(EntryList, NameDateTimeAndAttributeTexts) {
   SetConfigWord(kCfgDateOrder, 7);  // out of range: set back to 0
   EXPECT_EQ(FormatDosDate(PackDosDate(1996, 1, 2), 8), "01/02/96");
   EXPECT_EQ(ConfigWord(kCfgDateOrder), 0);
+  // the last years a packed date holds have three digits, cut at the field's width
+  EXPECT_EQ(FormatDosDate(PackDosDate(2107, 12, 31), 8), "12/31/10");
+  EXPECT_EQ(FormatDosDate(PackDosDate(2107, 12, 31), 9), "12/31/10");
+  SetConfigWord(kCfgDateOrder, 2);
+  EXPECT_EQ(FormatDosDate(PackDosDate(2107, 12, 31), 8), "107/12/3");
+  SetConfigWord(kCfgDateOrder, 0);
+  EXPECT_EQ(FormatDosTime(PackDosTime(23, 59, 58), 11), "23:59:58:00");
   EXPECT_EQ(AttributeText(kAttrReadOnly | kAttrArchive), "R--A");
   EXPECT_EQ(AttributeText(kAttrHidden | kAttrSystem | kAttrMember), "-HS-");
 }
