@@ -307,6 +307,17 @@ void Release(WalkAhead& walk, WalkAheadNode& node) {
   node.firstLive = 0;
 }
 
+// A new thread starts on its parent's processor, and the scheduler may take many
+// milliseconds to move it: the helper is kept off the walker's processor from the start.
+void KeepOffThisProcessor(std::thread& helper) {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return;
+  const int here = sched_getcpu();
+  if (here < 0 || !CPU_ISSET(here, &allowed)) return;
+  CPU_CLR(here, &allowed);
+  pthread_setaffinity_np(helper.native_handle(), sizeof allowed, &allowed);
+}
+
 void HelperLoop(WalkAhead* walk) {
   onHelper = true;
   std::unique_lock<SpinLock> hold(walk->lock);
@@ -374,6 +385,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
     pthread_sigmask(SIG_BLOCK, &all, &before);
     walk.helper = std::thread(HelperLoop, &walk);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    KeepOffThisProcessor(walk.helper);
   }
   // While the helper lists it, the walker lists the next directory nobody has claimed,
   // which it will soon need, rather than wait.
