@@ -400,8 +400,13 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
   }
   if (child->state == WalkAheadNode::kClaimed) {
     hold.unlock();
-    while (child->state.load(std::memory_order_acquire) == WalkAheadNode::kClaimed) {
-      SpinLock::Pause();
+    for (int spins = 0; child->state.load(std::memory_order_acquire) == WalkAheadNode::kClaimed;
+         ++spins) {
+      if (spins < 1000) {
+        SpinLock::Pause();
+      } else {
+        std::this_thread::yield();  // the helper may have lost its processor
+      }
     }
     hold.lock();
   }
