@@ -242,13 +242,8 @@ bool FileStatus(const DosFindState& state, const NameMapEntry& entry, struct sta
     path = host.c_str();
     directory = AT_FDCWD;
   }
-  return statx(directory, path, AT_STATX_SYNC_AS_STAT, kDetailsMask, status) == 0 &&
-         S_ISREG(status->stx_mode);
+  return PlainFileStatus(directory, path, status);
 }
-
-}  // namespace
-
-namespace {
 
 // What the walk's read-ahead found of a deferred record's file; null when it read nothing.
 const DetailsReadAhead* ReadAhead(const DosFindRecord& record) {
@@ -282,13 +277,7 @@ int DosCompleteSizeAndTime(DosFindRecord* record) {
   }
   struct statx status;
   if (!FileStatus(state, entry, &status)) return kDosFileNotFound;
-  const EntryDetails details = DetailsOf(status, entry.hostName);
-  record->size = details.size;
-  record->id = details.id;
-  record->date = details.date;
-  record->time = details.time;
-  record->attributes = details.attributes;
-  record->sizeAndTimeKnown = true;
+  TakeDetails(DetailsOf(status, entry.hostName), record);
   return kDosOk;
 }
 

@@ -28,6 +28,11 @@ void EnterDirectory(const OpenDirectory* parent, const char* hostName, const std
   if (listed->map) listed->directory = std::move(directory);
 }
 
+bool PlainFileStatus(int directory, const char* name, struct statx* status) {
+  return statx(directory, name, AT_STATX_SYNC_AS_STAT, kDetailsMask, status) == 0 &&
+         S_ISREG(status->stx_mode);
+}
+
 EntryDetails DetailsOf(const struct statx& status, std::string_view hostName) {
   EntryDetails details;
   details.size = status.stx_size;

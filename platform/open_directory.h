@@ -34,6 +34,11 @@ struct EntryDetails {
   DosFileId id;
 };
 
+// The status of the entry name of the open directory `directory` (AT_FDCWD: name is a
+// full path), a link to a file standing for the file; false when it is gone or not a
+// plain file.
+bool PlainFileStatus(int directory, const char* name, struct statx* status);
+
 // The details a file's status gives: size, date, time, identity, and the
 // attributes its mode and host name give, user.DOSATTRIB left unread.
 EntryDetails DetailsOf(const struct statx& status, std::string_view hostName);

@@ -220,9 +220,7 @@ void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
     if (listed->details.empty()) listed->details.resize(map.entries.size());
     DetailsReadAhead& slot = listed->details[i];
     struct statx status;
-    if (statx(directory, entry.hostName.data(), AT_STATX_SYNC_AS_STAT, kDetailsMask, &status) !=
-            0 ||
-        !S_ISREG(status.stx_mode)) {
+    if (!PlainFileStatus(directory, entry.hostName.data(), &status)) {
       slot.state = DetailsReadAhead::kGone;
       continue;
     }
