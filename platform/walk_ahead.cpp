@@ -23,28 +23,28 @@ namespace {
 // The walk's lock. Both threads hold it only to look at and change the tree, never
 // around a system call, so a thread that finds it taken waits by spinning: putting a
 // thread to sleep and waking it costs more than the wait, above all on virtual machines.
+// One round of waiting for the other thread: a processor pause for the first rounds,
+// then the processor given up, since the other thread may have lost its own.
+void WaitARound(int round) {
+  if (round >= 1000) {
+    std::this_thread::yield();
+    return;
+  }
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 class SpinLock {
  public:
   void lock() {
-    for (int spins = 0; held_.exchange(true, std::memory_order_acquire); ++spins) {
-      while (held_.load(std::memory_order_relaxed)) {
-        if (spins++ < 1000) {
-          Pause();
-        } else {
-          std::this_thread::yield();  // the holder may have lost its processor
-        }
-      }
+    for (int round = 0; held_.exchange(true, std::memory_order_acquire);) {
+      while (held_.load(std::memory_order_relaxed)) WaitARound(round++);
     }
   }
   void unlock() { held_.store(false, std::memory_order_release); }
-
-  static void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-  }
 
  private:
   std::atomic<bool> held_{false};
@@ -149,7 +149,6 @@ struct WalkAhead {
   SpinLock lock;
   std::thread helper;
   std::atomic<bool> stopping{false};
-  bool helperStarted = false;
   size_t listedAhead = 0;   // directories listed by the helper and not yet taken
   size_t entriesAhead = 0;  // their entries
   std::string spec;
@@ -186,12 +185,10 @@ std::vector<std::shared_ptr<WalkAheadNode>> SubdirectoriesOf(const WalkAhead& wa
   size_t count = 0;
   for (const NameMapEntry& entry : map.entries) count += entry.type == DT_DIR;
   children.reserve(count);
-  thread_local std::string scratch;
   for (size_t i = 0; i < map.entries.size(); ++i) {
     const NameMapEntry& entry = map.entries[i];
     if (entry.type != DT_DIR && entry.type != DT_UNKNOWN) continue;
-    const std::string& dosName = DosNameOf(map, entry, &scratch);
-    if (dosName.empty() || dosName[0] == '.') continue;
+    if (entry.hostName[0] == '.') continue;  // its DOS name begins with the same dot
     std::shared_ptr<WalkAheadNode> child = Make<WalkAheadNode>(walk.yard);
     child->level = level + 1;
     child->listingIndex = i;
@@ -206,7 +203,7 @@ std::vector<std::shared_ptr<WalkAheadNode>> SubdirectoriesOf(const WalkAhead& wa
 
 // Reads the details the plan wants of the plain files the scan will offer.
 void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
-  if (!walk.plan.detailsWanted || !listed->directory) return;
+  if (!walk.plan.detailsWanted) return;
   const DirectoryMap& map = *listed->map;
   const int directory = listed->directory->descriptor;
   thread_local std::string scratch;
@@ -289,6 +286,13 @@ bool HasRoom(const WalkAhead& walk) {
   return walk.listedAhead < kAheadDirectories && walk.entriesAhead < kAheadEntries;
 }
 
+// Marks node listed for the walker, counted ahead of it.
+void CountAhead(WalkAhead& walk, WalkAheadNode& node) {
+  node.state = WalkAheadNode::kListed;
+  ++walk.listedAhead;
+  if (node.listed->map) walk.entriesAhead += node.listed->map->entries.size();
+}
+
 void Uncount(WalkAhead& walk, WalkAheadNode& node) {
   if (node.state != WalkAheadNode::kListed) return;
   --walk.listedAhead;
@@ -331,10 +335,7 @@ void HelperLoop(WalkAhead* walk) {
       continue;
     }
     ListClaimed(*walk, node, hold);
-    if (node->released) continue;
-    node->state = WalkAheadNode::kListed;
-    ++walk->listedAhead;
-    if (node->listed->map) walk->entriesAhead += node->listed->map->entries.size();
+    if (!node->released) CountAhead(*walk, *node);
   }
 }
 
@@ -375,8 +376,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
   for (auto passed = first; passed != found; ++passed) Release(walk, **passed);
   parent.firstLive = static_cast<size_t>(found - parent.children.begin());
   std::shared_ptr<WalkAheadNode> child = *found;
-  if (!walk.helperStarted && !walk.stopping) {
-    walk.helperStarted = true;
+  if (!walk.helper.joinable() && !walk.stopping) {
     // Signals are for the walker's thread: the helper starts with all of them blocked.
     sigset_t all, before;
     sigfillset(&all);
@@ -392,32 +392,23 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
     std::shared_ptr<WalkAheadNode> next = FirstUnclaimed(*walk.root, &skip);
     if (!next) break;
     ListClaimed(walk, next, hold);
-    next->state = WalkAheadNode::kListed;
-    ++walk.listedAhead;
-    if (next->listed->map) walk.entriesAhead += next->listed->map->entries.size();
+    CountAhead(walk, *next);
   }
   if (child->state == WalkAheadNode::kClaimed) {
     hold.unlock();
-    for (int spins = 0; child->state.load(std::memory_order_acquire) == WalkAheadNode::kClaimed;
-         ++spins) {
-      if (spins < 1000) {
-        SpinLock::Pause();
-      } else {
-        std::this_thread::yield();  // the helper may have lost its processor
-      }
+    for (int round = 0; child->state.load(std::memory_order_acquire) == WalkAheadNode::kClaimed;) {
+      WaitARound(round++);
     }
     hold.lock();
   }
-  std::shared_ptr<ListedDirectory> listed;
   if (child->state == WalkAheadNode::kKnown) {
     // Nobody has come to it yet: the walker lists it itself.
     ListClaimed(walk, child, hold);
   } else {
     Uncount(walk, *child);
   }
-  listed = std::move(child->listed);
+  std::shared_ptr<ListedDirectory> listed = std::move(child->listed);
   child->state = WalkAheadNode::kTaken;
-  child->listed.reset();
   to->walk = from.walk;
   to->node = std::move(child);
   return listed;
