@@ -332,10 +332,9 @@ std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirecto
     watch = inotify_add_watch(NotifyDescriptor(), opened.c_str(), kWatchedEvents);
   }
   std::shared_ptr<const DirectoryMap> map = ReadDirectory(descriptor, status, listed);
-  const int readError = errno;
+  const int error = errno;  // of a failed read, kept past the close
   close(descriptor);
   if (!map) {
-    const int error = readError;
     if (watch >= 0) inotify_rm_watch(NotifyDescriptor(), watch);
     errno = error;
     return nullptr;
@@ -386,8 +385,7 @@ std::string NaturalDosName(std::string_view hostName) {
 const std::string& DosNameOf(const DirectoryMap& map, const NameMapEntry& entry,
                              std::string* scratch) {
   if (!map.dosNamesMade) return entry.dosName;
-  *scratch = entry.hostName;
-  for (char& c : *scratch) c = AsciiUpper(c);
+  NaturalDosNameInto(entry.hostName, scratch);
   return *scratch;
 }
 
