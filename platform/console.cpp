@@ -14,12 +14,15 @@ namespace {
 // Owned here: code page 437 text waiting for standard output.
 struct ConsoleBuffer {
   std::string pending;
-  bool exitHook = false;
   int handle = 1;
   int writeError[3] = {0, 0, 0};  // per handle: the DOS error of the first failed write
 };
+// The buffer is flushed at exit; the hook is set after the buffer exists, so that it runs
+// before the buffer goes.
 ConsoleBuffer& Buffer() {
   static ConsoleBuffer buffer;
+  static const bool flushedAtExit = std::atexit(ConsoleFlush) == 0;
+  (void)flushedAtExit;
   return buffer;
 }
 
@@ -29,10 +32,6 @@ constexpr size_t kFlushAt = 4096;
 
 void ConsoleWriteChar(char c) {
   ConsoleBuffer& buffer = Buffer();
-  if (!buffer.exitHook) {
-    buffer.exitHook = true;
-    std::atexit(ConsoleFlush);
-  }
   buffer.pending.push_back(c);
   // A terminal sees whole lines at once; a file or a pipe gets large pieces.
   if (buffer.pending.size() >= kFlushAt || (c == '\n' && ConsoleHandleIsTerminal(buffer.handle))) {
@@ -44,10 +43,6 @@ void ConsoleWrite(const std::string& text) {
   ConsoleBuffer& buffer = Buffer();
   if (!ConsoleHandleIsTerminal(buffer.handle) || text.find('\n') == std::string::npos) {
     // a file or a pipe, or no line end: the text joins the buffer whole
-    if (!buffer.exitHook) {
-      buffer.exitHook = true;
-      std::atexit(ConsoleFlush);
-    }
     buffer.pending += text;
     if (buffer.pending.size() >= kFlushAt) ConsoleFlush();
     return;
