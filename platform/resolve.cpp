@@ -74,6 +74,15 @@ std::string DosPathText(char drive, const std::vector<std::string>& parts) {
   return text;
 }
 
+std::string DosJoinPath(const std::string& directory, const std::string& name) {
+  std::string path;
+  path.reserve(directory.size() + 1 + name.size());
+  path = directory;
+  if (path.empty() || path.back() != '\\') path += '\\';
+  path += name;
+  return path;
+}
+
 int ResolveDosPath(const std::string& path, ResolvedPath* out) {
   *out = ResolvedPath();
   DosPathParts parsed;

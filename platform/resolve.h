@@ -20,6 +20,9 @@ struct DosPathParts {
 int ParseDosPath(const std::string& path, DosPathParts* out);
 // "C:\A\B" (upper case) from parts; "C:\" for the root.
 std::string DosPathText(char drive, const std::vector<std::string>& parts);
+// directory and name joined by one backslash: "C:\" and "A" give "C:\A", "C:\DOC" and
+// "A" give "C:\DOC\A".
+std::string DosJoinPath(const std::string& directory, const std::string& name);
 
 struct ResolvedPath {
   char drive = 0;

@@ -5,6 +5,7 @@
 #include "launch/launcher.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "platform/resolve.h"
 #include "search/archive_members.h"
 #include "search/filters.h"
 #include "search/match.h"
@@ -49,15 +50,10 @@ void RefreshProgress(bool force) {
   progress.shownAt = now;
 }
 
-std::string PathIn(const std::string& walkPath, const std::string& name) {
-  if (!walkPath.empty() && walkPath.back() == '\\') return walkPath + name;
-  return walkPath + "\\" + name;
-}
-
 void ListArchive(DosFindRecord& found, const std::string& walkPath) {
   ArchiveReader reader = FindArchiveReader(found.name.c_str());
   if (!reader || DosCompleteFindRecord(&found) != kDosOk) return;
-  const std::string archivePath = PathIn(walkPath, found.name);
+  const std::string archivePath = DosJoinPath(walkPath, found.name);
   reader(archivePath.c_str(), &member, gCurrentPattern.searchSpec.c_str(), found, kTableSink);
 }
 
@@ -169,7 +165,7 @@ void Handler(DosFindRecord& found, const std::string& walkPath) {
   if (DosCompleteSizeAndTime(&found) != kDosOk) return;  // gone since it was listed
   if (o.textSearch && gTextSearchRunner) {
     const int result = gTextSearchRunner(TextSearchCommand(
-        ConfigText(kCfgTextSearcher), o.searchText, PathIn(walkPath, found.name)));
+        ConfigText(kCfgTextSearcher), o.searchText, DosJoinPath(walkPath, found.name)));
     switch (ReadSearcherResult(result)) {
       case SearcherAnswer::kNotFound:
         return;

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/resolve.h"
 #include "screen/utilities.h"
 #include "search/handler.h"
 #include "search/options.h"
@@ -32,15 +33,6 @@ bool KeyPressed() {
   return gBreakKeyPoll();
 }
 
-std::string JoinPath(const std::string& directory, const std::string& name) {
-  std::string path;
-  path.reserve(directory.size() + 1 + name.size());
-  path = directory;
-  if (path.empty() || path.back() != '\\') path += '\\';
-  path += name;
-  return path;
-}
-
 // Offers this directory's files that match spec. With subdirectories given the same
 // scan also collects the subdirectories to enter, whatever their names, so that a
 // directory is listed once; the files are offered first all the same. directory is the
@@ -56,7 +48,7 @@ void FileScan(const std::string& spec, FileHandler handler, const DosFindRecord*
   if (directory) {
     first = DosFindInSubdirectory(*directory, spec.c_str(), kFindFiles, &found);
   } else {
-    const std::string wanted = JoinPath(gWalker.walkPath, spec);
+    const std::string wanted = DosJoinPath(gWalker.walkPath, spec);
     first = subdirectories ? DosFindFilesAndSubdirectories(wanted.c_str(), kFindFiles, &found)
                            : DosFindFirst(wanted.c_str(), kFindFiles, &found);
   }
@@ -94,7 +86,7 @@ void WalkDirectory(const DosFindRecord* directory, const std::string& spec, File
   for (const DosFindRecord& subdirectory : subdirectories) {
     if (gWalker.breakFlag || SearchMustStop()) break;
     if (gWalker.level + 1 > kMaxWalkLevel) break;  // level 25 is not searched
-    gWalker.walkPath = JoinPath(parentPath, subdirectory.name);
+    gWalker.walkPath = DosJoinPath(parentPath, subdirectory.name);
     WalkDirectory(&subdirectory, spec, handler);
     gWalker.walkPath = parentPath;
     if (KeyPressed()) gWalker.breakFlag = true;
@@ -135,7 +127,7 @@ namespace {
 // receives the description of the line last used.
 void ReadDescriptions(const std::string& directory, const std::string& wanted, bool firstOnly,
                       FileHandler handler, std::string* description) {
-  const std::string path = JoinPath(directory, "DESCRIPT.ION");
+  const std::string path = DosJoinPath(directory, "DESCRIPT.ION");
   DosHandle file;
   if (DosOpen(path.c_str(), kOpenRead, &file) != kDosOk) return;
   std::string pending;
@@ -154,7 +146,7 @@ void ReadDescriptions(const std::string& directory, const std::string& wanted, b
       return;
     }
     DosFindRecord found;
-    const std::string target = JoinPath(directory, AsciiUpper(line.substr(0, blank)));
+    const std::string target = DosJoinPath(directory, AsciiUpper(line.substr(0, blank)));
     if (DosFindFirst(target.c_str(), kFindFiles, &found) != kDosOk) return;
     if (found.attributes & kAttrDirectory) return;
     gWalker.descriptionMatch = true;
