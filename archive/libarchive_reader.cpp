@@ -88,16 +88,21 @@ bool SetUpFormats(archive* reader) {
   return true;
 }
 
-// Fills the member from an entry; false for a directory, which is not listed, and for
-// a name the library could not give.
-bool TakeEntry(archive_entry* entry, MemberRecord* member) {
+// The entry's size; 0 when the archive records none.
+uint64_t EntrySize(archive_entry* entry) {
+  const int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+  return size > 0 ? static_cast<uint64_t>(size) : 0;
+}
+
+// Fills the member from an entry of `size` bytes; false for a directory, which is not
+// listed, and for a name the library could not give.
+bool TakeEntry(archive_entry* entry, uint64_t size, MemberRecord* member) {
   if (archive_entry_filetype(entry) == AE_IFDIR) return false;
   const char* path = archive_entry_pathname(entry);
   if (path == nullptr) return false;
   member->name = StoredNameText(BaseNameAfter(path, '/'));
   if (member->name.empty()) return false;
-  const int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
-  member->size = size > 0 ? static_cast<uint64_t>(size) : 0;
+  member->size = size;
   if (archive_entry_mtime_is_set(entry)) {
     UnixTimeToMember(archive_entry_mtime(entry), member);
   } else {
@@ -117,9 +122,8 @@ void WalkEntries(ArchiveWalk& walk, archive* reader, uint64_t bound) {
     if (compressed && (decompressed > bound || pendingData > bound - decompressed)) return;
     const int result = archive_read_next_header(reader, &entry);
     if (result != ARCHIVE_OK && result != ARCHIVE_WARN) return;  // end, damage or a cut
-    const int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
-    pendingData = size > 0 ? static_cast<uint64_t>(size) : 0;
-    if (TakeEntry(entry, walk.member) && !OfferMember(walk, NameCase::kUpper)) return;
+    pendingData = EntrySize(entry);
+    if (TakeEntry(entry, pendingData, walk.member) && !OfferMember(walk, NameCase::kUpper)) return;
   }
 }
 

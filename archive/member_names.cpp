@@ -8,8 +8,7 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 }  // namespace
 
-bool IsMultiByteUtf8(std::string_view view) {
-  std::string text(view);
+bool IsMultiByteUtf8(std::string_view text) {
   bool multiByte = false;
   size_t at = 0;
   while (at < text.size()) {
@@ -21,8 +20,7 @@ bool IsMultiByteUtf8(std::string_view view) {
 }
 
 std::string StoredNameText(std::string_view stored) {
-  std::string text(stored);
-  return IsMultiByteUtf8(text) ? Utf8ToCp437(text) : text;
+  return IsMultiByteUtf8(stored) ? Utf8NameText(stored) : std::string(stored);
 }
 
 std::string Utf8NameText(std::string_view utf8) {
@@ -30,13 +28,12 @@ std::string Utf8NameText(std::string_view utf8) {
 }
 
 bool ExactUtf8NameText(std::string_view stored, std::string* text) {
-  std::string utf8(stored);
   size_t at = 0;
-  while (at < utf8.size()) {
-    int32_t c = DecodeUtf8(utf8, &at);
+  while (at < stored.size()) {
+    int32_t c = DecodeUtf8(stored, &at);
     if (c < 0 || UnicodeToCp437(static_cast<char32_t>(c)) < 0) return false;
   }
-  *text = Utf8ToCp437(utf8);
+  *text = Utf8NameText(stored);
   return true;
 }
 

@@ -24,5 +24,6 @@ ArchiveReaderFunction ReadRarArchive;
 // Tar, compressed tar and 7z, through the archive library.
 ArchiveReaderFunction ReadLibraryArchive;
 
-// The reader whose extension pattern matches the upper-case found name, or nullptr.
+// The reader for the extension of the upper-case found name (what follows its last dot),
+// or nullptr.
 ArchiveReader FindArchiveReader(const char* foundName);

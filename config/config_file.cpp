@@ -63,11 +63,7 @@ int LoadConfig(const char* path) {
   }
   std::memcpy(gConfig.bytes, image.bytes, total);
   if (total < kConfigSize) return 0;  // a short file is taken as it is, unchecked
-  if (ConfigText(gConfig, kCfgMagic) != kConfigMagic) {
-    PrintCorrupt(path);
-    return 1;
-  }
-  if (ConfigText(gConfig, kCfgSecondMagic) != kConfigMagic) {
+  if (!ConfigMagicValid(gConfig)) {
     PrintCorrupt(path);
     return 1;
   }

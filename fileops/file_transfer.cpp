@@ -130,13 +130,13 @@ int FileTransfer(const char* path, char operation) {
   const bool move = (batch ? operation - 'a' + 'A' : operation) == kTransferMove;
   const std::string source = path;
 
+  // A source that cannot be read is refused before the dialog opens.
   DosHandle handle;
   const int error = DosOpen(path, kOpenRead, &handle);
   if (error != kDosOk) {
     ErrorBox(path, DosErrorText(error));
     return 1;
   }
-  DosGetFileTime(handle, &gTransfer.sourceDate, &gTransfer.sourceTime);
   DosClose(handle);
 
   static uint8_t saved[(kBottom - kTop + 1) * (kRight - kLeft + 1) * 2];

@@ -20,8 +20,6 @@ struct TransferState {
   bool askDestination = true;  // off after a batch's first accepted destination, on at 'Z'
   bool confirm = true;         // off for good once a batch runs with batch confirmation 0
   RememberedPlace remembered;
-  uint16_t sourceDate = 0;  // of the file being copied
-  uint16_t sourceTime = 0;
 };
 extern TransferState gTransfer;
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Fails when a file of a program folder includes a header of a folder that is not below
-# it. The folders, lowest first; each may include its own headers and those of the
-# folders before it, never those of a folder after it or of one not listed.
+# it. The folders, lowest first, are the build's own list (KOB_FOLDERS in CMakeLists.txt);
+# each may include its own headers and those of the folders before it, never those of a
+# folder after it or of one not listed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-layers=(platform config screen ems archive launch search fileops browser app)
+read -ra layers <<<"$(sed -nE 's/^set\(KOB_FOLDERS (.*)\)$/\1/p' CMakeLists.txt)"
+[ ${#layers[@]} -gt 0 ] || { echo "check-layers: no KOB_FOLDERS in CMakeLists.txt" >&2; exit 1; }
 status=0
 for ((i = 0; i < ${#layers[@]}; i++)); do
   folder=${layers[i]}

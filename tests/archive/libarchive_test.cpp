@@ -100,8 +100,6 @@ TEST_F(LibraryReader, StopsADecompressionBomb) {
   // 400 members of 256 KiB of zeros: 100 MiB from a file of about 100 KiB.
   std::vector<uint8_t> bomb = ZeroTarGz(400, 256 * 1024);
   ASSERT_LT(bomb.size(), 1024u * 1024);
-  ArchiveWalk* unused = nullptr;
-  (void)unused;
   auto bounded = [](ArchiveWalk& walk) { ListBoundedLibraryMembers(walk, 4 * 1024 * 1024); };
   auto listed = ListNames(bounded, bomb);
   EXPECT_GE(listed.size(), 10u);
