@@ -30,14 +30,18 @@ std::vector<std::string> ExpandMember(const std::string& member) {
   return names;
 }
 
+std::string WithoutTrailingBlanks(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text;
+}
+
 std::string OnOff(bool on) {
   return on ? "on" : "off";
 }
 
 // BREAK and VERIFY: show the setting, or set it from ON or OFF.
 bool Switch(const char* name, bool* setting, const std::string& arguments) {
-  std::string word = AsciiUpper(arguments);
-  while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.pop_back();
+  const std::string word = WithoutTrailingBlanks(AsciiUpper(arguments));
   if (word.empty()) {
     SayLine(std::string(name) + " is " + OnOff(*setting));
   } else if (word == "ON" || word == "OFF") {
@@ -71,8 +75,7 @@ bool ShowClock(bool date, const std::string& arguments) {
     ConsoleFlush();
     std::optional<std::string> answer = ConsoleReadLine();
     if (!answer) SayLine("");
-    given = answer ? *answer : "";
-    while (!given.empty() && (given.back() == ' ' || given.back() == '\t')) given.pop_back();
+    given = WithoutTrailingBlanks(answer ? *answer : "");
   }
   if (given.empty()) return true;
   SayLine(date ? "The date cannot be changed from here" : "The time cannot be changed from here");
