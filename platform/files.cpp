@@ -177,7 +177,7 @@ int CreateFile(const char* path, uint8_t attributes, CreateKind kind, const char
           AsciiUpper(source.dosPath.substr(source.dosPath.rfind('\\') + 1)) == upper &&
           stat(source.hostPath.c_str(), &sourceStatus) == 0) {
         keepSpelling = true;
-        hostPath = resolved.hostParent + (resolved.hostParent == "/" ? "" : "/") + source.hostName;
+        hostPath = JoinHost(resolved.hostParent, source.hostName);
       }
     }
     struct stat status;

@@ -11,18 +11,9 @@
 #include "platform/host_paths.h"
 #include "tools/command/interpreter.h"
 #include "tools/command/output.h"
+#include "tools/command/wildcards.h"
 
 namespace {
-
-bool HasWildcards(const std::string& text) {
-  return text.find_first_of("*?") != std::string::npos;
-}
-
-// "C:\DOC\*.TXT" -> "C:\DOC\" and "*.TXT".
-std::string DirectoryPrefix(const std::string& path) {
-  size_t cut = path.find_last_of("\\:");
-  return cut == std::string::npos ? "" : path.substr(0, cut + 1);
-}
 
 std::string LastPart(const std::string& path) {
   return path.substr(DirectoryPrefix(path).size());
@@ -38,18 +29,6 @@ std::string WithinDirectory(const std::string& directory, const std::string& nam
   if (directory.empty()) return name;
   char last = directory.back();
   return directory + (last == '\\' || last == ':' ? "" : "\\") + name;
-}
-
-// The files (no directories, no hidden files unless asked) a file pattern names.
-std::vector<std::string> Matches(const std::string& spec, uint8_t attributes = 0) {
-  std::vector<std::string> names;
-  DosFindRecord record;
-  for (int result = DosFindFirst(spec.c_str(), attributes, &record); result == kDosOk;
-       result = DosFindNext(&record)) {
-    if (record.attributes & (kAttrDirectory | kAttrVolume)) continue;
-    names.push_back(record.name);
-  }
-  return names;
 }
 
 std::string Qualified(const std::string& path) {

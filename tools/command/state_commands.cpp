@@ -8,33 +8,31 @@
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/files.h"
-#include "platform/find.h"
 #include "tools/command/interpreter.h"
 #include "tools/command/output.h"
 #include "tools/command/state_commands.h"
+#include "tools/command/wildcards.h"
 
 namespace {
-
-bool HasWildcards(const std::string& text) {
-  return text.find_first_of("*?") != std::string::npos;
-}
 
 // A member with wildcards stands for the files it matches (no directories, no hidden
 // files), each with the directory part as written. A name with a blank is put in double
 // quotes, so that it stays one word of the command it is put into.
 std::vector<std::string> ExpandMember(const std::string& member) {
   if (!HasWildcards(member)) return {member};
-  size_t cut = member.find_last_of("\\:");
-  std::string prefix = cut == std::string::npos ? "" : member.substr(0, cut + 1);
+  const std::string prefix = DirectoryPrefix(member);
   std::vector<std::string> names;
-  DosFindRecord record;
-  for (int result = DosFindFirst(member.c_str(), 0, &record); result == kDosOk;
-       result = DosFindNext(&record)) {
-    std::string name = prefix + record.name;
+  for (const std::string& match : Matches(member)) {
+    std::string name = prefix + match;
     bool blank = name.find_first_of(" \t") != std::string::npos;
     names.push_back(blank && name.find('"') == std::string::npos ? "\"" + name + "\"" : name);
   }
   return names;
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+  return text;
 }
 
 std::string OnOff(bool on) {
@@ -43,8 +41,7 @@ std::string OnOff(bool on) {
 
 // BREAK and VERIFY: show the setting, or set it from ON or OFF.
 bool Switch(const char* name, bool* setting, const std::string& arguments) {
-  std::string word = AsciiUpper(arguments);
-  while (!word.empty() && (word.back() == ' ' || word.back() == '\t')) word.pop_back();
+  const std::string word = WithoutTrailingBlanks(AsciiUpper(arguments));
   if (word.empty()) {
     SayLine(std::string(name) + " is " + OnOff(*setting));
   } else if (word == "ON" || word == "OFF") {
@@ -78,8 +75,7 @@ bool ShowClock(bool date, const std::string& arguments) {
     ConsoleFlush();
     std::optional<std::string> answer = ConsoleReadLine();
     if (!answer) SayLine("");
-    given = answer ? *answer : "";
-    while (!given.empty() && (given.back() == ' ' || given.back() == '\t')) given.pop_back();
+    given = WithoutTrailingBlanks(answer ? *answer : "");
   }
   if (given.empty()) return true;
   SayLine(date ? "The date cannot be changed from here" : "The time cannot be changed from here");

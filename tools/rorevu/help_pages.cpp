@@ -260,13 +260,13 @@ std::string PlainTerm(const char* term) {
   return plain;
 }
 
-// The words of the text, wrapped into lines of at most width characters, the first
-// starting at column first, the others at column indent; "\n" starts a new paragraph.
-void Wrap(const std::string& text, size_t first, size_t indent, std::string head,
+// The words of the text, wrapped into lines of at most kHelpPageWidth characters, each
+// starting at column indent (the first after head); "\n" starts a new paragraph.
+void Wrap(const std::string& text, size_t indent, std::string head,
           std::vector<std::string>* lines) {
   std::string line = std::move(head);
-  line.resize(std::max(line.size(), first), ' ');
-  size_t column = first;
+  line.resize(std::max(line.size(), indent), ' ');
+  size_t column = indent;
   bool empty = true;
   size_t at = 0;
   while (at <= text.size()) {
@@ -311,7 +311,7 @@ std::vector<std::string> HelpPageLines(const std::vector<HelpSection>& sections)
     if (*section.title) lines.push_back(section.title);
     if (*section.text) {
       const size_t indent = *section.title ? kIndent : 0;
-      Wrap(section.text, indent, indent, "", &lines);
+      Wrap(section.text, indent, "", &lines);
       if (!section.entries.empty()) lines.push_back("");
     }
     size_t column = 0;
@@ -323,14 +323,14 @@ std::vector<std::string> HelpPageLines(const std::vector<HelpSection>& sections)
       const std::string term = std::string(kIndent, ' ') + PlainTerm(entry.term);
       if (term.size() + 2 > column) {
         lines.push_back(term);
-        Wrap(entry.text, column, column, "", &lines);
+        Wrap(entry.text, column, "", &lines);
       } else {
-        Wrap(entry.text, column, column, term, &lines);
+        Wrap(entry.text, column, term, &lines);
       }
     }
     if (*section.after) {
       if (!section.entries.empty()) lines.push_back("");
-      Wrap(section.after, kIndent, kIndent, "", &lines);
+      Wrap(section.after, kIndent, "", &lines);
     }
   }
   return lines;

@@ -123,6 +123,12 @@ size_t FindPortable(const Plan& plan, const Byte* data, size_t size, size_t from
   return FindBytewise(plan, data, size, from);
 }
 
+size_t CountPortable(const Byte* p, const Byte* end) {
+  size_t count = 0;
+  for (; p < end; ++p) count += *p == '\n';
+  return count;
+}
+
 #ifdef ZIDID_X86
 
 size_t FindSse2(const Plan& plan, const Byte* data, size_t size, size_t from) {
@@ -224,8 +230,7 @@ size_t CountSse2(const Byte* p, const Byte* end) {
     count += static_cast<size_t>(_mm_cvtsi128_si64(total)) +
              static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
   }
-  for (; p < end; ++p) count += *p == '\n';
-  return count;
+  return count + CountPortable(p, end);
 }
 
 __attribute__((target("avx2"))) size_t CountAvx2(const Byte* p, const Byte* end) {
@@ -246,20 +251,13 @@ __attribute__((target("avx2"))) size_t CountAvx2(const Byte* p, const Byte* end)
     count += static_cast<size_t>(_mm256_extract_epi64(total, 0) + _mm256_extract_epi64(total, 1) +
                                  _mm256_extract_epi64(total, 2) + _mm256_extract_epi64(total, 3));
   }
-  for (; p < end; ++p) count += *p == '\n';
-  return count;
+  return count + CountPortable(p, end);
 }
 
 #endif  // ZIDID_X86
 
 using FindFunction = size_t (*)(const Plan&, const Byte*, size_t, size_t);
 using CountFunction = size_t (*)(const Byte*, const Byte*);
-
-size_t CountPortable(const Byte* p, const Byte* end) {
-  size_t count = 0;
-  for (; p < end; ++p) count += *p == '\n';
-  return count;
-}
 
 struct Engines {
   FindFunction find;
