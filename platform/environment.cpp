@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/drive_map.h"
 #include "platform/host_paths.h"
+#include "platform/resolve.h"
 
 extern char** environ;
 
@@ -24,10 +25,6 @@ struct EnvironmentTable {
 
 bool IsPathVariable(const std::string& name) {
   return name == "TMP" || name == "TEMP" || name == "COMSPEC";
-}
-
-std::string JoinDos(const std::string& directory, const std::string& name) {
-  return directory.back() == '\\' ? directory + name : directory + "\\" + name;
 }
 
 void Convert(EnvironmentTable* table) {
@@ -69,7 +66,7 @@ void Convert(EnvironmentTable* table) {
   }
   if (!sawPath) table->variables.emplace_back("PATH", programDirectory);
   if (!sawComspec)
-    table->variables.emplace_back("COMSPEC", JoinDos(programDirectory, "COMMAND.COM"));
+    table->variables.emplace_back("COMSPEC", DosJoinPath(programDirectory, "COMMAND.COM"));
 }
 
 EnvironmentTable& Table() {
