@@ -69,14 +69,6 @@ int WriteTaggedNames(const char* file) {
   return error;
 }
 
-// A name for a command line: in double quotes when it holds a blank or a character the
-// command line treats specially; false when it holds a double quote and cannot be quoted.
-bool QuoteForCommand(std::string* name) {
-  if (name->find('"') != std::string::npos) return false;
-  if (name->find_first_of(" \t<>|&,;=+") != std::string::npos) *name = "\"" + *name + "\"";
-  return true;
-}
-
 void RunWithScreenAside(const std::string& command) {
   SuspendScreen(true);
   RunCommandLine(command.c_str());
@@ -160,9 +152,9 @@ CommandEnd ZipTagged(int) {
   if (key != kKeyEnter) return CommandEnd::kStatus;
   StripLeading(zipName);
   StripTrailing(zipName);
-  std::string name = zipName;
-  if (name.empty()) return CommandEnd::kStatus;
-  if (!QuoteForCommand(&name)) {
+  if (zipName[0] == 0) return CommandEnd::kStatus;
+  std::string name;
+  if (!QuoteCommandPath(zipName, &name)) {
     ShowMessage("A ZIP FILE NAME CANNOT HOLD A DOUBLE QUOTE", "ZIP operation cancelled");
     return CommandEnd::kStatus;
   }
