@@ -85,11 +85,6 @@ void MarkEntryGone(int position, uint8_t flag) {
   SetEntryTag(entry, false);
 }
 
-CommandEnd RedrawKeepingRow() {
-  gBrowserRun.pendingRow = gBrowserRun.cursorRow;
-  return CommandEnd::kRedrawKeepRow;
-}
-
 // The batch protocol of copy and move for every tagged file; `moved` marks each file
 // that went.
 void TransferTagged(char operation, bool mark) {
@@ -133,7 +128,7 @@ CommandEnd DeleteCurrent(int position) {
   const std::string question = "Delete " + path;
   if (AskYesNo(question.c_str()) != 0) return CommandEnd::kRedrawTop;
   if (DosDelete(path.c_str()) == kDosOk) MarkEntryGone(position, kFlagDeleted);
-  return RedrawKeepingRow();
+  return CommandEnd::kRedrawKeepRow;
 }
 
 CommandEnd DeleteTagged(int) {
@@ -144,23 +139,23 @@ CommandEnd DeleteTagged(int) {
     if (EntryFilePath(position, &path) != kDosOk || !handled.First(path)) continue;
     if (DosDelete(path.c_str()) == kDosOk) MarkEntryGone(position, kFlagDeleted);
   }
-  return RedrawKeepingRow();
+  return CommandEnd::kRedrawKeepRow;
 }
 
 CommandEnd ChangeAttributesCurrent(int position) {
   std::string path;
   if (!CurrentFile(position, &path)) return CommandEnd::kStatus;
   uint8_t set = 0;
-  if (!ChooseAttributes(&set)) return RedrawKeepingRow();
+  if (!ChooseAttributes(&set)) return CommandEnd::kRedrawKeepRow;
   const int error = SetEntryAttributes(position, path, set);
   if (error != kDosOk) ShowMessage(path.c_str(), AttributeFailureText(error));
-  return RedrawKeepingRow();
+  return CommandEnd::kRedrawKeepRow;
 }
 
 CommandEnd ChangeAttributesTagged(int) {
   if (AskYesNo("Change Attribs of all tagged files?") != 0) return CommandEnd::kRedrawTop;
   uint8_t set = 0;
-  if (!ChooseAttributes(&set)) return RedrawKeepingRow();
+  if (!ChooseAttributes(&set)) return CommandEnd::kRedrawKeepRow;
   int failures = 0, firstError = kDosOk;
   std::string firstPath;
   for (const int position : TaggedPositions()) {
@@ -179,7 +174,7 @@ CommandEnd ChangeAttributesTagged(int) {
     const std::string count = "ATTRIBUTES NOT CHANGED FOR " + std::to_string(failures) + " FILES";
     ShowMessage(count.c_str(), AttributeFailureText(firstError));
   }
-  return RedrawKeepingRow();
+  return CommandEnd::kRedrawKeepRow;
 }
 
 CommandEnd CopyCurrent(int position) {
@@ -199,10 +194,10 @@ CommandEnd MoveCurrent(int position) {
   if (FileTransfer(path.c_str(), kTransferMove) == 0) {
     EntryAt(OrderIndex()[position]).flags |= kFlagMoved;
   }
-  return RedrawKeepingRow();
+  return CommandEnd::kRedrawKeepRow;
 }
 
 CommandEnd MoveTagged(int) {
   TransferTagged(kTransferBatchMove, true);
-  return RedrawKeepingRow();
+  return CommandEnd::kRedrawKeepRow;
 }
