@@ -113,10 +113,7 @@ Choice MakeRequest(KeyCode key, int position, ExitRequest* request) {
   const bool member = (EntryAt(OrderIndex()[position]).attributes & kAttrMember) != 0;
   if (key == 'E') {
     // The program must still be the file the list showed, not one that took its name.
-    if (EntryFilePath(position, &path) != kDosOk) {
-      ShowEntryFileGone(path);
-      return Choice::kAgain;
-    }
+    if (!EntryFileToActOn(position, &path)) return Choice::kAgain;
   }
   request->directory = TargetDirectory(path);
   const std::string name = path.substr(path.rfind('\\') + 1);

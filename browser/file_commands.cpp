@@ -70,13 +70,6 @@ int SetEntryAttributes(int position, const std::string& path, uint8_t set) {
   return error;
 }
 
-// The current entry's file, or false after saying that it is gone.
-bool CurrentFile(int position, std::string* path) {
-  if (EntryFilePath(position, path) == kDosOk) return true;
-  ShowEntryFileGone(*path);
-  return false;
-}
-
 // A file that went (deleted or moved away): its entry gets the flag and leaves the
 // tagged totals.
 void MarkEntryGone(int position, uint8_t flag) {
@@ -92,11 +85,7 @@ void TransferTagged(char operation, bool mark) {
   std::string last;
   for (const int position : TaggedPositions()) {
     std::string path;
-    if (EntryFilePath(position, &path) != kDosOk) {
-      ShowEntryFileGone(path);
-      continue;
-    }
-    if (!handled.First(path)) continue;
+    if (!EntryFileToActOn(position, &path) || !handled.First(path)) continue;
     last = path;
     if (FileTransfer(path.c_str(), operation) == 0 && mark) MarkEntryGone(position, kFlagMoved);
   }
@@ -124,7 +113,7 @@ bool HandledFiles::First(const std::string& path) {
 
 CommandEnd DeleteCurrent(int position) {
   std::string path;
-  if (!CurrentFile(position, &path)) return CommandEnd::kStatus;
+  if (!EntryFileToActOn(position, &path)) return CommandEnd::kStatus;
   const std::string question = "Delete " + path;
   if (AskYesNo(question.c_str()) != 0) return CommandEnd::kRedrawTop;
   if (DosDelete(path.c_str()) == kDosOk) MarkEntryGone(position, kFlagDeleted);
@@ -144,7 +133,7 @@ CommandEnd DeleteTagged(int) {
 
 CommandEnd ChangeAttributesCurrent(int position) {
   std::string path;
-  if (!CurrentFile(position, &path)) return CommandEnd::kStatus;
+  if (!EntryFileToActOn(position, &path)) return CommandEnd::kStatus;
   uint8_t set = 0;
   if (!ChooseAttributes(&set)) return CommandEnd::kRedrawKeepRow;
   const int error = SetEntryAttributes(position, path, set);
@@ -179,7 +168,7 @@ CommandEnd ChangeAttributesTagged(int) {
 
 CommandEnd CopyCurrent(int position) {
   std::string path;
-  if (CurrentFile(position, &path)) FileTransfer(path.c_str(), kTransferCopy);
+  if (EntryFileToActOn(position, &path)) FileTransfer(path.c_str(), kTransferCopy);
   return CommandEnd::kStatus;
 }
 
@@ -190,7 +179,7 @@ CommandEnd CopyTagged(int) {
 
 CommandEnd MoveCurrent(int position) {
   std::string path;
-  if (!CurrentFile(position, &path)) return CommandEnd::kStatus;
+  if (!EntryFileToActOn(position, &path)) return CommandEnd::kStatus;
   if (FileTransfer(path.c_str(), kTransferMove) == 0) {
     EntryAt(OrderIndex()[position]).flags |= kFlagMoved;
   }

@@ -44,13 +44,6 @@ CommandEnd PutBrowserBack(int rows) {
   return gVideoState.rows == rows ? CommandEnd::kStatus : CommandEnd::kRestart;
 }
 
-// The checked path of the entry, or false after the message that it is gone.
-bool CurrentPath(int position, std::string* path) {
-  if (EntryFilePath(position, path) == 0) return true;
-  ShowEntryFileGone(*path);
-  return false;
-}
-
 void ShowUnquotable(const std::string& path) {
   ShowMessage(path.c_str(), "HOLDS A \" CHARACTER: IT CANNOT BE PUT ON A COMMAND LINE");
 }
@@ -87,7 +80,7 @@ CommandEnd RunConfigured(int position, ConfigTextField field) {
   const int rows = gVideoState.rows;
   SaveBrowserScreen();
   std::string path, command;
-  if (CurrentPath(position, &path) && ProgramOnPath(program, path, &command)) {
+  if (EntryFileToActOn(position, &path) && ProgramOnPath(program, path, &command)) {
     RunChild(command, true);
   }
   return PutBrowserBack(rows);
@@ -137,7 +130,7 @@ CommandEnd RunAgainstCurrent(int position) {
   const int rows = gVideoState.rows;
   SaveBrowserScreen();
   std::string path, command;
-  if (CurrentPath(position, &path) && AskForCommand(CommandPrompt::kCurrent)) {
+  if (EntryFileToActOn(position, &path) && AskForCommand(CommandPrompt::kCurrent)) {
     const Expansion result = ExpandCommand(gBrowser.lastCommand, path, &command);
     if (result != Expansion::kDone) {
       ShowCommandError(result);
@@ -218,7 +211,7 @@ CommandEnd RunWordProcessor(int position) {
   const int rows = gVideoState.rows;
   SaveBrowserScreen();
   std::string path, command;
-  if (CurrentPath(position, &path) && ProgramOnPath(program, path, &command)) {
+  if (EntryFileToActOn(position, &path) && ProgramOnPath(program, path, &command)) {
     ClearScreen(0x0F);
     // The word processor gets a 25-row screen, and always runs through the launcher,
     // swapped to expanded memory first.
@@ -246,7 +239,7 @@ CommandEnd SmartLaunch(int position) {
   const int rows = gVideoState.rows;
   SaveBrowserScreen();
   std::string path, line;
-  if (CurrentPath(position, &path)) {
+  if (EntryFileToActOn(position, &path)) {
     const Expansion result = ExpandCommand(command, path, &line);
     if (result == Expansion::kNoMark) line = command;  // runs as it stands
     if (result == Expansion::kDone || result == Expansion::kNoMark) {
