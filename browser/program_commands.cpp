@@ -28,14 +28,6 @@
 
 namespace {
 
-// One child on the screen it was handed: SuspendScreen, the command, ResumeScreen.
-void RunChild(const std::string& command, bool clear, bool pause = false) {
-  SuspendScreen(clear);
-  RunCommandLine(command.c_str());
-  if (pause) WaitToReturn();
-  ResumeScreen();
-}
-
 // The end of a command that ran a child: the Browser's screen put back, or, when the
 // line mode could not be given back (a terminal made lower meanwhile), drawn anew for
 // the rows the screen has.

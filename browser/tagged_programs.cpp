@@ -69,12 +69,6 @@ int WriteTaggedNames(const char* file) {
   return error;
 }
 
-void RunWithScreenAside(const std::string& command) {
-  SuspendScreen(true);
-  RunCommandLine(command.c_str());
-  ResumeScreen();
-}
-
 }  // namespace
 
 CommandEnd SearchTaggedText(int) {
@@ -121,7 +115,7 @@ CommandEnd SearchTaggedText(int) {
   RunCommandLine(command.c_str());
   DosDelete(kSearchList);
   ResumeScreen();
-  RunWithScreenAside(ConfigText(kCfgLister) + " " + kSearchOutput);
+  RunChild(ConfigText(kCfgLister) + " " + kSearchOutput, true);
   DosDelete(kSearchOutput);
   RestoreBrowserScreen();
   return CommandEnd::kStatus;
@@ -165,7 +159,7 @@ CommandEnd ZipTagged(int) {
   SaveBrowserScreen();
   const std::string command = pkzip ? "pkzip -a -P " + name + "  @" + kPackList + " "
                                     : "zip " + name + " -@ < " + kPackList + " ";
-  RunWithScreenAside(command);
+  RunChild(command, true);
   RestoreBrowserScreen();
   DosDelete(kPackList);
   return CommandEnd::kStatus;
