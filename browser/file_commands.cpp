@@ -78,8 +78,8 @@ void MarkEntryGone(int position, uint8_t flag) {
   SetEntryTag(entry, false);
 }
 
-// The batch protocol of copy and move for every tagged file; `moved` marks each file
-// that went.
+// The batch protocol of copy and move for every tagged file; with `mark` set, each file
+// that went is marked moved.
 void TransferTagged(char operation, bool mark) {
   HandledFiles handled;
   std::string last;
