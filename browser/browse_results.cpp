@@ -1,6 +1,5 @@
 // BrowseResults: from the end of the search to the user's last choice.
 #include <algorithm>
-#include <cctype>
 
 #include "browser/browser.h"
 #include "browser/browser_state.h"
@@ -8,6 +7,7 @@
 #include "browser/entry_file.h"
 #include "browser/run_command.h"
 #include "config/config.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_types.h"
@@ -87,9 +87,7 @@ std::string TargetDirectory(const std::string& path) {
 
 std::string Extension(const std::string& name) {
   const size_t dot = name.rfind('.');
-  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return extension;
+  return dot == std::string::npos ? "" : AsciiUpper(name.substr(dot + 1));
 }
 
 // The parameters prompt of "E": true when the user accepted them with Enter.
@@ -113,10 +111,7 @@ Choice MakeRequest(KeyCode key, int position, ExitRequest* request) {
   const bool member = (EntryAt(OrderIndex()[position]).attributes & kAttrMember) != 0;
   if (key == 'E') {
     // The program must still be the file the list showed, not one that took its name.
-    if (EntryFilePath(position, &path) != kDosOk) {
-      ShowEntryFileGone(path);
-      return Choice::kAgain;
-    }
+    if (!EntryFileToActOn(position, &path)) return Choice::kAgain;
   }
   request->directory = TargetDirectory(path);
   const std::string name = path.substr(path.rfind('\\') + 1);

@@ -18,7 +18,7 @@ namespace {
 // How long the key loop waits before it looks at the terminal's rows again.
 constexpr int kRowsCheckHundredths = 25;
 
-enum class Step { kRestart, kRedraw, kStatus, kKey };
+enum class Step { kRestart, kRedrawTop, kRedrawKeepRow, kStatus, kKey };
 
 // The rows the terminal shows changed behind the program's back: the Browser keeps its
 // line mode when the terminal still shows it, else takes the largest that fits; a
@@ -92,8 +92,9 @@ bool RunBrowser(const char* header, const char* keyHelp, int listColour, int hig
         DrawBrowserFrame(header);
         [[fallthrough]];
       }
-      case Step::kRedraw:
-        RedrawList();
+      case Step::kRedrawTop:
+      case Step::kRedrawKeepRow:
+        RedrawList(step == Step::kRedrawKeepRow);
         [[fallthrough]];
       case Step::kStatus:
         RefreshStatus();
@@ -125,11 +126,10 @@ bool RunBrowser(const char* header, const char* keyHelp, int listColour, int hig
         step = Step::kStatus;
         break;
       case CommandEnd::kRedrawKeepRow:
-        if (run.pendingRow == 0) run.pendingRow = run.cursorRow;
-        step = Step::kRedraw;
+        step = Step::kRedrawKeepRow;
         break;
       case CommandEnd::kRedrawTop:
-        step = Step::kRedraw;
+        step = Step::kRedrawTop;
         break;
       case CommandEnd::kRestart:
         step = Step::kRestart;

@@ -34,7 +34,7 @@ extern BrowserTotals gBrowser;
 
 // One RunBrowser call. RunBrowser (browser/browser.cpp) sets every field when it starts
 // and after a line-mode change; handlers may set top, cursorRow, lastFilledRow,
-// pendingKey, pendingRow and exitKey/leave as said below.
+// pendingKey and exitKey/leave as said below.
 struct BrowserRun {
   int top = 1;              // 1-based position shown on list row 1 (movement keys, F9)
   int cursorRow = 1;        // list row (1 .. listRows) with the bar (movement keys)
@@ -42,7 +42,6 @@ struct BrowserRun {
   int lastRow = 24;         // rows - 1: the frame's bottom row, set by RunBrowser
   int lastFilledRow = 1;    // lowest list row showing an entry (redraw and scrolls)
   KeyCode pendingKey = 0;   // handled next without reading the keyboard; 0 none (any handler)
-  int pendingRow = 0;       // cursor row after the next full redraw; 0 none (any handler)
   KeyCode previousKey = 0;  // the key handled before the current one (RunBrowser)
   KeyCode currentKey = 0;   // the key being handled (RunBrowser)
   int listColour = 0x1F;    // the colours RunBrowser was called with

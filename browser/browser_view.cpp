@@ -72,7 +72,7 @@ void DrawBrowserFrame(const char* header) {
   PutFrameText(0, kTotalColumn, FormatToString("[TOT=%,lu]", Tables().bytesFound));
 }
 
-void RedrawList() {
+void RedrawList(bool keepRow) {
   BrowserRun& run = gBrowserRun;
   const int stored = Tables().storedCount;
   for (int row = 1; row <= run.listRows; ++row) {
@@ -84,12 +84,7 @@ void RedrawList() {
       PutCharRun(row, kListLeft, run.listColour, ' ', kListWidth);
     }
   }
-  if (run.pendingRow != 0) {
-    run.cursorRow = run.pendingRow;
-    run.pendingRow = 0;
-  } else {
-    run.cursorRow = 1;
-  }
+  if (!keepRow) run.cursorRow = 1;
   // a row kept from a longer list (or more rows) never points past the last entry
   if (run.cursorRow > run.lastFilledRow) run.cursorRow = run.lastFilledRow;
   if (run.cursorRow < 1) run.cursorRow = 1;

@@ -25,9 +25,9 @@ void FormatListLine(int row, int colour, int position);
 // The frame in the list colour, the header, "[max files]" and "[TOT=bytes found]".
 void DrawBrowserFrame(const char* header);
 
-// Every list row from top; the last filled row follows. The bar goes to the pending
-// row when one is set (and it is cleared), else to row 1.
-void RedrawList();
+// Every list row from top; the last filled row follows. The bar stays on its row when
+// keepRow is set, else goes to row 1.
+void RedrawList(bool keepRow);
 
 // The position field, the scroll bar and the bar on the cursor row.
 void RefreshStatus();

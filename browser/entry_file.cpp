@@ -27,6 +27,8 @@ int EntryFilePath(int position, std::string* path) {
   return kDosOk;
 }
 
-void ShowEntryFileGone(const std::string& path) {
-  ShowMessage(path.c_str(), "NO LONGER EXISTS, OR IS ANOTHER FILE NOW");
+bool EntryFileToActOn(int position, std::string* path) {
+  if (EntryFilePath(position, path) == kDosOk) return true;
+  ShowMessage(path->c_str(), "NO LONGER EXISTS, OR IS ANOTHER FILE NOW");
+  return false;
 }

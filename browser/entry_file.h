@@ -20,6 +20,6 @@ std::string CommandPath(int position);
 // CommandPath in every case, for the message.
 int EntryFilePath(int position, std::string* path);
 
-// Shows that the entry's file cannot be acted on (after EntryFilePath failed): the
-// path and "NO LONGER EXISTS, OR IS ANOTHER FILE NOW".
-void ShowEntryFileGone(const std::string& path);
+// EntryFilePath for a command about to act on the file: true with *path set, or false
+// after a message with the path and "NO LONGER EXISTS, OR IS ANOTHER FILE NOW".
+bool EntryFileToActOn(int position, std::string* path);

@@ -70,13 +70,6 @@ int SetEntryAttributes(int position, const std::string& path, uint8_t set) {
   return error;
 }
 
-// The current entry's file, or false after saying that it is gone.
-bool CurrentFile(int position, std::string* path) {
-  if (EntryFilePath(position, path) == kDosOk) return true;
-  ShowEntryFileGone(*path);
-  return false;
-}
-
 // A file that went (deleted or moved away): its entry gets the flag and leaves the
 // tagged totals.
 void MarkEntryGone(int position, uint8_t flag) {
@@ -85,23 +78,14 @@ void MarkEntryGone(int position, uint8_t flag) {
   SetEntryTag(entry, false);
 }
 
-CommandEnd RedrawKeepingRow() {
-  gBrowserRun.pendingRow = gBrowserRun.cursorRow;
-  return CommandEnd::kRedrawKeepRow;
-}
-
-// The batch protocol of copy and move for every tagged file; `moved` marks each file
-// that went.
+// The batch protocol of copy and move for every tagged file; with `mark` set, each file
+// that went is marked moved.
 void TransferTagged(char operation, bool mark) {
   HandledFiles handled;
   std::string last;
   for (const int position : TaggedPositions()) {
     std::string path;
-    if (EntryFilePath(position, &path) != kDosOk) {
-      ShowEntryFileGone(path);
-      continue;
-    }
-    if (!handled.First(path)) continue;
+    if (!EntryFileToActOn(position, &path) || !handled.First(path)) continue;
     last = path;
     if (FileTransfer(path.c_str(), operation) == 0 && mark) MarkEntryGone(position, kFlagMoved);
   }
@@ -129,11 +113,11 @@ bool HandledFiles::First(const std::string& path) {
 
 CommandEnd DeleteCurrent(int position) {
   std::string path;
-  if (!CurrentFile(position, &path)) return CommandEnd::kStatus;
+  if (!EntryFileToActOn(position, &path)) return CommandEnd::kStatus;
   const std::string question = "Delete " + path;
   if (AskYesNo(question.c_str()) != 0) return CommandEnd::kRedrawTop;
   if (DosDelete(path.c_str()) == kDosOk) MarkEntryGone(position, kFlagDeleted);
-  return RedrawKeepingRow();
+  return CommandEnd::kRedrawKeepRow;
 }
 
 CommandEnd DeleteTagged(int) {
@@ -144,23 +128,23 @@ CommandEnd DeleteTagged(int) {
     if (EntryFilePath(position, &path) != kDosOk || !handled.First(path)) continue;
     if (DosDelete(path.c_str()) == kDosOk) MarkEntryGone(position, kFlagDeleted);
   }
-  return RedrawKeepingRow();
+  return CommandEnd::kRedrawKeepRow;
 }
 
 CommandEnd ChangeAttributesCurrent(int position) {
   std::string path;
-  if (!CurrentFile(position, &path)) return CommandEnd::kStatus;
+  if (!EntryFileToActOn(position, &path)) return CommandEnd::kStatus;
   uint8_t set = 0;
-  if (!ChooseAttributes(&set)) return RedrawKeepingRow();
+  if (!ChooseAttributes(&set)) return CommandEnd::kRedrawKeepRow;
   const int error = SetEntryAttributes(position, path, set);
   if (error != kDosOk) ShowMessage(path.c_str(), AttributeFailureText(error));
-  return RedrawKeepingRow();
+  return CommandEnd::kRedrawKeepRow;
 }
 
 CommandEnd ChangeAttributesTagged(int) {
   if (AskYesNo("Change Attribs of all tagged files?") != 0) return CommandEnd::kRedrawTop;
   uint8_t set = 0;
-  if (!ChooseAttributes(&set)) return RedrawKeepingRow();
+  if (!ChooseAttributes(&set)) return CommandEnd::kRedrawKeepRow;
   int failures = 0, firstError = kDosOk;
   std::string firstPath;
   for (const int position : TaggedPositions()) {
@@ -179,12 +163,12 @@ CommandEnd ChangeAttributesTagged(int) {
     const std::string count = "ATTRIBUTES NOT CHANGED FOR " + std::to_string(failures) + " FILES";
     ShowMessage(count.c_str(), AttributeFailureText(firstError));
   }
-  return RedrawKeepingRow();
+  return CommandEnd::kRedrawKeepRow;
 }
 
 CommandEnd CopyCurrent(int position) {
   std::string path;
-  if (CurrentFile(position, &path)) FileTransfer(path.c_str(), kTransferCopy);
+  if (EntryFileToActOn(position, &path)) FileTransfer(path.c_str(), kTransferCopy);
   return CommandEnd::kStatus;
 }
 
@@ -195,14 +179,14 @@ CommandEnd CopyTagged(int) {
 
 CommandEnd MoveCurrent(int position) {
   std::string path;
-  if (!CurrentFile(position, &path)) return CommandEnd::kStatus;
+  if (!EntryFileToActOn(position, &path)) return CommandEnd::kStatus;
   if (FileTransfer(path.c_str(), kTransferMove) == 0) {
     EntryAt(OrderIndex()[position]).flags |= kFlagMoved;
   }
-  return RedrawKeepingRow();
+  return CommandEnd::kRedrawKeepRow;
 }
 
 CommandEnd MoveTagged(int) {
   TransferTagged(kTransferBatchMove, true);
-  return RedrawKeepingRow();
+  return CommandEnd::kRedrawKeepRow;
 }

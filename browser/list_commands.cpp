@@ -53,7 +53,7 @@ char AskOverwriteOrAppend() {
     const KeyCode ending = EditLine(6, 19, answer, 1, kTextAttr, 1);
     const char choice = AsciiUpper(answer[0]);
     if (choice == 'O' || choice == 'A') return choice;
-    if (ending == 27) return 0;
+    if (ending == kKeyEsc) return 0;
   }
 }
 
@@ -109,7 +109,7 @@ CommandEnd EditFormat(const char* title, ConfigTextField field) {
   std::strncpy(buffer, before.c_str(), sizeof buffer - 1);
   const KeyCode ending = EditLine(6, 1, buffer, 69, kTextAttr, 66);
   // Esc puts the format back as it was; every other ending keeps the edit
-  SetConfigText(field, ending == 27 ? before : std::string(buffer));
+  SetConfigText(field, ending == kKeyEsc ? before : std::string(buffer));
   RestoreBrowserScreen();
   return CommandEnd::kStatus;
 }
@@ -151,7 +151,7 @@ CommandEnd PrintFileList(int) {
              "Press ENTER to accept -- ESC to CANCEL");
   char location[80] = {};
   std::strncpy(location, gPrintLocation.c_str(), sizeof location - 1);
-  if (EditLine(6, 11, location, 79, kTextAttr, 52) != 13) {
+  if (EditLine(6, 11, location, 79, kTextAttr, 52) != kKeyEnter) {
     RestoreBrowserScreen();
     return CommandEnd::kStatus;
   }
@@ -232,7 +232,7 @@ CommandEnd EditPrintLineLength(int) {
              "Press ENTER to accept -- ESC to CANCEL");
   char text[4] = {};
   FormatToBuffer(text, "%d", ConfigWord(kCfgPrintLineLength));
-  if (EditLine(6, 1, text, 3, kTextAttr, 3) == 13) {
+  if (EditLine(6, 1, text, 3, kTextAttr, 3) == kKeyEnter) {
     int length = std::atoi(text);
     if (length < kPrintLengthMin) length = kPrintLengthMin;
     if (length > kPrintLengthMax) length = kPrintLengthMax;

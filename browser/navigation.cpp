@@ -22,7 +22,6 @@ int Stored() {
 
 CommandEnd Shift(int by) {
   gBrowser.horizontalOffset = std::clamp(gBrowser.horizontalOffset + by, 1, kHorizontalOffsetMax);
-  gBrowserRun.pendingRow = gBrowserRun.cursorRow;
   return CommandEnd::kRedrawKeepRow;
 }
 
@@ -141,13 +140,11 @@ CommandEnd ToggleTag(int position) {
 
 CommandEnd UntagAll(int) {
   ClearAllTags();
-  gBrowserRun.pendingRow = gBrowserRun.cursorRow;
   return CommandEnd::kRedrawKeepRow;
 }
 
 CommandEnd TagAll(int) {
   TagEveryEntry();
-  gBrowserRun.pendingRow = gBrowserRun.cursorRow;
   return CommandEnd::kRedrawKeepRow;
 }
 

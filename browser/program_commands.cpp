@@ -28,27 +28,12 @@
 
 namespace {
 
-// One child on the screen it was handed: SuspendScreen, the command, ResumeScreen.
-void RunChild(const std::string& command, bool clear, bool pause = false) {
-  SuspendScreen(clear);
-  RunCommandLine(command.c_str());
-  if (pause) WaitToReturn();
-  ResumeScreen();
-}
-
 // The end of a command that ran a child: the Browser's screen put back, or, when the
 // line mode could not be given back (a terminal made lower meanwhile), drawn anew for
 // the rows the screen has.
 CommandEnd PutBrowserBack(int rows) {
   RestoreBrowserScreen();
   return gVideoState.rows == rows ? CommandEnd::kStatus : CommandEnd::kRestart;
-}
-
-// The checked path of the entry, or false after the message that it is gone.
-bool CurrentPath(int position, std::string* path) {
-  if (EntryFilePath(position, path) == 0) return true;
-  ShowEntryFileGone(*path);
-  return false;
 }
 
 void ShowUnquotable(const std::string& path) {
@@ -79,17 +64,38 @@ bool Blank(const std::string& text) {
   return text.find_first_not_of(" \t") == std::string::npos;
 }
 
-// S, Alt+E, Alt+L: the configured program on the current entry; nothing when it is
-// empty.
-CommandEnd RunConfigured(int position, ConfigTextField field) {
+void RunOnClearedScreen(const std::string& command) {
+  RunChild(command, true);
+}
+
+// The word processor gets a 25-row screen, and always runs through the launcher,
+// swapped to expanded memory first.
+void RunAsWordProcessor(const std::string& command) {
+  const int rows = gVideoState.rows;
+  ClearScreen(0x0F);
+  if (rows != 25) SetTextLines(25);
+  const int launcher = ConfigWord(kCfgLauncher);
+  const uint16_t options = gCommandRunner.swapOptions;
+  SetConfigWord(kCfgLauncher, 1);
+  gCommandRunner.swapOptions = kSwapWordProcessor;
+  SuspendScreen(false);
+  RunCommandLine(command.c_str());
+  SetConfigWord(kCfgLauncher, launcher);
+  gCommandRunner.swapOptions = options;
+  if (gVideoState.rows != rows) SetTextLines(rows);
+  ResumeScreen();
+}
+
+// S, Alt+E, Alt+L, Alt+W: the configured program on the current entry, run by `run`;
+// nothing when it is empty.
+CommandEnd RunConfigured(int position, ConfigTextField field,
+                         void (*run)(const std::string& command) = RunOnClearedScreen) {
   const std::string program = ConfigText(field);
   if (Blank(program)) return CommandEnd::kStatus;
   const int rows = gVideoState.rows;
   SaveBrowserScreen();
   std::string path, command;
-  if (CurrentPath(position, &path) && ProgramOnPath(program, path, &command)) {
-    RunChild(command, true);
-  }
+  if (EntryFileToActOn(position, &path) && ProgramOnPath(program, path, &command)) run(command);
   return PutBrowserBack(rows);
 }
 
@@ -137,7 +143,7 @@ CommandEnd RunAgainstCurrent(int position) {
   const int rows = gVideoState.rows;
   SaveBrowserScreen();
   std::string path, command;
-  if (CurrentPath(position, &path) && AskForCommand(CommandPrompt::kCurrent)) {
+  if (EntryFileToActOn(position, &path) && AskForCommand(CommandPrompt::kCurrent)) {
     const Expansion result = ExpandCommand(gBrowser.lastCommand, path, &command);
     if (result != Expansion::kDone) {
       ShowCommandError(result);
@@ -213,28 +219,7 @@ CommandEnd ListCurrent(int position) {
 }
 
 CommandEnd RunWordProcessor(int position) {
-  const std::string program = ConfigText(kCfgWordProcessor);
-  if (Blank(program)) return CommandEnd::kStatus;
-  const int rows = gVideoState.rows;
-  SaveBrowserScreen();
-  std::string path, command;
-  if (CurrentPath(position, &path) && ProgramOnPath(program, path, &command)) {
-    ClearScreen(0x0F);
-    // The word processor gets a 25-row screen, and always runs through the launcher,
-    // swapped to expanded memory first.
-    if (rows != 25) SetTextLines(25);
-    const int launcher = ConfigWord(kCfgLauncher);
-    const uint16_t options = gCommandRunner.swapOptions;
-    SetConfigWord(kCfgLauncher, 1);
-    gCommandRunner.swapOptions = kSwapWordProcessor;
-    SuspendScreen(false);
-    RunCommandLine(command.c_str());
-    SetConfigWord(kCfgLauncher, launcher);
-    gCommandRunner.swapOptions = options;
-    if (gVideoState.rows != rows) SetTextLines(rows);
-    ResumeScreen();
-  }
-  return PutBrowserBack(rows);
+  return RunConfigured(position, kCfgWordProcessor, RunAsWordProcessor);
 }
 
 CommandEnd SmartLaunch(int position) {
@@ -246,7 +231,7 @@ CommandEnd SmartLaunch(int position) {
   const int rows = gVideoState.rows;
   SaveBrowserScreen();
   std::string path, line;
-  if (CurrentPath(position, &path)) {
+  if (EntryFileToActOn(position, &path)) {
     const Expansion result = ExpandCommand(command, path, &line);
     if (result == Expansion::kNoMark) line = command;  // runs as it stands
     if (result == Expansion::kDone || result == Expansion::kNoMark) {

@@ -110,6 +110,13 @@ void ResumeScreen() {
   }
 }
 
+void RunChild(const std::string& command, bool clear, bool pause) {
+  SuspendScreen(clear);
+  RunCommandLine(command.c_str());
+  if (pause) WaitToReturn();
+  ResumeScreen();
+}
+
 bool QuoteCommandPath(const std::string& path, std::string* quoted) {
   if (path.find('"') != std::string::npos) return false;
   const bool quote = path.find_first_of(" \t<>|&,;=+") != std::string::npos;

@@ -34,6 +34,10 @@ void SuspendScreen(bool clear);
 // and the expanded-memory mapping with the program's four pages.
 void ResumeScreen();
 
+// One child on the screen it is handed: SuspendScreen(clear), RunCommandLine, with pause
+// the wait of WaitToReturn, then ResumeScreen.
+void RunChild(const std::string& command, bool clear, bool pause = false);
+
 // The command buffer of the Browser's commands: a template or a configured program with
 // a path put in. A command that does not fit is refused whole, never cut.
 constexpr size_t kCommandBufferSize = 1024;

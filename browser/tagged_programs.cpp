@@ -69,20 +69,6 @@ int WriteTaggedNames(const char* file) {
   return error;
 }
 
-// A name for a command line: in double quotes when it holds a blank or a character the
-// command line treats specially; false when it holds a double quote and cannot be quoted.
-bool QuoteForCommand(std::string* name) {
-  if (name->find('"') != std::string::npos) return false;
-  if (name->find_first_of(" \t<>|&,;=+") != std::string::npos) *name = "\"" + *name + "\"";
-  return true;
-}
-
-void RunWithScreenAside(const std::string& command) {
-  SuspendScreen(true);
-  RunCommandLine(command.c_str());
-  ResumeScreen();
-}
-
 }  // namespace
 
 CommandEnd SearchTaggedText(int) {
@@ -129,7 +115,7 @@ CommandEnd SearchTaggedText(int) {
   RunCommandLine(command.c_str());
   DosDelete(kSearchList);
   ResumeScreen();
-  RunWithScreenAside(ConfigText(kCfgLister) + " " + kSearchOutput);
+  RunChild(ConfigText(kCfgLister) + " " + kSearchOutput, true);
   DosDelete(kSearchOutput);
   RestoreBrowserScreen();
   return CommandEnd::kStatus;
@@ -160,9 +146,9 @@ CommandEnd ZipTagged(int) {
   if (key != kKeyEnter) return CommandEnd::kStatus;
   StripLeading(zipName);
   StripTrailing(zipName);
-  std::string name = zipName;
-  if (name.empty()) return CommandEnd::kStatus;
-  if (!QuoteForCommand(&name)) {
+  if (zipName[0] == 0) return CommandEnd::kStatus;
+  std::string name;
+  if (!QuoteCommandPath(zipName, &name)) {
     ShowMessage("A ZIP FILE NAME CANNOT HOLD A DOUBLE QUOTE", "ZIP operation cancelled");
     return CommandEnd::kStatus;
   }
@@ -173,7 +159,7 @@ CommandEnd ZipTagged(int) {
   SaveBrowserScreen();
   const std::string command = pkzip ? "pkzip -a -P " + name + "  @" + kPackList + " "
                                     : "zip " + name + " -@ < " + kPackList + " ";
-  RunWithScreenAside(command);
+  RunChild(command, true);
   RestoreBrowserScreen();
   DosDelete(kPackList);
   return CommandEnd::kStatus;

@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,12 +14,6 @@ namespace browser_e2e {
 namespace {
 
 namespace tk = term_keys;
-
-std::string ReadText(const std::string& path) {
-  std::ostringstream text;
-  text << std::ifstream(path).rdbuf();
-  return text.str();
-}
 
 // Where a name shows first on the list rows; 0 when it does not.
 int RowOf(const PtyTerminal& term, const std::string& text) {
@@ -199,7 +192,7 @@ class BrowserLeaving : public BrowserTest {
     std::ofstream(cdFile_).flush();
     env_.push_back("KOB_CD_FILE=" + cdFile_);
   }
-  std::string Target() const { return ReadText(cdFile_); }
+  std::string Target() const { return ReadHostFile(cdFile_); }
   std::string cdFile_;
 };
 
@@ -250,7 +243,7 @@ TEST_F(BrowserLeaving, ERunsTheProgramInItsDirectoryWithTheParameters) {
   term_.Send("one two");
   term_.Send(tk::kEnter);
   EXPECT_EQ(term_.WaitExit(5000), 7);  // the program's own exit code
-  EXPECT_EQ(ReadText(script + ".out"), Host("BIN") + "\none two\n");
+  EXPECT_EQ(ReadHostFile(script + ".out"), Host("BIN") + "\none two\n");
   EXPECT_EQ(Target(), Host("BIN") + "\n");
   EXPECT_FALSE(term_.AlternateScreen());
 }
@@ -273,7 +266,7 @@ TEST_F(BrowserLeaving, EOnABatchFileRunsItThroughTheInterpreterAtOnce) {
   ASSERT_TRUE(StartKob({"*.BAT"}));
   term_.Send("E");
   EXPECT_EQ(term_.WaitExit(5000), 0) << term_.ScreenText();
-  EXPECT_EQ(ReadText(Host("JOBS/DONE.TXT")).substr(0, 4), "done");
+  EXPECT_EQ(ReadHostFile(Host("JOBS/DONE.TXT")).substr(0, 4), "done");
 }
 
 TEST_F(BrowserLeaving, ETellsWhenTheProgramIsNoLongerTheFileListed) {

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@
 namespace browser_e2e {
 
 namespace fs = std::filesystem;
+
+// The whole content of a host file; empty when it cannot be read.
+inline std::string ReadHostFile(const fs::path& path) {
+  std::ostringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
 
 class BrowserTest : public ::testing::Test {
  protected:

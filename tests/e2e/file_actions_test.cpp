@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "browser_fixture.h"
 
@@ -39,12 +38,6 @@ class FileActions : public BrowserTest {
     const fs::path path = root_ / relative;
     fs::create_directories(path);
     return path.string();
-  }
-
-  static std::string Read(const std::string& host) {
-    std::ostringstream text;
-    text << std::ifstream(host, std::ios::binary).rdbuf();
-    return text.str();
   }
 
   static void Write(const std::string& host, const std::string& text) {
@@ -95,7 +88,7 @@ TEST_F(FileActions, CopyDestinationsFollowWhatWasTyped) {
     ASSERT_TRUE(term_.WaitForText("FILE HAS BEEN COPIED")) << term_.ScreenText();
     Keys({" "});
     const std::string host = (root_ / c.host).string();
-    EXPECT_EQ(Read(host), std::string(300, 'x'));
+    EXPECT_EQ(ReadHostFile(host), std::string(300, 'x'));
     EXPECT_EQ(Stat(host).st_mtime, kStamp);
   }
   // the last destination is offered again with the source's own name; the copy there
@@ -104,12 +97,12 @@ TEST_F(FileActions, CopyDestinationsFollowWhatWasTyped) {
   Transfer(Alt('c'), "D:\\BAK\\");
   ASSERT_TRUE(term_.WaitForText("OUTPUT FILE EXISTS")) << term_.ScreenText();
   Keys({"n"});
-  EXPECT_EQ(Read((root_ / "d/BAK/a.txt").string()), std::string(300, 'x'));
+  EXPECT_EQ(ReadHostFile(root_ / "d/BAK/a.txt"), std::string(300, 'x'));
   Transfer(Alt('c'), "D:\\BAK\\");
   ASSERT_TRUE(term_.WaitForText("OUTPUT FILE EXISTS")) << term_.ScreenText();
   Keys({"y"});
   ASSERT_TRUE(term_.WaitForText("FILE HAS BEEN COPIED")) << term_.ScreenText();
-  EXPECT_EQ(Read((root_ / "d/BAK/a.txt").string()), "new text");
+  EXPECT_EQ(ReadHostFile(root_ / "d/BAK/a.txt"), "new text");
   Keys({" ", Alt('o')});
   ASSERT_TRUE(term_.WaitForText("FROM:")) << term_.ScreenText();
   EXPECT_TRUE(term_.Contains("TO:D:\\BAK\\A.TXT")) << term_.ScreenText();
@@ -134,9 +127,9 @@ TEST_F(FileActions, TaggedFilesAskForTheDestinationOnce) {
   ASSERT_TRUE(term_.WaitFor([&] { return fs::exists(root_ / "d/BAK/c.txt"); }, 5000));
   term_.Settle();
   EXPECT_FALSE(term_.Contains("FROM:")) << term_.ScreenText();
-  EXPECT_EQ(Read((root_ / "d/BAK/A.OLD").string()), std::string(100, 'x'));
-  EXPECT_EQ(Read((root_ / "d/BAK/b.txt").string()), std::string(200, 'x'));
-  EXPECT_EQ(Read((root_ / "d/BAK/c.txt").string()), std::string(300, 'x'));
+  EXPECT_EQ(ReadHostFile(root_ / "d/BAK/A.OLD"), std::string(100, 'x'));
+  EXPECT_EQ(ReadHostFile(root_ / "d/BAK/b.txt"), std::string(200, 'x'));
+  EXPECT_EQ(ReadHostFile(root_ / "d/BAK/c.txt"), std::string(300, 'x'));
   EXPECT_TRUE(fs::exists(Host("doc/a.txt")));
 
   // a move of the tagged files asks again, marks each moved entry and untags it
@@ -185,7 +178,7 @@ TEST_F(FileActions, MoveWithinAFilesystemRenamesAndAcrossFilesystemsCopies) {
   Keys({" "});
   EXPECT_FALSE(fs::exists(Host("doc/b.txt")));
   const std::string moved = (root_ / "e" / "b.txt").string();
-  EXPECT_EQ(Read(moved), std::string(700, 'x'));
+  EXPECT_EQ(ReadHostFile(moved), std::string(700, 'x'));
   EXPECT_EQ(Stat(moved).st_mtime, kStamp);
   EXPECT_EQ(fs::directory_iterator(root_ / "e")->path().filename(), "b.txt");
   Quit();
@@ -204,7 +197,7 @@ TEST_F(FileActions, FullDiskKeepsTheReplacedFileAndLeavesNoPartialCopy) {
   ASSERT_TRUE(term_.WaitForText("INSUFFICIENT DISK SPACE")) << term_.ScreenText();
   EXPECT_TRUE(term_.Contains("E:\\BIG.TXT")) << term_.ScreenText();
   Keys({" "});
-  EXPECT_EQ(Read(old), "the old file\n");
+  EXPECT_EQ(ReadHostFile(old), "the old file\n");
   int files = 0;
   for (const auto& entry : fs::directory_iterator(root_ / "full")) {
     (void)entry;
@@ -222,7 +215,7 @@ TEST_F(FileActions, AFileIsNeverCopiedOrMovedOntoItself) {
     Transfer(key, "D:\\");
     ASSERT_TRUE(term_.WaitForText("ONTO ITSELF")) << term_.ScreenText();
     Keys({" "});
-    EXPECT_EQ(Read(Host("doc/a.txt")), std::string(300, 'x'));
+    EXPECT_EQ(ReadHostFile(Host("doc/a.txt")), std::string(300, 'x'));
   }
   EXPECT_FALSE(term_.Contains("--->MOVED<---"));
   Quit();
@@ -239,7 +232,7 @@ TEST_F(FileActions, DeleteTaggedActsOnEachHostFileOnce) {
   ASSERT_TRUE(term_.WaitForText("Delete all tagged files?")) << term_.ScreenText();
   Keys({"y"});
   EXPECT_FALSE(fs::exists(Host("doc/A.TXT")));
-  EXPECT_EQ(Read(Host("doc/a.txt")), std::string(20, 'x'));
+  EXPECT_EQ(ReadHostFile(Host("doc/a.txt")), std::string(20, 'x'));
   EXPECT_TRUE(term_.Contains("-->DELETED<--")) << term_.ScreenText();
   Quit();
 }

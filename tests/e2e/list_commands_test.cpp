@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "browser_fixture.h"
 
@@ -24,9 +23,7 @@ class ListCommands : public BrowserTest {
   }
 
   std::string Read(const std::string& relative) const {
-    std::ostringstream text;
-    text << std::ifstream(root_ / "c" / relative, std::ios::binary).rdbuf();
-    return text.str();
+    return ReadHostFile(root_ / "c" / relative);
   }
 
   void Quit() {
@@ -86,9 +83,8 @@ TEST_F(ListCommands, TaggedListIsPrintedOnThePrinterDevice) {
   ASSERT_TRUE(StartKob({"*.COM", "*.TXT"})) << term_.ScreenText();
   Keys({"t", Ctrl('p')});
   Quit();
-  std::ostringstream text;
-  text << std::ifstream(printed, std::ios::binary).rdbuf();
-  EXPECT_EQ(text.str(), "C:\\DOS\\EDIT.COM\r\n          413  03/09/93  06:00:00  ---A\r\n\f");
+  EXPECT_EQ(ReadHostFile(printed),
+            "C:\\DOS\\EDIT.COM\r\n          413  03/09/93  06:00:00  ---A\r\n\f");
 }
 
 TEST_F(ListCommands, PrintedLinesAreCutAtTheLengthAndBlankLinesLeftOut) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,13 +48,6 @@ std::string Difference(const Picture& a, const Picture& b) {
     }
   }
   return "";
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -281,7 +273,7 @@ TEST_F(ProgramCommands, WordProcessorRunsAndTheBrowsersRowsComeBack) {
   const Picture before = Take(term_, 50);
   term_.Send(tk::Alt('w'));
   ASSERT_TRUE(term_.WaitForText("WP RAN")) << term_.ScreenText();
-  EXPECT_EQ(ReadText(log_), Host("DOCS/LETTER.TXT") + "\n");
+  EXPECT_EQ(ReadHostFile(log_), Host("DOCS/LETTER.TXT") + "\n");
   term_.Send("\r");
   ASSERT_TRUE(BrowserBack());
   PlainKey();
@@ -339,7 +331,7 @@ void ProgramCommands::ListWithPagerAndComeBack(const std::string& leaves, bool r
   ASSERT_TRUE(term_.WaitForText("PAGER RUNNING", 5000)) << term_.ScreenText();
   EXPECT_FALSE(term_.AlternateScreen());
   EXPECT_TRUE(term_.CursorVisible());
-  EXPECT_EQ(ReadText(log_), "--\n" + Host("DOCS/OTHER.TXT") + "\n");
+  EXPECT_EQ(ReadHostFile(log_), "--\n" + Host("DOCS/OTHER.TXT") + "\n");
   term_.Send("q\r");
   ASSERT_TRUE(BrowserBack()) << term_.ScreenText();
   term_.Settle(300);
@@ -395,7 +387,7 @@ TEST_F(ProgramCommands, SmartLaunchRunsTheAssociationOrLists) {
   term_.Send(tk::kCtrlEnter);
   ASSERT_TRUE(BrowserBack());
   ASSERT_TRUE(term_.WaitFor([&] { return fs::exists(log_); }));
-  EXPECT_EQ(ReadText(log_), Host("LETTER.DOC") + "\n");
+  EXPECT_EQ(ReadHostFile(log_), Host("LETTER.DOC") + "\n");
   PlainKey();
   EXPECT_EQ(Difference(before, Take(term_, 25)), "");
 
@@ -407,7 +399,8 @@ TEST_F(ProgramCommands, SmartLaunchRunsTheAssociationOrLists) {
     term_.Send(tk::kDown);
     term_.Send(tk::kCtrlEnter);
     const std::string expected = "--\n" + Host(file) + "\n";
-    ASSERT_TRUE(term_.WaitFor([&] { return ReadText(log_) == expected; })) << ReadText(log_);
+    ASSERT_TRUE(term_.WaitFor([&] { return ReadHostFile(log_) == expected; }))
+        << ReadHostFile(log_);
     ++listed;
     ASSERT_TRUE(term_.WaitFor([&] { return Count(term_.ScreenText(), "PAGER RAN") == listed; }));
     term_.Send("\r");
@@ -469,7 +462,7 @@ TEST_F(ProgramCommands, HostileFileNamesStayOneArgument) {
     }
     term_.Send(tk::kDown);
   }
-  ASSERT_TRUE(term_.WaitFor([&] { return ReadText(log_) == expected; })) << ReadText(log_);
+  ASSERT_TRUE(term_.WaitFor([&] { return ReadHostFile(log_) == expected; })) << ReadHostFile(log_);
   for (const std::string& name : names) {
     EXPECT_TRUE(fs::exists(root_ / "c" / "BAK" / name)) << name;
   }
@@ -498,7 +491,7 @@ TEST_F(ProgramCommands, ConfiguredProgramsShellAndHelp) {
   // Alt+E: Q.EXE opens the file in $VISUAL.
   term_.Send(tk::Alt('e'));
   ASSERT_TRUE(term_.WaitForText("EDITOR RAN")) << term_.ScreenText();
-  EXPECT_EQ(ReadText(log_), "--\n" + Host("DOCS/A.TXT") + "\n");
+  EXPECT_EQ(ReadHostFile(log_), "--\n" + Host("DOCS/A.TXT") + "\n");
   term_.Send("\r");
   ASSERT_TRUE(BrowserBack());
 
@@ -507,7 +500,7 @@ TEST_F(ProgramCommands, ConfiguredProgramsShellAndHelp) {
   ASSERT_TRUE(term_.WaitForText("Type EXIT to return to KOB")) << term_.ScreenText();
   term_.Send("pwd > \"$ARGS_LOG.pwd\"; exit\r");
   ASSERT_TRUE(BrowserBack()) << term_.ScreenText();
-  EXPECT_EQ(ReadText(log_.string() + ".pwd"), fs::canonical(root_ / "c").string() + "\n");
+  EXPECT_EQ(ReadHostFile(log_.string() + ".pwd"), fs::canonical(root_ / "c").string() + "\n");
   PlainKey();
   EXPECT_EQ(Difference(before, Take(term_, 25)), "");
 
