@@ -110,7 +110,7 @@ int WalkDrive(char letter, const PreparedPattern& pattern) {
   std::string remembered;
   const bool known = DosGetCurrentDirectory(letter, &remembered) == kDosOk;
   const int result = Walk(std::string(1, letter) + ":" + pattern.startDirectory, pattern.walkSpec,
-                          Handler, HandlerDetailsWanted);
+                          Handler, HandlerDetailsWanted, HandlerPassedOver);
   if (known) DosChangeDirectory(remembered.c_str());
   return result;
 }

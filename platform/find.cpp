@@ -99,8 +99,15 @@ bool Selected(uint8_t attributes, uint8_t asked) {
   return (attributes & (kAttrHidden | kAttrSystem | kAttrDirectory) & ~asked) == 0;
 }
 
+// True for a file the read-ahead found to be of no use to the walk.
+bool PassedOver(const DosFindState& state, size_t listingIndex) {
+  return state.listed && !state.listed->details.empty() &&
+         state.listed->details[listingIndex].state == DetailsReadAhead::kUnused;
+}
+
 int Step(DosFindRecord* record) {
   DosFindState& state = *record->state;
+  record->passedOver = 0;
   const DirectoryMap& map = *state.map;
   while (true) {
     const size_t index = state.next++;
@@ -118,6 +125,10 @@ int Step(DosFindRecord* record) {
     }
     if (index - 2 >= map.entries.size()) return kDosNoMoreFiles;
     const NameMapEntry& entry = map.entries[index - 2];
+    if (PassedOver(state, index - 2)) {
+      ++record->passedOver;
+      continue;
+    }
     const std::string& dosName = DosNameOf(map, entry, &record->name);
     // The name and the listing's type decide first: only a candidate costs a system call.
     const bool named = Matches(state.spec, dosName);
@@ -189,6 +200,7 @@ int Begin(std::shared_ptr<DosFindState> state, DosFindRecord* record) {
 
 int StartFind(const char* spec, uint8_t attributes, bool everySubdirectory, DosFindRecord* record) {
   record->state.reset();
+  record->passedOver = 0;
   std::string text = spec;
   size_t cut = text.find_last_of("\\/");
   if (cut == std::string::npos && text.size() >= 2 && text[1] == ':') cut = 1;
@@ -250,7 +262,9 @@ const DetailsReadAhead* ReadAhead(const DosFindRecord& record) {
   const DosFindState& state = *record.state;
   if (!state.listed || state.listed->details.empty()) return nullptr;
   const DetailsReadAhead& details = state.listed->details[record.listingIndex];
-  return details.state == DetailsReadAhead::kUnread ? nullptr : &details;
+  const bool read =
+      details.state != DetailsReadAhead::kUnread && details.state != DetailsReadAhead::kUnused;
+  return read ? &details : nullptr;
 }
 
 void TakeDetails(const EntryDetails& details, DosFindRecord* record) {
@@ -314,6 +328,7 @@ int DosCompleteFindRecord(DosFindRecord* record) {
 int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint8_t attributes,
                           DosFindRecord* record) {
   record->state.reset();
+  record->passedOver = 0;
   if (!directory.state || !(directory.attributes & kAttrDirectory)) return kDosPathNotFound;
   const DosFindState& parent = *directory.state;
   const NameMapEntry& entry = parent.map->entries[directory.listingIndex];
@@ -338,6 +353,7 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
 }
 
 int DosFindNext(DosFindRecord* record) {
+  record->passedOver = 0;
   if (!record->state) return kDosNoMoreFiles;
   return Step(record);
 }

@@ -32,6 +32,9 @@ struct DosFindRecord {
   bool sizeAndTimeKnown = false;  // a deferred record's size, date and time are filled
   std::shared_ptr<DosFindState> state;
   size_t listingIndex = 0;  // of a deferred record's entry in the state's listing
+  // In a walk's scan: the files passed over unoffered (see DosWalkPlan) before this answer
+  // of find-first or find-next, kDosNoMoreFiles and kDosFileNotFound included.
+  size_t passedOver = 0;
 };
 
 // attributes: the DOS selection: normal files always; hidden, system and directories
@@ -55,13 +58,16 @@ enum class DosDetailsWanted : uint8_t {
   kNone,         // the name alone decides
   kSizeAndTime,  // DosCompleteSizeAndTime
   kAll,          // DosCompleteFindRecord
+  kUnused,       // nothing: the walk has no use for the file
 };
 
 // A walk's plan, which lets the scans read ahead: while the walker handles one directory,
 // a second thread lists the subdirectories it will enter next, in the order it will enter
 // them, and reads the details of the files that detailsWanted names. What the walker gets
-// is what it would get without the read-ahead; a file changed between the read-ahead and
-// its offer is seen as it was when read.
+// is what it would get without the read-ahead, but for the files detailsWanted calls
+// unused: a scan may pass over those, and counts them in its next answer's passedOver;
+// the walk treats an unused file that is offered all the same as it would any other. A
+// file changed between the read-ahead and its offer is seen as it was when read.
 struct DosWalkPlan {
   // False for a walk that runs a program for its files, which may change the tree: each
   // directory is then listed when the walk comes to it, and nothing is read before.

@@ -50,6 +50,7 @@ struct DetailsReadAhead {
     kSizeAndTime,  // details without user.DOSATTRIB
     kAll,          // details with user.DOSATTRIB
     kGone,         // vanished, or no longer a plain file
+    kUnused,       // of no use to the walk: its scan passes over it
   };
   State state = kUnread;
   EntryDetails details;          // the attributes as DetailsOf gives them

@@ -216,6 +216,10 @@ void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
     if (wanted == DosDetailsWanted::kNone) continue;
     if (listed->details.empty()) listed->details.resize(map.entries.size());
     DetailsReadAhead& slot = listed->details[i];
+    if (wanted == DosDetailsWanted::kUnused) {
+      slot.state = DetailsReadAhead::kUnused;
+      continue;
+    }
     struct statx status;
     if (!PlainFileStatus(directory, entry.hostName.data(), &status)) {
       slot.state = DetailsReadAhead::kGone;

@@ -126,22 +126,26 @@ void FinishSearchProgress() {
 DosDetailsWanted HandlerDetailsWanted(const std::string& dosName) {
   const SearchOptions& o = gSearchOptions;
   if (o.attributeMask != kEveryFileMask) return DosDetailsWanted::kAll;  // the walker's test
-  if (!o.patternGiven) return DosDetailsWanted::kNone;
+  if (!o.patternGiven) return DosDetailsWanted::kUnused;
   const bool archives = o.archiveMode != ArchiveMode::kOff;
   if (archives && FindArchiveReader(dosName.c_str())) return DosDetailsWanted::kAll;
-  if (o.archiveMode == ArchiveMode::kOnly) return DosDetailsWanted::kNone;
+  if (o.archiveMode == ArchiveMode::kOnly) return DosDetailsWanted::kUnused;
   if ((archives || gCurrentPattern.fullNameTest) &&
       !MatchName(dosName.c_str(), gCurrentPattern.searchSpec.c_str())) {
-    return DosDetailsWanted::kNone;
+    return DosDetailsWanted::kUnused;
   }
   // The text searcher and the filters decide before the attributes are read.
   if (o.textSearch || FiltersReadDetails()) return DosDetailsWanted::kSizeAndTime;
   return DosDetailsWanted::kAll;
 }
 
-void Handler(DosFindRecord& found, const std::string& walkPath) {
+void HandlerPassedOver(const std::string& walkPath) {
   progress.drive = walkPath.empty() ? ' ' : walkPath[0];
   RefreshProgress(progress.drive != progress.shownDrive);
+}
+
+void Handler(DosFindRecord& found, const std::string& walkPath) {
+  HandlerPassedOver(walkPath);
   if (SearchMustStop()) return;
   if (gWalker.firstFileOfDirectory) {
     SetSearchDirectory(walkPath.back() == '\\' ? walkPath : walkPath + "\\");

@@ -37,8 +37,12 @@ extern void (*gProgressOutput)(const std::string& line);
 // Completes a deferred record once its name passed, and drops a file that is gone by then.
 void Handler(DosFindRecord& found, const std::string& walkPath);
 // What Handler will read of a file it is offered, by the file's DOS name: the walk's
-// read-ahead reads it beforehand. It reads only what stays the same during a walk.
+// read-ahead reads it beforehand. It reads only what stays the same during a walk. A file
+// whose name the handler turns down is unused.
 DosDetailsWanted HandlerDetailsWanted(const std::string& dosName);
+// What Handler does with a file it turns down by its name alone, for the files a walk
+// passes over unoffered: it shows the walk's drive on the progress line.
+void HandlerPassedOver(const std::string& walkPath);
 
 // True when the search must wind down: a table is exceeded, the user stopped the
 // outside text searcher (Esc, or Ctrl+C: the program then ends with exit code 1), or the

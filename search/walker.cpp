@@ -23,6 +23,34 @@ constexpr uint8_t kFindFiles = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttr
 
 uint64_t lastKeyPoll = 0;
 
+// The calls of the walk under way; set before its read-ahead starts, which asks
+// DetailsWantedInWalk on its own thread.
+DosDetailsWanted (*walkDetailsWanted)(const std::string& dosName) = nullptr;
+void (*walkPassedOver)(const std::string& walkPath) = nullptr;
+
+// What the handler wants of a file. A file may be passed over only where the walk has a
+// call for it, and a DESCRIPT.ION never while a description search reads them.
+DosDetailsWanted DetailsWantedInWalk(const std::string& dosName) {
+  const DosDetailsWanted wanted = walkDetailsWanted(dosName);
+  if (wanted != DosDetailsWanted::kUnused) return wanted;
+  const bool readByWalker = !gSearchOptions.descriptionText.empty() && dosName == "DESCRIPT.ION";
+  return walkPassedOver && !readByWalker ? wanted : DosDetailsWanted::kNone;
+}
+
+// Accounts for the files a scan passed over before its last answer as if each had been
+// offered and turned down: false when the examine limit stops the walk among them.
+bool AccountPassedOver(const DosFindRecord& found) {
+  if (found.passedOver == 0) return true;
+  const uint64_t limit = gSearchOptions.examineLimit;
+  uint64_t offered = found.passedOver;
+  const bool stopped = limit && gWalker.filesOffered + offered > limit;
+  if (stopped) offered = limit - gWalker.filesOffered;
+  if (offered > 0) walkPassedOver(gWalker.walkPath);
+  gWalker.filesOffered += offered;
+  if (stopped) gWalker.breakFlag = true;
+  return !stopped;
+}
+
 // The keyboard is polled at most every 2 hundredths, so that large directories are not
 // slowed by a system call per entry.
 bool KeyPressed() {
@@ -52,7 +80,8 @@ void FileScan(const std::string& spec, FileHandler handler, const DosFindRecord*
     first = subdirectories ? DosFindFilesAndSubdirectories(wanted.c_str(), kFindFiles, &found)
                            : DosFindFirst(wanted.c_str(), kFindFiles, &found);
   }
-  for (int result = first; result == kDosOk; result = DosFindNext(&found)) {
+  for (int result = first; AccountPassedOver(found) && result == kDosOk;
+       result = DosFindNext(&found)) {
     if (found.attributes & kAttrDirectory) {
       if (!found.name.empty() && found.name[0] != '.') subdirectories->push_back(found);
       continue;
@@ -97,10 +126,13 @@ void WalkDirectory(const DosFindRecord* directory, const std::string& spec, File
 }  // namespace
 
 int Walk(const std::string& path, const std::string& spec, FileHandler handler,
-         DosDetailsWanted (*detailsWanted)(const std::string& dosName)) {
+         DosDetailsWanted (*detailsWanted)(const std::string& dosName),
+         void (*passedOver)(const std::string& walkPath)) {
+  walkDetailsWanted = detailsWanted;
+  walkPassedOver = passedOver;
   DosWalkPlan plan;
   plan.deepestLevel = kMaxWalkLevel;
-  plan.detailsWanted = detailsWanted;
+  plan.detailsWanted = detailsWanted ? DetailsWantedInWalk : nullptr;
   plan.readAhead = !gSearchOptions.textSearch;  // the text searcher may change the tree
   DosPlanWalk(plan);
   // The start directory becomes its drive's current directory, as DOS walks do; below it

@@ -44,9 +44,12 @@ extern bool (*gBreakKeyPoll)();
 // Walks from path (a drive and directory, such as C:\DOC), offering files that match
 // spec at DOS level. Returns 0, or kWalkInvalidStart when path cannot be entered.
 // detailsWanted, when given, says what the handler reads of a file by its name, so that
-// the scans can read it ahead (see DosWalkPlan).
+// the scans can read it ahead (see DosWalkPlan). With passedOver given too, the files it
+// calls unused may go to passedOver instead of the handler (with the walk path), and
+// count for the examine limit all the same.
 int Walk(const std::string& path, const std::string& spec, FileHandler handler,
-         DosDetailsWanted (*detailsWanted)(const std::string& dosName) = nullptr);
+         DosDetailsWanted (*detailsWanted)(const std::string& dosName) = nullptr,
+         void (*passedOver)(const std::string& walkPath) = nullptr);
 
 // Reads DESCRIPT.ION in the walk path's directory: offers every file whose line holds
 // the description text (/4), or with firstOnly stops at the first such line and offers

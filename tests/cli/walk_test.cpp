@@ -196,7 +196,7 @@ TEST_F(Walk, ReadAheadChangesNothingOnAHostileTree) {
   const std::vector<std::vector<std::string>> searches = {
       {"*.TXT"},       {"*MAKE*"},       {"*.*", "/G01-01-21"}, {"*.C", "/L06-30-18"},
       {"*.*", "/ZR"},  {"MAKEFILE*.*"},  {"*.*", "/M40"},       {"TOP6\\SUB1\\*.TXT", "/SD"},
-      {"TOP9\\*.INI"}, {"*.*", "/W1-3"},
+      {"TOP9\\*.INI"}, {"*.*", "/W1-3"}, {"*MAKE*", "/M40"},    {"*MAKE*", "/M7"},
   };
   // Root reads every directory: the runs then drop to an ordinary user, so that the
   // locked directories stay locked, with a copy of kob that user may run.
