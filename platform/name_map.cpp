@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <list>
@@ -121,13 +122,6 @@ size_t TailPosition(std::string_view name) {
   return dot == std::string_view::npos || dot == 0 ? name.size() : dot;
 }
 
-bool IsPlainName(std::string_view name) {
-  for (const char c : name) {
-    if (c < 0x20 || c > 0x7E || c == '\\') return false;
-  }
-  return true;
-}
-
 bool EqualUpper(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -136,32 +130,104 @@ bool EqualUpper(std::string_view a, std::string_view b) {
   return true;
 }
 
-uint64_t HashUpper(std::string_view name) {
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char c : name)
-    hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ull;
-  return hash;
+// A listing's names are read eight bytes at a time: its names buffer ends in this many
+// NULs, so that a word read within any name stays inside the buffer.
+constexpr size_t kNamePadding = 8;
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// Eight bytes of a name, the first in the lowest byte.
+uint64_t LoadWord(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// Eight bytes of a name as a number that orders as the bytes do.
+uint64_t OrderKey(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+
+// A word whose bytes past the first `used` are replaced by 'A', a plain letter.
+uint64_t FirstBytes(uint64_t word, size_t used) {
+  if (used >= 8) return word;
+  const uint64_t kept = (uint64_t{1} << (8 * used)) - 1;
+  return (word & kept) | (kOnes * 'A' & ~kept);
+}
+
+// True when some byte of word is zero.
+bool HasZeroByte(uint64_t word) {
+  return ((word - kOnes) & ~word & kHighBits) != 0;
+}
+
+// True when every byte is printable ASCII but the backslash.
+bool PlainWord(uint64_t word) {
+  if (word & kHighBits) return false;
+  const bool control = ((word - kOnes * 0x20) & ~word & kHighBits) != 0;
+  return !control && !HasZeroByte(word ^ (kOnes * 0x7F)) && !HasZeroByte(word ^ (kOnes * '\\'));
+}
+
+// An ASCII word with a-z upper-cased.
+uint64_t UpperWord(uint64_t word) {
+  const uint64_t fromA = word + kOnes * (0x80 - 'a');      // high bit: at least 'a'
+  const uint64_t pastZ = word + kOnes * (0x80 - 'z' - 1);  // high bit: past 'z'
+  return word - ((fromA & ~pastZ & kHighBits) >> 2);
+}
+
+// A name of a walk's listing whose names need no tails, upper-cased into *out.
+void UpperPlainNameInto(std::string_view name, std::string* out) {
+  out->resize(name.size());
+  char* to = out->data();
+  size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) {
+    const uint64_t upper = UpperWord(LoadWord(name.data() + at));
+    std::memcpy(to + at, &upper, 8);
+  }
+  for (; at < name.size(); ++at) to[at] = AsciiUpper(name[at]);
+}
+
+// Whether the name may be a device's: its part before the last dot has three or four
+// characters.
+bool MayNameDevice(std::string_view name) {
+  const size_t size = name.size();
+  if (size < 3) return false;
+  return size <= 4 || name[3] == '.' || (size > 4 && name[4] == '.');
 }
 
 // True when every name is plain, none names a device and no two differ in case alone:
-// each DOS name is then its host name upper-cased, with no tail. Names are compared
-// through a small hash table of their upper-case forms.
+// each DOS name is then its host name upper-cased, with no tail. The names, in a padded
+// buffer, are tested and hashed a word at a time; equal upper-case forms are found
+// through a small hash table.
 bool NeedNoTails(const std::vector<NameMapEntry>& entries) {
+  thread_local std::vector<uint32_t> table;  // entry index + 1; 0 for a free slot
+  thread_local std::vector<uint64_t> hashes;
+  hashes.resize(entries.size());
   std::string upper;
-  for (const NameMapEntry& entry : entries) {
-    if (!IsPlainName(entry.hostName)) return false;
-    const size_t at = TailPosition(entry.hostName);
-    if (at == 3 || at == 4) {
-      NaturalDosNameInto(entry.hostName, &upper);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::string_view name = entries[i].hostName;
+    uint64_t hash = name.size();
+    for (size_t at = 0; at < name.size(); at += 8) {
+      const uint64_t word = FirstBytes(LoadWord(name.data() + at), name.size() - at);
+      if (!PlainWord(word)) return false;
+      hash = (hash ^ UpperWord(word)) * 0x9E3779B97F4A7C15ull;
+      hash ^= hash >> 29;
+    }
+    hashes[i] = hash;
+    if (MayNameDevice(name) && (TailPosition(name) == 3 || TailPosition(name) == 4)) {
+      NaturalDosNameInto(name, &upper);
       if (IsDeviceName(upper)) return false;
     }
   }
   size_t slots = 16;
   while (slots < entries.size() * 2) slots *= 2;
-  std::vector<uint32_t> table(slots, 0);  // entry index + 1; 0 for a free slot
+  table.assign(slots, 0);
   for (uint32_t i = 0; i < entries.size(); ++i) {
-    for (size_t slot = HashUpper(entries[i].hostName) & (slots - 1);;
-         slot = (slot + 1) & (slots - 1)) {
+    for (size_t slot = hashes[i] & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
       if (table[slot] == 0) {
         table[slot] = i + 1;
         break;
@@ -172,10 +238,23 @@ bool NeedNoTails(const std::vector<NameMapEntry>& entries) {
   return true;
 }
 
-// Sorts entries into the byte order of their host names.
-void SortByHostName(std::vector<NameMapEntry>* entries) {
-  std::sort(entries->begin(), entries->end(),
-            [](const NameMapEntry& a, const NameMapEntry& b) { return a.hostName < b.hostName; });
+// Where a listed name lies in its map's names, and how it sorts.
+struct ListedName {
+  uint64_t key;  // its first eight bytes, in order
+  uint32_t offset, length;
+  uint8_t type;
+};
+
+// Sorts names into the byte order of their host names: by key first, which a NUL ends
+// within any shorter name, so that only names alike in their first eight bytes are
+// compared whole.
+void SortByHostName(const std::string& buffer, std::vector<ListedName>* names) {
+  for (ListedName& name : *names) name.key = OrderKey(buffer.data() + name.offset);
+  std::sort(names->begin(), names->end(), [&](const ListedName& a, const ListedName& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return std::string_view(buffer.data() + a.offset, a.length) <
+           std::string_view(buffer.data() + b.offset, b.length);
+  });
 }
 
 // Reads the open directory descriptor, whose status is given; the descriptor stays open.
@@ -193,38 +272,40 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
   alignas(8) char buffer[32768];
   // The names go into the map's one buffer; each entry's view is set once it stops
   // growing. Each piece of the listing is measured before it is copied.
-  thread_local std::vector<std::pair<uint32_t, uint32_t>> places;  // offset, length of names
-  places.clear();
+  thread_local std::vector<ListedName> listed;
+  listed.clear();
   long got;
   while ((got = syscall(SYS_getdents64, descriptor, buffer, sizeof buffer)) > 0) {
-    const auto each = [&](auto&& use) {
-      for (long at = 0; at < got;) {
-        const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-        at += entry->d_reclen;
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-        use(*entry, std::strlen(name));
-      }
-    };
-    size_t count = 0, bytes = 0;
-    each([&](const dirent64&, size_t length) {
-      ++count;
+    const size_t first = listed.size();
+    size_t bytes = map->names.size();
+    for (long at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      const size_t length = std::strlen(name);
+      listed.push_back(
+          {0, static_cast<uint32_t>(bytes), static_cast<uint32_t>(length), entry->d_type});
       bytes += length + 1;
-    });
-    map->entries.reserve(map->entries.size() + count);
-    map->names.reserve(map->names.size() + bytes);
-    each([&](const dirent64& entry, size_t length) {
-      places.emplace_back(static_cast<uint32_t>(map->names.size()), static_cast<uint32_t>(length));
-      map->names.append(entry.d_name, length + 1);  // with its NUL
-      map->entries.push_back({std::string_view(), std::string(), entry.d_type});
-    });
+    }
+    map->names.reserve(bytes + kNamePadding);
+    size_t next = first;
+    for (long at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      map->names.append(name, listed[next++].length + 1);  // with its NUL
+    }
   }
   if (got < 0) return nullptr;
-  for (size_t i = 0; i < places.size(); ++i) {
-    map->entries[i].hostName =
-        std::string_view(map->names.data() + places[i].first, places[i].second);
+  map->names.append(kNamePadding, '\0');
+  SortByHostName(map->names, &listed);
+  map->entries.reserve(listed.size());
+  for (const ListedName& name : listed) {
+    map->entries.push_back(
+        {std::string_view(map->names.data() + name.offset, name.length), std::string(), name.type});
   }
-  SortByHostName(&map->entries);
 
   if (!indexed && NeedNoTails(map->entries)) {
     map->dosNamesMade = true;
@@ -385,7 +466,7 @@ std::string NaturalDosName(std::string_view hostName) {
 const std::string& DosNameOf(const DirectoryMap& map, const NameMapEntry& entry,
                              std::string* scratch) {
   if (!map.dosNamesMade) return entry.dosName;
-  NaturalDosNameInto(entry.hostName, scratch);
+  UpperPlainNameInto(entry.hostName, scratch);
   return *scratch;
 }
 

@@ -28,7 +28,7 @@ struct NameMapEntry {
 
 struct DirectoryMap {
   std::vector<NameMapEntry> entries;  // in the byte order of host names
-  std::string names;                  // every host name, each followed by a NUL
+  std::string names;  // every host name, each followed by a NUL; eight more NULs at the end
 
   // The entries' views point into names: a map is never copied.
   DirectoryMap() = default;

@@ -3,9 +3,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/host_paths.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -220,6 +223,52 @@ TEST_F(Find, WalkScansEnterOfferedSubdirectories) {
   ASSERT_EQ(DosFindFirst("C:\\A\\ONE.TXT", 0x27, &file), kDosOk);
   DosFindRecord none;
   EXPECT_EQ(DosFindInSubdirectory(file, "*.*", 0x27, &none), kDosPathNotFound);
+}
+
+// A walk's listing below its start makes the DOS names on its own: each name and the
+// order must be those of the directory's map, whether a directory's names need tails or
+// not (the odd byte sits past the first eight, where names are tested a word at a time).
+TEST_F(Find, WalkListingsNameAsTheDirectoryMapDoes) {
+  const std::vector<std::vector<std::string>> sets = {
+      {"abcdefgh", "abcdefghi", "Abcdefgh.txt", "Abcdefghij.Longer.Name", "a", "ab.c",
+       "0123456789abcdef", "0123456789abcdefX", "0123456789abcdeF.z", "with blank.doc"},
+      {"LongNameAlike.txt", "longnamealike.TXT", "other"},  // differ in case past byte 8
+      {"plainstart\x7F.txt", "plainstart.txt"},
+      {"plain_back\\slash", "plain_back_slash"},
+      {"abcdefghi\x01", "abcdefghi_"},
+      {"abcdefgh\xC3\xA9.txt", "abcdefgh.txt"},
+      {"lpt1.doc", "other.doc"},
+      {"con", "x"},
+  };
+  for (size_t set = 0; set < sets.size(); ++set) {
+    const std::string directory = "c/set" + std::to_string(set);
+    Directory(directory);
+    for (const std::string& name : sets[set]) Write(directory + "/" + name);
+  }
+  DosFindRecord top;
+  top.deferDetails = true;
+  std::vector<DosFindRecord> subdirectories;
+  for (int result = DosFindFilesAndSubdirectories("C:\\*.*", 0x27, &top); result == kDosOk;
+       result = DosFindNext(&top))
+    subdirectories.push_back(top);
+  ASSERT_EQ(subdirectories.size(), sets.size());
+  for (const DosFindRecord& subdirectory : subdirectories) {
+    const size_t set = std::stoul(subdirectory.name.substr(3));
+    std::vector<std::string> hosts = sets[set];
+    std::sort(hosts.begin(), hosts.end());  // byte order
+    std::vector<std::string> expected, found;
+    for (const std::string& host : hosts) {
+      std::string dosPath;
+      ASSERT_TRUE(DosPathOf(c_ + "/set" + std::to_string(set) + "/" + host, &dosPath)) << host;
+      expected.push_back(dosPath.substr(dosPath.rfind('\\') + 1));
+    }
+    DosFindRecord inner;
+    inner.deferDetails = true;
+    for (int result = DosFindInSubdirectory(subdirectory, "*.*", 0x27, &inner); result == kDosOk;
+         result = DosFindNext(&inner))
+      found.push_back(inner.name);
+    EXPECT_EQ(found, expected) << subdirectory.name;
+  }
 }
 
 TEST_F(Find, EachRecordKeepsItsOwnPosition) {
