@@ -10,9 +10,12 @@ bool WriteEntryList(const std::string& format) {
   // the list alone goes to standard output; messages stay where they were sent
   ConsoleUseHandle(1);
   const int count = Tables().storedCount;
+  std::string line;
   for (int position = 0; position < count && ConsoleWriteError(1) == 0; ++position) {
-    ConsoleWrite(ExpandLineTemplate(position, format));
-    ConsoleWriteChar('\n');
+    line.clear();
+    AppendLineTemplate(position, format, &line);
+    line.push_back('\n');
+    ConsoleWrite(line);
   }
   ConsoleFlush();
   const int error = ConsoleWriteError(1);

@@ -2,21 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <string_view>
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/dos_types.h"
 #include "screen/format.h"
 #include "search/entry_text.h"
 #include "search/tables.h"
-
-namespace {
-
-std::string PadRight(std::string text, size_t length) {
-  if (text.size() < length) text.append(length - text.size(), ' ');
-  return text;
-}
-
-}  // namespace
 
 namespace {
 
@@ -51,60 +45,93 @@ const PreparedFormat& Prepare(const std::string& format) {
   return prepared;
 }
 
+// Appends text, then blanks up to length characters from where it began.
+void AppendPadded(std::string* line, std::string_view text, size_t length) {
+  line->append(text);
+  if (text.size() < length) line->append(length - text.size(), ' ');
+}
+
 // The size as FormatToString's "%8.8ld" writes it: right-aligned in eight places.
-std::string SizeDigits(uint64_t size) {
-  std::string digits = std::to_string(size);
-  if (digits.size() < 8) digits.insert(0, 8 - digits.size(), ' ');
-  return digits;
+void AppendSize(std::string* line, uint64_t size) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, size).ptr;
+  const size_t count = static_cast<size_t>(end - digits);
+  if (count < 8) line->append(8 - count, ' ');
+  line->append(digits, count);
 }
 
 }  // namespace
 
-std::string ExpandLineTemplate(int position, const std::string& format) {
+void AppendLineTemplate(int position, const std::string& format, std::string* line) {
   const PreparedFormat& prepared = Prepare(format);
   const std::string& text = prepared.text;
-  EntryNameParts parts;
-  const std::string fullForm = BuildEntryName(position, true, &parts);
-  const FileEntry& entry = EntryAt(OrderIndex()[position]);
+  const int index = OrderIndex()[position];
+  const FileEntry& entry = EntryAt(index);
+  const std::string_view directory = EntryDirectory(index);
+  const std::string_view name = EntryName(index);
+  const size_t dot = name.rfind('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 
-  auto value = [&](size_t variable) -> std::string {
-    switch (variable) {
-      case 0:
-        return PadRight(parts.extension.empty() ? parts.base : parts.base + "." + parts.extension,
-                        12);
-      case 1:
-        return parts.base;
-      case 2:
-        return parts.extension;
-      case 3:
-        return PadRight(parts.base, 8);
-      case 4:
-        return PadRight(parts.extension, 3);
-      case 5:
-        return parts.directory;
-      case 6:
-        return PadRight(parts.directory, 80);
-      case 7:
-        return fullForm;
-      case 8:
-        return SizeDigits(entry.size);
-      case 9:
-        return FormatDosDate(entry.date, 8);
-      case 10:
-        return FormatDosTime(entry.time, 8);
-      default:
-        return AttributeText(entry.attributes);
-    }
-  };
-
-  std::string expanded;
-  expanded.reserve(text.size() + 96);
   size_t done = 0;
   for (auto [at, variable] : prepared.places) {
-    expanded.append(text, done, at - done);
-    expanded += value(variable);
+    line->append(text, done, at - done);
     done = at + 3;
+    switch (variable) {
+      case 0: {
+        const size_t start = line->size();
+        line->append(extension.empty() ? base : name);
+        const size_t written = line->size() - start;
+        if (written < 12) line->append(12 - written, ' ');
+        break;
+      }
+      case 1:
+        line->append(base);
+        break;
+      case 2:
+        line->append(extension);
+        break;
+      case 3:
+        AppendPadded(line, base, 8);
+        break;
+      case 4:
+        AppendPadded(line, extension, 3);
+        break;
+      case 5:
+        line->append(directory);
+        break;
+      case 6:
+        AppendPadded(line, directory, 80);
+        break;
+      case 7: {
+        // the full form: a member's name in parentheses after its archive
+        const bool member = entry.attributes & kAttrMember;
+        line->append(directory);
+        if (member) line->push_back('(');
+        line->append(name);
+        if (member) line->push_back(')');
+        break;
+      }
+      case 8:
+        AppendSize(line, entry.size);
+        break;
+      case 9:
+        line->append(FormatDosDate(entry.date, 8));
+        break;
+      case 10:
+        line->append(FormatDosTime(entry.time, 8));
+        break;
+      default:
+        line->append(AttributeText(entry.attributes));
+        break;
+    }
   }
-  expanded.append(text, done, std::string::npos);
-  return expanded;
+  line->append(text, done, std::string::npos);
+}
+
+std::string ExpandLineTemplate(int position, const std::string& format) {
+  std::string line;
+  AppendLineTemplate(position, format, &line);
+  return line;
 }

@@ -12,3 +12,5 @@
 // attributes. A later occurrence of a variable stays as text, and a value is never
 // expanded again: a file named A~SZ.TXT keeps its name.
 std::string ExpandLineTemplate(int position, const std::string& format);
+// The same line appended to *line, for a caller that writes many.
+void AppendLineTemplate(int position, const std::string& format, std::string* line);
