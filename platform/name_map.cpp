@@ -430,8 +430,10 @@ std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirecto
   return map;
 }
 
-std::shared_ptr<const DirectoryMap> ListOpenDirectory(int descriptor, const struct stat& status) {
-  return ReadDirectory(descriptor, status, NowNanoseconds(), false);
+std::shared_ptr<const DirectoryMap> ListOpenDirectory(int descriptor, dev_t device) {
+  struct stat status {};
+  status.st_dev = device;
+  return ReadDirectory(descriptor, status, 0, false);
 }
 
 void ForgetDirectory(const std::string& hostDirectory) {

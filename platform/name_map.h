@@ -60,10 +60,11 @@ struct DirectoryMap {
 // listed under that same parent listing and watched since costs no system call.
 std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirectory,
                                                   const DirectoryMap* parent = nullptr);
-// The map of an open directory, whose status is given, read from its descriptor, which
-// stays open; nullptr with errno set when it cannot be read. Kept in no cache and watched
-// by nothing: for a walk that lists each directory once.
-std::shared_ptr<const DirectoryMap> ListOpenDirectory(int descriptor, const struct stat& status);
+// The map of an open directory on the filesystem `device`, read from its descriptor, which
+// stays open; nullptr with errno set when it cannot be read. Kept in no cache, watched by
+// nothing and never checked against its directory again (its inode and times stay 0): for
+// a walk that lists each directory once.
+std::shared_ptr<const DirectoryMap> ListOpenDirectory(int descriptor, dev_t device);
 // Called by every service that changes a directory's entries.
 void ForgetDirectory(const std::string& hostDirectory);
 void ForgetAllDirectories();

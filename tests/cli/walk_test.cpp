@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -161,6 +162,38 @@ TEST_F(Walk, FilesDeletedDuringTheWalk) {
                             {{"KOB_DRIVES", "C=" + tree.Path("c")}, {"SWEEP", tree.Path("c")}});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(Names(result.out), (std::vector<std::string>{"C:\\A.TXT"}));
+}
+
+// A mount point below the drive leads onto another filesystem and is not entered; a bind
+// mount of the drive's own filesystem is an ordinary directory. With and without the
+// read-ahead. Needs the right to mount.
+TEST_F(Walk, MountPointsLeadNowhereButBindMountsOfTheDrive) {
+  tree.File("c/d/real/same.txt", 1);
+  tree.Directory("c/d/bound");
+  tree.Directory("c/d/other");
+  tree.File("c/z/last.txt", 1);
+  struct Mounts {
+    std::vector<std::string> points;
+    ~Mounts() {
+      for (const std::string& point : points) umount2(point.c_str(), MNT_DETACH);
+    }
+  } mounts;
+  const std::string bound = tree.Path("c/d/bound"), other = tree.Path("c/d/other");
+  if (mount(tree.Path("c/d/real").c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "no right to mount here";
+  mounts.points.push_back(bound);
+  if (mount("tmpfs", other.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs here";
+  mounts.points.push_back(other);
+  tree.File("c/d/other/elsewhere.txt", 1);
+  for (const char* readAhead : {"1", "0"}) {
+    const RunResult result =
+        RunKob({"*.TXT"}, tree.Path("c"),
+               {{"KOB_DRIVES", "C=" + tree.Path("c")}, {"KOB_WALK_READ_AHEAD", readAhead}});
+    EXPECT_EQ(Names(result.out),
+              (std::vector<std::string>{"C:\\D\\BOUND\\SAME.TXT", "C:\\D\\REAL\\SAME.TXT",
+                                        "C:\\Z\\LAST.TXT"}))
+        << "read-ahead " << readAhead;
+  }
 }
 
 // A walk with the read-ahead and one without give one list, in one order, on a tree with
