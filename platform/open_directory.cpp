@@ -49,14 +49,16 @@ std::atomic<bool> openat2Missing{false};
 
 // Opens the subdirectory name of the open directory parent when that crosses no mount
 // point, in one call; -1 when the kernel lacks the call or the open fails for any reason,
-// which the caller then finds out the long way.
+// which the caller then finds out the long way. A kernel without the call, or a sandbox
+// that forbids it (EPERM, which opening a directory for reading does not otherwise give),
+// is not asked again.
 int OpenWithinMount(int parent, const char* name, int flags) {
   if (openat2Missing.load(std::memory_order_relaxed)) return -1;
   open_how how{};
   how.flags = static_cast<uint64_t>(flags);
   how.resolve = RESOLVE_NO_XDEV;
   const int descriptor = static_cast<int>(syscall(SYS_openat2, parent, name, &how, sizeof how));
-  if (descriptor < 0 && errno == ENOSYS) openat2Missing = true;
+  if (descriptor < 0 && (errno == ENOSYS || errno == EPERM)) openat2Missing = true;
   return descriptor;
 }
 
