@@ -105,9 +105,10 @@ bool PassedOver(const DosFindState& state, size_t listingIndex) {
          state.listed->details[listingIndex].state == DetailsReadAhead::kUnused;
 }
 
+// The next answer of the record's scan; the files it passes over are added to
+// record->passedOver, which every find call sets to 0 first.
 int Step(DosFindRecord* record) {
   DosFindState& state = *record->state;
-  record->passedOver = 0;
   const DirectoryMap& map = *state.map;
   while (true) {
     const size_t index = state.next++;
