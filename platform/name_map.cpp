@@ -145,12 +145,10 @@ uint64_t LoadWord(const char* at) {
   return word;
 }
 
-// Eight bytes of a name as a number that orders as the bytes do.
+// Eight bytes of a name as a number that orders as the bytes do: the first in the
+// highest byte.
 uint64_t OrderKey(const char* at) {
-  uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
+  return __builtin_bswap64(LoadWord(at));
 }
 
 // A word whose bytes past the first `used` are replaced by 'A', a plain letter.
@@ -192,11 +190,13 @@ void UpperPlainNameInto(std::string_view name, std::string* out) {
 }
 
 // Whether the name may be a device's: its part before the last dot has three or four
-// characters.
+// characters. A dot or the end at the fourth or fifth place comes first, as a quick test.
 bool MayNameDevice(std::string_view name) {
   const size_t size = name.size();
   if (size < 3) return false;
-  return size <= 4 || name[3] == '.' || (size > 4 && name[4] == '.');
+  if (size > 4 && name[3] != '.' && name[4] != '.') return false;
+  const size_t tail = TailPosition(name);
+  return tail == 3 || tail == 4;
 }
 
 // True when every name is plain, none names a device and no two differ in case alone:
@@ -218,7 +218,7 @@ bool NeedNoTails(const std::vector<NameMapEntry>& entries) {
       hash ^= hash >> 29;
     }
     hashes[i] = hash;
-    if (MayNameDevice(name) && (TailPosition(name) == 3 || TailPosition(name) == 4)) {
+    if (MayNameDevice(name)) {
       NaturalDosNameInto(name, &upper);
       if (IsDeviceName(upper)) return false;
     }
@@ -257,6 +257,19 @@ void SortByHostName(const std::string& buffer, std::vector<ListedName>* names) {
   });
 }
 
+// Calls use(name, d_type) for each entry of a piece of a directory listing but "." and
+// "..".
+template <typename Use>
+void ForEachListed(const char* piece, long length, Use&& use) {
+  for (long at = 0; at < length;) {
+    const auto* entry = reinterpret_cast<const dirent64*>(piece + at);
+    at += entry->d_reclen;
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    use(name, entry->d_type);
+  }
+}
+
 // Reads the open directory descriptor, whose status is given; the descriptor stays open.
 // With indexed false the map gets no byDosName index unless names collide: a walk looks
 // its entries up by position alone.
@@ -278,25 +291,16 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
   while ((got = syscall(SYS_getdents64, descriptor, buffer, sizeof buffer)) > 0) {
     const size_t first = listed.size();
     size_t bytes = map->names.size();
-    for (long at = 0; at < got;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      const char* name = entry->d_name;
-      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    ForEachListed(buffer, got, [&](const char* name, uint8_t type) {
       const size_t length = std::strlen(name);
-      listed.push_back(
-          {0, static_cast<uint32_t>(bytes), static_cast<uint32_t>(length), entry->d_type});
+      listed.push_back({0, static_cast<uint32_t>(bytes), static_cast<uint32_t>(length), type});
       bytes += length + 1;
-    }
+    });
     map->names.reserve(bytes + kNamePadding);
     size_t next = first;
-    for (long at = 0; at < got;) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      const char* name = entry->d_name;
-      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    ForEachListed(buffer, got, [&](const char* name, uint8_t) {
       map->names.append(name, listed[next++].length + 1);  // with its NUL
-    }
+    });
   }
   if (got < 0) return nullptr;
   map->names.append(kNamePadding, '\0');
