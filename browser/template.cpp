@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/ascii.h"
-#include "platform/dos_types.h"
 #include "screen/format.h"
 #include "search/entry_text.h"
 #include "search/tables.h"
@@ -69,34 +68,27 @@ void AppendLineTemplate(int position, const std::string& format, std::string* li
   const FileEntry& entry = EntryAt(index);
   const std::string_view directory = EntryDirectory(index);
   const std::string_view name = EntryName(index);
-  const size_t dot = name.rfind('.');
-  const std::string_view base = name.substr(0, dot);
-  const std::string_view extension =
-      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  const EntryNameParts parts = SplitEntryName(name);
 
   size_t done = 0;
   for (auto [at, variable] : prepared.places) {
     line->append(text, done, at - done);
     done = at + 3;
     switch (variable) {
-      case 0: {
-        const size_t start = line->size();
-        line->append(extension.empty() ? base : name);
-        const size_t written = line->size() - start;
-        if (written < 12) line->append(12 - written, ' ');
+      case 0:
+        AppendPadded(line, parts.extension.empty() ? parts.base : name, 12);
         break;
-      }
       case 1:
-        line->append(base);
+        line->append(parts.base);
         break;
       case 2:
-        line->append(extension);
+        line->append(parts.extension);
         break;
       case 3:
-        AppendPadded(line, base, 8);
+        AppendPadded(line, parts.base, 8);
         break;
       case 4:
-        AppendPadded(line, extension, 3);
+        AppendPadded(line, parts.extension, 3);
         break;
       case 5:
         line->append(directory);
@@ -104,15 +96,9 @@ void AppendLineTemplate(int position, const std::string& format, std::string* li
       case 6:
         AppendPadded(line, directory, 80);
         break;
-      case 7: {
-        // the full form: a member's name in parentheses after its archive
-        const bool member = entry.attributes & kAttrMember;
-        line->append(directory);
-        if (member) line->push_back('(');
-        line->append(name);
-        if (member) line->push_back(')');
+      case 7:
+        AppendFullEntryName(position, line);
         break;
-      }
       case 8:
         AppendSize(line, entry.size);
         break;

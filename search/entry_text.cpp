@@ -8,26 +8,32 @@
 #include "screen/format.h"
 #include "search/tables.h"
 
-std::string BuildEntryName(int position, bool full, EntryNameParts* parts) {
-  const int entry = OrderIndex()[position];
-  const std::string directory = EntryDirectory(entry);
-  const std::string name = EntryName(entry);
-  const bool member = EntryAt(entry).attributes & kAttrMember;
+EntryNameParts SplitEntryName(std::string_view name) {
   const size_t dot = name.rfind('.');
-  const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
-  const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-  if (parts) *parts = {directory, base, extension};
+  if (dot == std::string_view::npos) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+void AppendFullEntryName(int position, std::string* text) {
+  const int entry = OrderIndex()[position];
+  const bool member = EntryAt(entry).attributes & kAttrMember;
+  text->append(EntryDirectory(entry));
+  if (member) text->push_back('(');
+  text->append(EntryName(entry));
+  if (member) text->push_back(')');
+}
+
+std::string BuildEntryName(int position, bool full) {
+  std::string text;
   if (full || ConfigWord(kCfgListView) == 0) {
-    std::string text;
-    text.reserve(directory.size() + name.size() + 2);
-    text = directory;
-    if (member) text += '(';
-    text += name;
-    if (member) text += ')';
+    AppendFullEntryName(position, &text);
     return text;
   }
-  return FormatToString("%c%-8s %-3s%c %s", member ? '(' : ' ', base, extension, member ? ')' : ' ',
-                        directory);
+  const int entry = OrderIndex()[position];
+  const bool member = EntryAt(entry).attributes & kAttrMember;
+  const EntryNameParts parts = SplitEntryName(EntryName(entry));
+  return FormatToString("%c%-8s %-3s%c %s", member ? '(' : ' ', parts.base, parts.extension,
+                        member ? ')' : ' ', EntryDirectory(entry));
 }
 
 namespace {

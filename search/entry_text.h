@@ -5,20 +5,24 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-// The parts of an entry's name, as BuildEntryName leaves them for the line templates.
+// A name split at its last dot: the base before it and the extension after it (empty,
+// and the base the whole name, when it has no dot). Views into the name.
 struct EntryNameParts {
-  std::string directory;  // the DirTable string: "C:\DOS\" or, for a member, its archive
-  std::string base;       // the name before its last dot
-  std::string extension;  // after it; empty when the name has no dot
+  std::string_view base;
+  std::string_view extension;
 };
+EntryNameParts SplitEntryName(std::string_view name);
 
 // The name text of the entry at position (an OrderIndex slot). The full form is the
 // directory string and the name, a member's name in parentheses after its archive
 // (C:\DL\TOOLS.ZIP(README.TXT)); the column form (the configured list view 1, unless
 // full is set) is ' COMMAND  COM  C:\DOS\' or '(README   TXT) C:\DL\TOOLS.ZIP', long
-// names kept whole. parts, when given, receives the pieces.
-std::string BuildEntryName(int position, bool full, EntryNameParts* parts = nullptr);
+// names kept whole.
+std::string BuildEntryName(int position, bool full);
+// The full form of the entry at position, appended to *text.
+void AppendFullEntryName(int position, std::string* text);
 
 // "03/09/93" in the configured date order (a stored order outside 0 to 2 is first set
 // to 0 in the configuration), cut to width characters (at most 8).
