@@ -1,7 +1,6 @@
 // RunBrowser: the list and its key loop. Every key goes through the command table; a
 // handler's CommandEnd says whether the status, the list or everything is drawn again.
 #include "browser/browser.h"
-#include "browser/browser_keys.h"
 #include "browser/browser_state.h"
 #include "browser/browser_view.h"
 #include "browser/commands.h"

@@ -1,6 +1,5 @@
 // The command table: every key the Browser acts on, and the menu bar as a second way
 // of pressing them.
-#include "browser/browser_keys.h"
 #include "browser/browser_state.h"
 #include "browser/commands.h"
 #include "config/config.h"

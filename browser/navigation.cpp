@@ -3,11 +3,11 @@
 // the one new line; page keys, shifts and tagging of everything redraw.
 #include <algorithm>
 
-#include "browser/browser_keys.h"
 #include "browser/browser_state.h"
 #include "browser/browser_view.h"
 #include "browser/commands.h"
 #include "config/config.h"
+#include "screen/keys.h"
 #include "screen/video_state.h"
 #include "search/tables.h"
 

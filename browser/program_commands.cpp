@@ -9,7 +9,6 @@
 // checks, so that a command never reaches a file that took over the entry's name.
 #include <string>
 
-#include "browser/browser_keys.h"
 #include "browser/browser_state.h"
 #include "browser/command_prompt.h"
 #include "browser/commands.h"

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "browser/browser.h"
-#include "browser/browser_keys.h"
 #include "browser/browser_view.h"
 #include "browser/fixture.h"
+#include "screen/keys.h"
 #include "screen/line_modes.h"
 
 namespace {

@@ -27,17 +27,17 @@ TEST(MenuBar, ChoosingItems) {
   } cases[] = {
       {{'f', kKeyEnd, 13}, 'T'},  // F opens File; End is no key there
       {{'F', kKeyDown, 13}, kKeyCtrlSpace},
-      {{'f', kKeyUp, kKeyUp, 13}, 0x143},           // Up from the first: the last
+      {{'f', kKeyUp, kKeyUp, 13}, kKeyF9},          // Up from the first: the last
       {{'f', 't'}, 'T'},                            // t inside File
-      {{'t', 4}, 4},                                // Ctrl+D inside Tagged
-      {{'f', 0x120}, 0x120},                        // Alt+D inside File
-      {{'f', kKeyRight, 13}, 0x119},                // Right: the Print pull-down
+      {{'t', kKeyCtrlD}, kKeyCtrlD},                // Ctrl+D inside Tagged
+      {{'f', kKeyAltD}, kKeyAltD},                  // Alt+D inside File
+      {{'f', kKeyRight, 13}, kKeyAltP},             // Right: the Print pull-down
       {{'f', kKeyLeft, 13}, kKeyF1},                // Left wraps to Help
       {{'f', 27, 27}, -1},                          // Esc, Esc
-      {{'f', 27, kKeyRight, 13, 13}, 0x119},        // back on the bar at File
+      {{'f', 27, kKeyRight, 13, 13}, kKeyAltP},     // back on the bar at File
       {{kKeyRight, kKeyRight, kKeyDown, 13}, 'T'},  // Tagged's first item
       {{kKeyLeft, 13, 13}, kKeyF1},
-      {{'m', kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, 13}, 0x17C},  // 50 line display
+      {{'m', kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, 13}, kKeyAlt5},  // 50 line display
       {{'m', '5'}, -2},
       {{'e', 'g'}, 'G'},
       {{'q', 'z', 27}, -1},  // unknown keys: nothing
