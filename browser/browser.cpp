@@ -3,6 +3,7 @@
 #include "browser/browser.h"
 #include "browser/browser_state.h"
 #include "browser/browser_view.h"
+#include "browser/command_table.h"
 #include "browser/commands.h"
 #include "platform/keyboard.h"
 #include "screen/keys.h"

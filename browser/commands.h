@@ -1,7 +1,7 @@
-// The Browser's command contract: every key of the command table runs one handler with
-// the position of the entry under the cursor (top - 1 + cursor row - 1), and the handler
-// tells the key loop how to go on. Handlers read and set the Browser's state
-// (browser/browser_state.h) and draw through screen/.
+// The Browser's command contract: every key of the command table (browser/command_table.h)
+// runs one handler with the position of the entry under the cursor (top - 1 + cursor
+// row - 1), and the handler tells the key loop how to go on. Handlers read and set the
+// Browser's state (browser/browser_state.h) and draw through screen/.
 //
 // A handler that shows more than a one-line prompt saves the whole screen first
 // (SaveBrowserScreen) and puts it back before it returns kStatus. A handler that acts on
@@ -19,20 +19,6 @@ enum class CommandEnd {
 };
 
 using CommandHandler = CommandEnd (*)(int position);
-
-// One row of the command table: searched from the top for the key just read (keys 41h
-// to 7Ah arrive upper-cased).
-struct CommandKey {
-  KeyCode key;
-  CommandHandler handler;
-};
-
-// The 59 keys, in table order. Owned by browser/command_table.cpp.
-extern const CommandKey kCommandTable[];
-extern const int kCommandCount;
-
-// The handler of key, or null when the key is not in the table.
-CommandHandler FindCommand(KeyCode key);
 
 // ---- browser/navigation.cpp: movement, tagging and leaving --------------------------
 CommandEnd BarDown(int position);          // Down
@@ -55,7 +41,7 @@ CommandEnd ExitToDirectory(int position);  // G
 CommandEnd ExitAndRun(int position);       // E
 CommandEnd EnterAction(int position);      // Enter, by the configured Enter action
 
-// ---- browser/command_table.cpp -------------------------------------------------------
+// ---- browser/browser_menu.cpp --------------------------------------------------------
 // "/": the menu bar; the chosen item's key becomes the pending key.
 CommandEnd OpenMenu(int position);
 

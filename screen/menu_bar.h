@@ -1,6 +1,6 @@
-// The pull-down menu bar on screen row 0. Choosing an item runs nothing here: MenuBar
-// returns the item, and the Browser handles the item's key exactly as if it had been
-// pressed, so the menu is a second way to the Browser's keys.
+// The pull-down menu bar on screen row 0. The caller gives the titles and their items.
+// Choosing an item runs nothing here: MenuBar returns the item, and the caller handles
+// the item's key exactly as if it had been pressed, so a menu is a second way to keys.
 #pragma once
 
 #include "screen/keys.h"
@@ -17,10 +17,6 @@ struct MenuTitle {
   int length;         // written by MenuBar
   const MenuItem* items;
 };
-
-// The Browser's menu: File, Print, Tagged, Misc, Exit, Help. Owned by
-// screen/menu_table.cpp; MenuBar writes the columns and lengths.
-extern MenuTitle gBrowserMenu[];
 
 // Shows the bar in normal_attr (the current title in highlight_attr) and returns the
 // chosen item, or null for Esc on the bar or when the screen under a pull-down cannot

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "browser/browser_menu.h"
 #include "platform/console.h"
 #include "platform/video.h"
 #include "screen/keys.h"
@@ -67,7 +68,7 @@ int ShowMenu() {
     KeyCode key = ReadKey();
     if (key == 27) return 0;
     if (key != '/') continue;
-    const MenuItem* item = MenuBar(gBrowserMenu, 0x30, 0x0F);
+    const MenuItem* item = MenuBar(BrowserMenu(), 0x30, 0x0F);
     if (item == nullptr) {
       PutText(20, 0, 0x07, "CHOSEN: NONE    ");
     } else {

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/browser_menu.h"
 #include "platform/far_memory.h"
 #include "screen/keys.h"
 #include "screen/menu_bar.h"
@@ -15,7 +16,7 @@ constexpr int kHighlight = 0x0F;
 KeyCode Choose(const std::vector<int>& keys) {
   StartScreen();
   HeadlessPushKeys(keys);
-  const MenuItem* item = MenuBar(gBrowserMenu, kNormal, kHighlight);
+  const MenuItem* item = MenuBar(BrowserMenu(), kNormal, kHighlight);
   EXPECT_EQ(HeadlessKeysLeft(), 0);
   return item == nullptr ? -1 : item->key;
 }
@@ -67,7 +68,7 @@ TEST(MenuBar, BarLayoutAndRowRestored) {
     for (int column : {0, 1, 4, 14}) title_attrs.push_back(HeadlessAttr(0, column));
   });
   HeadlessPushKeys({27});
-  EXPECT_EQ(MenuBar(gBrowserMenu, kNormal, kHighlight), nullptr);
+  EXPECT_EQ(MenuBar(BrowserMenu(), kNormal, kHighlight), nullptr);
   HeadlessOnKeyWait(nullptr);
   std::string expected_bar(80, ' ');
   const char* titles[] = {"File", "Print", "Tagged", "Misc", "Exit", "Help"};
@@ -78,7 +79,7 @@ TEST(MenuBar, BarLayoutAndRowRestored) {
   EXPECT_EQ(title_attrs[1], kHighlight);
   EXPECT_EQ(title_attrs[3], kNormal);
   const int columns[] = {1, 14, 27, 40, 53, 66};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(gBrowserMenu[i].column, columns[i]);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(BrowserMenu()[i].column, columns[i]);
   EXPECT_EQ(RowText(0, 0, 11), "USER ROW 0 ");
   EXPECT_EQ(HeadlessAttr(0, 0), 0x1E);
 }
@@ -103,7 +104,7 @@ TEST(MenuBar, PullDownGeometry) {
                 HeadlessAttr(2, c.right + 1), HeadlessAttr(c.bottom + 1, c.left)};
     });
     HeadlessPushKeys({c.title_key, 27, 27});
-    MenuBar(gBrowserMenu, kNormal, kHighlight);
+    MenuBar(BrowserMenu(), kNormal, kHighlight);
     HeadlessOnKeyWait(nullptr);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows[c.bottom][c.left], '\xD4');
@@ -137,7 +138,7 @@ TEST(MenuBar, NoMemoryForThePullDownShowsTheErrorBox) {
   std::vector<std::string> shown;
   HeadlessOnKeyWait([&] { shown.push_back(RowText(1, 0, 62)); });
   HeadlessPushKeys({'x'});
-  EXPECT_EQ(MenuBar(gBrowserMenu, kNormal, kHighlight), nullptr);
+  EXPECT_EQ(MenuBar(BrowserMenu(), kNormal, kHighlight), nullptr);
   PickItem items[] = {{0, "ROnly"}, {0, nullptr}};
   HeadlessPushKeys({'x'});
   EXPECT_EQ(PickList(0x07, 0x70, items, "line", nullptr, 0, kPickTags), -1);

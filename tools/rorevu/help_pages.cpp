@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "browser/command_table.h"
+
 const char* const kHelpSummary =
     "find files by name, date, size, attributes and content, inside archives too, "
     "and work on them in a full-screen list";
@@ -184,65 +186,19 @@ const std::vector<HelpSection>& CommandLineSections() {
 }
 
 const std::vector<HelpSection>& BrowserKeySections() {
-  static const std::vector<HelpSection> sections = {
-      {"MOVING",
-       "",
-       {
-           {"Up  Down  PgUp  PgDn", "move the bar"},
-           {"Home  End", "first or last row; twice: first or last entry"},
-           {"Ctrl+Home  Ctrl+End", "first or last page"},
-           {"Left  Right", "shift the lines by one character"},
-           {"Ctrl+Left  Ctrl+Right", "shift the lines by eight characters"},
-           {"/", "open the menu bar"},
-       }},
-      {"TAGGING",
-       "",
-       {
-           {"T  Space", "tag or untag the current entry"},
-           {"Ctrl+Space", "tag every entry"},
-           {"U  Ctrl+U", "untag every entry"},
-       }},
-      {"THE CURRENT ENTRY",
-       "",
-       {
-           {"R", "run a command against it (! is the file)"},
-           {"Ctrl+Enter", "smart launch by its extension"},
-           {"Alt+L  Alt+E  Alt+W", "list it, edit it, open it in the word processor"},
-           {"S", "open it in the archive shell"},
-           {"Alt+C  Alt+V  Alt+D", "copy, move, delete it"},
-           {"Alt+A", "change its attributes"},
-           {"4", "show its 4DOS description"},
-           {"Enter", "the configured Enter action"},
-       }},
-      {"THE TAGGED ENTRIES",
-       "",
-       {
-           {"Ctrl+R", "run a command against each (~ first: pause)"},
-           {"Ctrl+C  Ctrl+V  Ctrl+D", "copy, move, delete them"},
-           {"Ctrl+A", "change their attributes"},
-           {"Ctrl+G", "search their text with ZIDID"},
-           {"Alt+Z", "pack them into a ZIP file"},
-           {"Ctrl+T  Ctrl+P", "write the tagged list to KOB.LST, print it"},
-       }},
-      {"THE LIST",
-       "",
-       {
-           {"F9", "sort the list"},
-           {"Alt+T  Alt+P", "write the whole list to KOB.LST, print it"},
-           {"Alt+F2 ... Alt+F5", "edit the list and print line formats"},
-           {"Alt+2  Alt+4  Alt+5", "25, 43 or 50 screen lines"},
-           {"Alt+I", "information about KOB and the search"},
-           {"Alt+S", "a command shell (type EXIT to return)"},
-           {"F1", "this help"},
-       }},
-      {"LEAVING",
-       "",
-       {
-           {"G", "leave in the current entry's directory"},
-           {"E", "leave and run the current entry"},
-           {"Esc  Alt+Q  Alt+X", "leave"},
-       }},
-  };
+  static const std::vector<HelpSection> sections = [] {
+    std::vector<HelpSection> built;
+    for (int topic = 0; topic < kKeyTopicCount; ++topic) {
+      HelpSection section{kKeyTopicTitles[topic], "", {}};
+      for (int i = 0; i < kCommandCount; ++i) {
+        const KeyHelp& help = kCommandTable[i].help;
+        if (help.keys != nullptr && help.topic == topic)
+          section.entries.push_back({help.keys, help.text});
+      }
+      built.push_back(section);
+    }
+    return built;
+  }();
   return sections;
 }
 

@@ -25,7 +25,8 @@ extern const char* const kHelpSummary;
 
 // The command line: the viewer's page "1", and the manual's body.
 const std::vector<HelpSection>& CommandLineSections();
-// The Browser's keys: the viewer's page "2", and the manual's BROWSER KEYS.
+// The Browser's keys, made from the lines of the command table (browser/command_table.h):
+// the viewer's page "2", and the manual's BROWSER KEYS.
 const std::vector<HelpSection>& BrowserKeySections();
 
 // A page as lines of at most kHelpPageWidth characters: each title, its paragraphs
