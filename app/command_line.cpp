@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <span>
 
 #include "launch/launcher.h"
 #include "platform/ascii.h"
@@ -26,10 +28,6 @@ uint64_t ReadNumber(const std::string& text, size_t from = 0) {
     value = value * 10 + static_cast<uint64_t>(text[i] - '0');
   }
   return value;
-}
-
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
 }
 
 // A drive argument: ":" alone (or first) is the current drive; letters before a final
@@ -61,115 +59,219 @@ bool SearcherExists(const std::string& path) {
   return FindProgram(&found) == kProgramDirect;
 }
 
-void SetDisplayLines(const std::string& rest) {
-  if (StartsWith(rest, "2")) gSearchOptions.displayLines = 25;
-  if (StartsWith(rest, "43")) gSearchOptions.displayLines = 43;
-  if (StartsWith(rest, "5")) gSearchOptions.displayLines = 50;
+// How a row's key is compared with the start of an option (the text after its "/").
+enum class KeyCase {
+  kAny,      // either case, letter by letter: /a is /A
+  kExact,    // as written: /d and /D are different options
+  kOneCase,  // as written or wholly in lower case: /SG and /sg, never /Sg
+};
+
+// What a reader needs besides the text after the key.
+struct OptionContext {
+  const CommandLineSettings& settings;
+  bool* sizeCounted;  // /SG and /SL count as one filter between them
+};
+
+// Reads the text after a row's key into gSearchOptions. False when the program must end
+// with exit code 1; the message has been written to the console.
+using OptionReader = bool (*)(const std::string& after, const OptionContext& context);
+
+struct OptionRow {
+  const char* key;
+  KeyCase keyCase;
+  OptionReader read;
+};
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+bool KeyMatches(const OptionRow& row, const std::string& option) {
+  const std::string key = row.key;
+  if (option.size() < key.size()) return false;
+  const std::string start = option.substr(0, key.size());
+  switch (row.keyCase) {
+    case KeyCase::kAny:
+      return AsciiUpper(start) == AsciiUpper(key);
+    case KeyCase::kExact:
+      return start == key;
+    case KeyCase::kOneCase:
+      return start == key || start == AsciiLower(key);
+  }
+  return false;
+}
+
+// Readers that set one field of gSearchOptions, named by the row.
+template <auto field, auto value>
+bool Set(const std::string&, const OptionContext&) {
+  gSearchOptions.*field = value;
+  return true;
+}
+
+template <auto field>
+bool ReadNumberInto(const std::string& value, const OptionContext&) {
+  gSearchOptions.*field = ReadNumber(value);
+  return true;
 }
 
 // A date option: valid dates set the test and count as a filter.
-void SetDateOption(uint16_t* target, const std::string& value, int dateOrder) {
-  *target = ParseOptionDate(value, dateOrder);
-  if (*target != 0) ++gSearchOptions.filterCount;
+template <auto field>
+bool ReadDate(const std::string& value, const OptionContext& context) {
+  uint16_t& date = gSearchOptions.*field;
+  date = ParseOptionDate(value, context.settings.dateOrder);
+  if (date != 0) ++gSearchOptions.filterCount;
+  return true;
 }
 
-// One "/" argument, tested against every row of the option table in order.
-bool ReadOption(const std::string& argument, const CommandLineSettings& settings,
-                bool* sizeCounted) {
-  SearchOptions& o = gSearchOptions;
-  const std::string rest = argument.substr(1);
-  if (rest.empty()) return true;
-  const char letter = AsciiUpper(rest[0]);
-  const std::string value = rest.substr(1);
+// A size bound; the two bounds count as one filter between them.
+template <auto setField, auto sizeField>
+bool ReadSize(const std::string& value, const OptionContext& context) {
+  gSearchOptions.*setField = true;
+  gSearchOptions.*sizeField = ReadNumber(value);
+  if (!*context.sizeCounted) ++gSearchOptions.filterCount;
+  *context.sizeCounted = true;
+  return true;
+}
 
-  if (letter == '~') o.phoneticNames = true;
-  SetDisplayLines(rest);
-  if (letter == 'A') o.archiveMode = ArchiveMode::kOnly;
-  if (letter == 'C') o.cdromDrives = true;
-  if (letter == 'I') o.archiveMode = ArchiveMode::kInclude;
-  if (rest[0] == 'd') o.duplicateMode = 1;
-  if (rest[0] == 'D') o.duplicateMode = 2;
-  if (letter == 'G') SetDateOption(&o.fromDate, value, settings.dateOrder);
-  if (letter == 'M') o.examineLimit = ReadNumber(value);
-  if (letter == '#') {
-    // the serial stays lowered: a second /# counts from the first one's cut-off
-    o.daySerial -= static_cast<long>(std::min<uint64_t>(ReadNumber(value), 3'000'000));
-    CalendarDay day = CalendarDate(o.daySerial);
-    o.cutoffDate = static_cast<uint16_t>(((day.year - 1980) << 9) | (day.month << 5) | day.day);
-    if (day.year < 1980) o.cutoffDate = 0;  // before the first DOS date: every file passes
-    o.daysBackOn = true;
-    ++o.filterCount;
-  }
-  if (letter == 'N') o.networkNever = true;
-  if (StartsWith(rest, "LN") || StartsWith(rest, "ln")) o.networkDrives = true;
-  if (letter == 'L') SetDateOption(&o.toDate, value, settings.dateOrder);
-  if (letter == 'Z') {
-    o.attributeMask = 0;
-    for (char c : AsciiUpper(rest)) {
-      if (c == 'R') o.attributeMask |= 0x01;
-      if (c == 'H') o.attributeMask |= 0x02;
-      if (c == 'S') o.attributeMask |= 0x04;
-      if (c == 'A') o.attributeMask |= 0x20;
-    }
-  }
-  if (StartsWith(rest, "SD") || StartsWith(rest, "sd")) o.noSubdirectories = true;
-  if (StartsWith(rest, "SG") || StartsWith(rest, "sg")) {
-    o.minimumSizeSet = true;
-    o.minimumSize = ReadNumber(rest, 2);
-    if (!*sizeCounted) ++o.filterCount;
-    *sizeCounted = true;
-  }
-  if (StartsWith(rest, "SL") || StartsWith(rest, "sl")) {
-    o.maximumSizeSet = true;
-    o.maximumSize = ReadNumber(rest, 2);
-    if (!*sizeCounted) ++o.filterCount;
-    *sizeCounted = true;
-  }
-  if (letter == '!' && !value.empty()) {
-    o.exclusionSet = true;
-    o.exclusionPattern = AsciiUpper(value);
-  }
-  if (letter == '=') SetDateOption(&o.onDate, value, settings.dateOrder);
-  if (letter == '+') o.pauseWhenNothingFound = true;
-  if (letter == 'O') {
-    if (!value.empty()) {
-      const char key = AsciiUpper(value[0]);
-      if (key == 'N' || key == 'E' || key == 'D' || key == 'S' || key == 'P') o.sortKey = key;
-    }
-    if (value.size() > 1) {
-      const char order = AsciiUpper(value[1]);
-      if (order == 'A' || order == 'D') o.sortDirection = order;
-    }
-  }
-  if (letter == 'T') {
-    if (!SearcherExists(settings.searcherPath)) {
-      ConsoleWrite("The ZIDID.COM program is needed to perform a TEXT search.\n");
-      ConsoleWrite("Please run the VAVARI program.\n");
-      return false;
-    }
-    // The Browser hands the text to the searcher in double quotes, which it cannot hold.
-    if (value.find('"') != std::string::npos) {
-      ConsoleWrite("The text to search for may not contain a double quote (\").\n");
-      return false;
-    }
-    if (!value.empty()) {
-      o.textSearch = true;
-      o.searchText = value;
-    }
-    ConsoleWrite("Searching for files containing: " + o.searchText + "\n");
-  }
-  if (letter == '4') {
-    if (!value.empty()) o.descriptionText = value;
-    ConsoleWrite("Searching 4DOS descriptions for:\n");
-    ConsoleWrite(o.descriptionText + "\n");
-  }
-  if (letter == 'W') {
-    for (char c : value) {
-      if (c >= '0' && c <= '6') o.weekdays |= static_cast<uint8_t>(1u << (c - '0'));
-    }
-    ++o.filterCount;
+bool ReadDaysBack(const std::string& value, const OptionContext&) {
+  SearchOptions& o = gSearchOptions;
+  // the serial stays lowered: a second /# counts from the first one's cut-off
+  o.daySerial -= static_cast<long>(std::min<uint64_t>(ReadNumber(value), 3'000'000));
+  CalendarDay day = CalendarDate(o.daySerial);
+  o.cutoffDate = static_cast<uint16_t>(((day.year - 1980) << 9) | (day.month << 5) | day.day);
+  if (day.year < 1980) o.cutoffDate = 0;  // before the first DOS date: every file passes
+  o.daysBackOn = true;
+  ++o.filterCount;
+  return true;
+}
+
+bool ReadAttributes(const std::string& value, const OptionContext&) {
+  uint8_t& mask = gSearchOptions.attributeMask;
+  mask = 0;
+  for (char c : AsciiUpper(value)) {
+    if (c == 'R') mask |= 0x01;
+    if (c == 'H') mask |= 0x02;
+    if (c == 'S') mask |= 0x04;
+    if (c == 'A') mask |= 0x20;
   }
   return true;
+}
+
+bool ReadExclusion(const std::string& value, const OptionContext&) {
+  if (!value.empty()) {
+    gSearchOptions.exclusionSet = true;
+    gSearchOptions.exclusionPattern = AsciiUpper(value);
+  }
+  return true;
+}
+
+bool ReadSortOrder(const std::string& value, const OptionContext&) {
+  if (!value.empty()) {
+    const char key = AsciiUpper(value[0]);
+    if (key == 'N' || key == 'E' || key == 'D' || key == 'S' || key == 'P') {
+      gSearchOptions.sortKey = key;
+    }
+  }
+  if (value.size() > 1) {
+    const char order = AsciiUpper(value[1]);
+    if (order == 'A' || order == 'D') gSearchOptions.sortDirection = order;
+  }
+  return true;
+}
+
+bool ReadSearchText(const std::string& value, const OptionContext& context) {
+  SearchOptions& o = gSearchOptions;
+  if (!SearcherExists(context.settings.searcherPath)) {
+    ConsoleWrite("The ZIDID.COM program is needed to perform a TEXT search.\n");
+    ConsoleWrite("Please run the VAVARI program.\n");
+    return false;
+  }
+  // The Browser hands the text to the searcher in double quotes, which it cannot hold.
+  if (value.find('"') != std::string::npos) {
+    ConsoleWrite("The text to search for may not contain a double quote (\").\n");
+    return false;
+  }
+  if (!value.empty()) {
+    o.textSearch = true;
+    o.searchText = value;
+  }
+  ConsoleWrite("Searching for files containing: " + o.searchText + "\n");
+  return true;
+}
+
+bool ReadDescriptionText(const std::string& value, const OptionContext&) {
+  if (!value.empty()) gSearchOptions.descriptionText = value;
+  ConsoleWrite("Searching 4DOS descriptions for:\n");
+  ConsoleWrite(gSearchOptions.descriptionText + "\n");
+  return true;
+}
+
+bool ReadWeekdays(const std::string& value, const OptionContext&) {
+  for (char c : value) {
+    if (c >= '0' && c <= '6') gSearchOptions.weekdays |= static_cast<uint8_t>(1u << (c - '0'));
+  }
+  ++gSearchOptions.filterCount;
+  return true;
+}
+
+using O = SearchOptions;
+
+// The display-line options, read from the real command line before /@ as well.
+constexpr OptionRow kDisplayLineOptions[] = {
+    {"2", KeyCase::kAny, Set<&O::displayLines, 25>},
+    {"43", KeyCase::kAny, Set<&O::displayLines, 43>},
+    {"5", KeyCase::kAny, Set<&O::displayLines, 50>},
+};
+
+// Every other option. An option is read by every row whose key it starts with, in this
+// order, so one option can be two: /43 is also /4 with the text "3", /LN also /L with no
+// date.
+constexpr OptionRow kOptionTable[] = {
+    {"~", KeyCase::kAny, Set<&O::phoneticNames, true>},
+    {"A", KeyCase::kAny, Set<&O::archiveMode, ArchiveMode::kOnly>},
+    {"C", KeyCase::kAny, Set<&O::cdromDrives, true>},
+    {"I", KeyCase::kAny, Set<&O::archiveMode, ArchiveMode::kInclude>},
+    {"d", KeyCase::kExact, Set<&O::duplicateMode, 1>},
+    {"D", KeyCase::kExact, Set<&O::duplicateMode, 2>},
+    {"G", KeyCase::kAny, ReadDate<&O::fromDate>},
+    {"M", KeyCase::kAny, ReadNumberInto<&O::examineLimit>},
+    {"#", KeyCase::kAny, ReadDaysBack},
+    {"N", KeyCase::kAny, Set<&O::networkNever, true>},
+    {"LN", KeyCase::kOneCase, Set<&O::networkDrives, true>},
+    {"L", KeyCase::kAny, ReadDate<&O::toDate>},
+    {"Z", KeyCase::kAny, ReadAttributes},
+    {"SD", KeyCase::kOneCase, Set<&O::noSubdirectories, true>},
+    {"SG", KeyCase::kOneCase, ReadSize<&O::minimumSizeSet, &O::minimumSize>},
+    {"SL", KeyCase::kOneCase, ReadSize<&O::maximumSizeSet, &O::maximumSize>},
+    {"!", KeyCase::kAny, ReadExclusion},
+    {"=", KeyCase::kAny, ReadDate<&O::onDate>},
+    {"+", KeyCase::kAny, Set<&O::pauseWhenNothingFound, true>},
+    {"O", KeyCase::kAny, ReadSortOrder},
+    {"T", KeyCase::kAny, ReadSearchText},
+    {"4", KeyCase::kAny, ReadDescriptionText},
+    {"W", KeyCase::kAny, ReadWeekdays},
+};
+
+// Reads the option (the text after its "/") with every row of `rows` whose key it starts
+// with; false as soon as one says the program must end.
+bool ReadWithRows(std::span<const OptionRow> rows, const std::string& option,
+                  const OptionContext& context) {
+  for (const OptionRow& row : rows) {
+    if (!KeyMatches(row, option)) continue;
+    if (!row.read(option.substr(std::strlen(row.key)), context)) return false;
+  }
+  return true;
+}
+
+// One "/" argument.
+bool ReadOption(const std::string& argument, const OptionContext& context) {
+  const std::string option = argument.substr(1);
+  if (option.empty()) return true;
+  return ReadWithRows(kDisplayLineOptions, option, context) &&
+         ReadWithRows(kOptionTable, option, context);
 }
 
 bool TestConflicts() {
@@ -235,8 +337,13 @@ void ResolveDotParts(std::string* directory, char* drive) {
 }  // namespace
 
 void ApplyDisplayLineOptions(const std::vector<std::string>& arguments) {
+  const CommandLineSettings settings;
+  bool sizeCounted = false;
+  const OptionContext context = {settings, &sizeCounted};
   for (const std::string& argument : arguments) {
-    if (argument.size() > 1 && argument[0] == '/') SetDisplayLines(argument.substr(1));
+    if (argument.size() > 1 && argument[0] == '/') {
+      ReadWithRows(kDisplayLineOptions, argument.substr(1), context);
+    }
   }
 }
 
@@ -311,10 +418,11 @@ bool ReadArguments(const std::vector<std::string>& arguments, const CommandLineS
   o.networkDrives = settings.networkDrives;
   o.daySerial = settings.todaySerial;
   bool sizeCounted = false;
+  const OptionContext context = {settings, &sizeCounted};
   for (const std::string& argument : arguments) {
     if (argument.empty()) continue;
     if (argument[0] == '/') {
-      if (!ReadOption(argument, settings, &sizeCounted)) return false;
+      if (!ReadOption(argument, context)) return false;
       continue;
     }
     std::string drives;

@@ -3,17 +3,35 @@
 #include "platform/clock.h"
 #include "platform/dos_types.h"
 
-void RunArchiveWalk(const char* archivePath, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive, const MemberSink& sink, MemberLister lister) {
-  if (sink.full()) return;
-  ArchiveWalk walk;
-  if (!OpenFileSource(archivePath, &walk.source)) return;
+namespace {
+
+// The walk over an open source, which it closes.
+void WalkSource(ArchiveWalk& walk, MemberRecord* member, const char* spec,
+                const DosFindRecord& archive, const MemberSink& sink, MemberLister lister) {
   walk.member = member;
   walk.spec = spec;
   walk.archive = &archive;
   walk.sink = &sink;
   lister(walk);
   CloseSource(&walk.source);
+}
+
+}  // namespace
+
+void RunArchiveWalk(const char* archivePath, MemberRecord* member, const char* spec,
+                    const DosFindRecord& archive, const MemberSink& sink, MemberLister lister) {
+  if (sink.full()) return;
+  ArchiveWalk walk;
+  if (!OpenFileSource(archivePath, &walk.source)) return;
+  WalkSource(walk, member, spec, archive, sink, lister);
+}
+
+void RunMemoryWalk(const uint8_t* data, size_t size, MemberRecord* member, const char* spec,
+                   const DosFindRecord& archive, const MemberSink& sink, MemberLister lister) {
+  if (sink.full()) return;
+  ArchiveWalk walk;
+  OpenMemorySource(data, size, &walk.source);
+  WalkSource(walk, member, spec, archive, sink, lister);
 }
 
 bool OfferMember(ArchiveWalk& walk, NameCase nameCase) {

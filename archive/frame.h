@@ -1,6 +1,7 @@
 // The frame every archive reader shares: the common shape of a walk and the hand-over of
-// each member. A Read*Archive entry point calls RunArchiveWalk with its format's member
-// lister and the caller's sink; the lister reads headers from walk.source, fills
+// each member. A walk runs its format's member lister (FindMemberLister,
+// archive/readers.h) with the caller's sink, on an archive file (RunArchiveWalk) or on
+// archive bytes in memory (RunMemoryWalk); the lister reads headers from walk.source, fills
 // *walk.member and calls OfferMember once per member, stopping when OfferMember says the
 // walk is over. What happens to a member (the name test, the filters, the tables) is
 // the sink's business: a search gives kTableSink (search/archive_members.h), a fuzz
@@ -45,6 +46,10 @@ using MemberLister = void (*)(ArchiveWalk& walk);
 // archive is closed.
 void RunArchiveWalk(const char* archivePath, MemberRecord* member, const char* spec,
                     const DosFindRecord& archive, const MemberSink& sink, MemberLister lister);
+// The same walk over the `size` archive bytes at `data`, which stay unchanged and must
+// outlive the walk (the tests and the fuzz targets list archives this way).
+void RunMemoryWalk(const uint8_t* data, size_t size, MemberRecord* member, const char* spec,
+                   const DosFindRecord& archive, const MemberSink& sink, MemberLister lister);
 
 // Hands the member the lister has just put in *walk.member to the walk's sink. Returns
 // false when the walk must end here (the sink is full after this member).

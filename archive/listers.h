@@ -1,6 +1,6 @@
 // The member listers of the archive formats, one per reader file. Each walks the
-// members of walk.source and offers them through OfferMember (archive/frame.h); the
-// Read*Archive entry points run them on a file, tests and fuzz targets on memory.
+// members of walk.source and offers them through OfferMember (archive/frame.h); a
+// search runs them on a file, tests and fuzz targets on memory.
 #pragma once
 
 #include <cstdint>

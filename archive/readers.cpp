@@ -6,79 +6,45 @@
 
 namespace {
 
-// The archive extensions and their readers, in the order the dispatch tests them.
+// The archive extensions and their listers, in the order the dispatch tests them.
 struct ArchiveType {
   const char* extension;
-  ArchiveReader reader;
+  MemberLister lister;
 };
 
 constexpr ArchiveType kArchiveTypes[] = {
-    {"ZIP", ReadZipArchive},
-    {"PAK", ReadArcArchive},
-    {"ARC", ReadArcArchive},
-    {"LZH", ReadLzhArchive},
-    {"ZOO", ReadZooArchive},
-    {"ARJ", ReadArjArchive},
-    {"SQZ", ReadSqzArchive},
-    {"RAR", ReadRarArchive},
+    {"ZIP", ListZipMembers},
+    {"PAK", ListArcMembers},
+    {"ARC", ListArcMembers},
+    {"LZH", ListLzhMembers},
+    {"ZOO", ListZooMembers},
+    {"ARJ", ListArjMembers},
+    {"SQZ", ListSqzMembers},
+    {"RAR", ListRarMembers},
     // Formats of Unix archivers: the content decides between tar and 7z, so DATA.TAR.GZ
     // (extension GZ) is read as a tar when it holds one and lists nothing otherwise.
-    {"TAR", ReadLibraryArchive},
-    {"TGZ", ReadLibraryArchive},
-    {"GZ", ReadLibraryArchive},
-    {"TBZ", ReadLibraryArchive},
-    {"TBZ2", ReadLibraryArchive},
-    {"BZ2", ReadLibraryArchive},
-    {"TXZ", ReadLibraryArchive},
-    {"XZ", ReadLibraryArchive},
-    {"TZST", ReadLibraryArchive},
-    {"ZST", ReadLibraryArchive},
-    {"7Z", ReadLibraryArchive},
+    {"TAR", ListLibraryMembers},
+    {"TGZ", ListLibraryMembers},
+    {"GZ", ListLibraryMembers},
+    {"TBZ", ListLibraryMembers},
+    {"TBZ2", ListLibraryMembers},
+    {"BZ2", ListLibraryMembers},
+    {"TXZ", ListLibraryMembers},
+    {"XZ", ListLibraryMembers},
+    {"TZST", ListLibraryMembers},
+    {"ZST", ListLibraryMembers},
+    {"7Z", ListLibraryMembers},
 };
 
 }  // namespace
 
 // The extension is what follows the last dot, compared exactly, so DATA.OLD.ZIP is a
 // ZIP archive and a name without a dot is none.
-ArchiveReader FindArchiveReader(const char* foundName) {
+MemberLister FindMemberLister(const char* foundName) {
   const char* dot = std::strrchr(foundName, '.');
   if (!dot) return nullptr;
   for (const ArchiveType& type : kArchiveTypes) {
-    if (std::strcmp(dot + 1, type.extension) == 0) return type.reader;
+    if (std::strcmp(dot + 1, type.extension) == 0) return type.lister;
   }
   return nullptr;
-}
-
-// The entry points: each runs its format's lister on the archive file, into the tables.
-void ReadZipArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive, const MemberSink& sink) {
-  RunArchiveWalk(path, member, spec, archive, sink, ListZipMembers);
-}
-void ReadArcArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive, const MemberSink& sink) {
-  RunArchiveWalk(path, member, spec, archive, sink, ListArcMembers);
-}
-void ReadLzhArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive, const MemberSink& sink) {
-  RunArchiveWalk(path, member, spec, archive, sink, ListLzhMembers);
-}
-void ReadZooArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive, const MemberSink& sink) {
-  RunArchiveWalk(path, member, spec, archive, sink, ListZooMembers);
-}
-void ReadArjArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive, const MemberSink& sink) {
-  RunArchiveWalk(path, member, spec, archive, sink, ListArjMembers);
-}
-void ReadSqzArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive, const MemberSink& sink) {
-  RunArchiveWalk(path, member, spec, archive, sink, ListSqzMembers);
-}
-void ReadRarArchive(const char* path, MemberRecord* member, const char* spec,
-                    const DosFindRecord& archive, const MemberSink& sink) {
-  RunArchiveWalk(path, member, spec, archive, sink, ListRarMembers);
-}
-void ReadLibraryArchive(const char* path, MemberRecord* member, const char* spec,
-                        const DosFindRecord& archive, const MemberSink& sink) {
-  RunArchiveWalk(path, member, spec, archive, sink, ListLibraryMembers);
 }

@@ -129,28 +129,9 @@ std::vector<std::string> WriteSmallArchives() {
 
 size_t ListFile(const char* dosPath, MemberLister lister) {
   MemberRecord member;
-  DosFindRecord archive;
-  ArchiveWalk walk;
-  if (!OpenFileSource(dosPath, &walk.source)) return 0;
-  walk.member = &member;
-  walk.spec = "*.*";
-  walk.archive = &archive;
-  walk.sink = &kCountingSink;
   gListed = 0;
-  lister(walk);
-  CloseSource(&walk.source);
+  RunArchiveWalk(dosPath, &member, "*.*", DosFindRecord(), kCountingSink, lister);
   return gListed;
-}
-
-MemberLister ListerFor(const std::string& path) {
-  ArchiveReader reader = FindArchiveReader(path.c_str());
-  if (reader == ReadZipArchive) return ListZipMembers;
-  if (reader == ReadArcArchive) return ListArcMembers;
-  if (reader == ReadLzhArchive) return ListLzhMembers;
-  if (reader == ReadZooArchive) return ListZooMembers;
-  if (reader == ReadArjArchive) return ListArjMembers;
-  if (reader == ReadSqzArchive) return ListSqzMembers;
-  return ListRarMembers;
 }
 
 // A listing of one of the 100,000-member archives, which must find them all.
@@ -228,7 +209,9 @@ void BM_TenThousandSmallArchives(benchmark::State& state) {
   size_t members = 0;
   for (auto _ : state) {
     members = 0;
-    for (const std::string& path : gSmall) members += ListFile(path.c_str(), ListerFor(path));
+    for (const std::string& path : gSmall) {
+      members += ListFile(path.c_str(), FindMemberLister(path.c_str()));
+    }
   }
   state.counters["members"] = static_cast<double>(members);
 }
@@ -287,7 +270,7 @@ int main(int argc, char** argv) {
   double kobTree =
       MedianMs(3, [&] { return std::system((kob + "'TREE\\*.*' /A > /dev/null 2>&1").c_str()); });
   double readers = MedianMs(3, [] {
-    for (const std::string& path : gSmall) ListFile(path.c_str(), ListerFor(path));
+    for (const std::string& path : gSmall) ListFile(path.c_str(), FindMemberLister(path.c_str()));
   });
   double tarReader = MedianMs(5, [] { ListFile("C:\\TARS\\BIG.TGZ", ListLibraryMembers); });
   double tarTzf = MedianMs(5, [&] {

@@ -1,29 +1,59 @@
-# kob_folder_library(folder [below]): every .cpp of the folder (main.cpp excepted)
-# becomes the static library kob_<folder>, linked to the library of the folder below it.
-# Headers are included by their path from the top: #include "platform/files.h".
+# kob_folder_library(folder [USES folder...]): one row of the layer table. Every .cpp of
+# the folder (main.cpp excepted) becomes the static library kob_<folder>, linked to the
+# libraries of the folders it uses, each of which must have a row already. Headers are
+# included by their path from the top: #include "platform/files.h".
 function(kob_folder_library folder)
+  cmake_parse_arguments(F "" "" "USES" ${ARGN})
+  if(F_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "kob_folder_library(${folder}): unexpected ${F_UNPARSED_ARGUMENTS}")
+  endif()
+  get_property(_declared GLOBAL PROPERTY KOB_FOLDERS)
+  foreach(used IN LISTS F_USES)
+    if(NOT used IN_LIST _declared)
+      message(FATAL_ERROR "kob_folder_library(${folder}): ${used} has no row above this one")
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KOB_FOLDERS ${folder})
   file(GLOB _sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   list(FILTER _sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT _sources)
-    # A folder without code yet still gives a library, so that the chain holds.
+    # A folder without code yet still gives a library, so that its users link.
     set(_sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(kob_${folder} STATIC ${_sources})
   target_include_directories(kob_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
-  if(ARGN)
-    target_link_libraries(kob_${folder} PUBLIC ${ARGN})
-  endif()
+  list(TRANSFORM F_USES PREPEND kob_)
+  target_link_libraries(kob_${folder} PUBLIC ${F_USES})
 endfunction()
 
-# kob_layer_checks(folders...): for each folder a small program that links every object
-# of its library with only the libraries below it. A call from a folder into a folder
-# above it leaves a symbol undefined there, and the build fails.
+# kob_layer_checks(): for each folder of the table a small program that links every
+# object of its library with only the libraries it uses. A call into a folder the folder
+# does not use leaves a symbol undefined there, and the build fails. The build also runs
+# scripts/check-layers.sh whenever a source, the table or the script changes, before any
+# folder library is compiled.
 function(kob_layer_checks)
-  foreach(folder IN LISTS ARGN)
+  get_property(_folders GLOBAL PROPERTY KOB_FOLDERS)
+  set(_files)
+  foreach(folder IN LISTS _folders)
     add_executable(kob_layer_${folder} ${PROJECT_SOURCE_DIR}/cmake/layer_main.cpp)
     target_link_libraries(kob_layer_${folder} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,kob_${folder}>")
     set_target_properties(kob_layer_${folder} PROPERTIES
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layers)
+    file(GLOB_RECURSE _folder_files CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    list(APPEND _files ${_folder_files})
+  endforeach()
+  set(_stamp ${CMAKE_BINARY_DIR}/layers/includes.checked)
+  add_custom_command(OUTPUT ${_stamp}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/check-layers.sh
+    COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+    DEPENDS ${_files} ${PROJECT_SOURCE_DIR}/scripts/check-layers.sh
+            ${PROJECT_SOURCE_DIR}/CMakeLists.txt
+    COMMENT "Checking each folder's includes against the folders it uses"
+    VERBATIM)
+  add_custom_target(kob_layer_includes DEPENDS ${_stamp})
+  foreach(folder IN LISTS _folders)
+    add_dependencies(kob_${folder} kob_layer_includes)
   endforeach()
 endfunction()
 

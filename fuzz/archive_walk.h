@@ -26,16 +26,8 @@ inline const MemberSink kCountingSink = {CountMember, TableFull};
 
 inline int WalkArchive(MemberLister lister, const uint8_t* data, size_t size) {
   MemberRecord member;
-  DosFindRecord archive;
-  ArchiveWalk walk;
-  OpenMemorySource(data, size, &walk.source);
-  walk.member = &member;
-  walk.spec = "*.*";
-  walk.archive = &archive;
-  walk.sink = &kCountingSink;
   gAdded = 0;
-  lister(walk);
-  CloseSource(&walk.source);
+  RunMemoryWalk(data, size, &member, "*.*", DosFindRecord(), kCountingSink, lister);
   return 0;
 }
 

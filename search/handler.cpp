@@ -51,10 +51,11 @@ void RefreshProgress(bool force) {
 }
 
 void ListArchive(DosFindRecord& found, const std::string& walkPath) {
-  ArchiveReader reader = FindArchiveReader(found.name.c_str());
-  if (!reader || DosCompleteFindRecord(&found) != kDosOk) return;
+  MemberLister lister = FindMemberLister(found.name.c_str());
+  if (!lister || DosCompleteFindRecord(&found) != kDosOk) return;
   const std::string archivePath = DosJoinPath(walkPath, found.name);
-  reader(archivePath.c_str(), &member, gCurrentPattern.searchSpec.c_str(), found, kTableSink);
+  RunArchiveWalk(archivePath.c_str(), &member, gCurrentPattern.searchSpec.c_str(), found,
+                 kTableSink, lister);
 }
 
 }  // namespace
@@ -128,7 +129,7 @@ DosDetailsWanted HandlerDetailsWanted(const std::string& dosName) {
   if (o.attributeMask != kEveryFileMask) return DosDetailsWanted::kAll;  // the walker's test
   if (!o.patternGiven) return DosDetailsWanted::kUnused;
   const bool archives = o.archiveMode != ArchiveMode::kOff;
-  if (archives && FindArchiveReader(dosName.c_str())) return DosDetailsWanted::kAll;
+  if (archives && FindMemberLister(dosName.c_str())) return DosDetailsWanted::kAll;
   if (o.archiveMode == ArchiveMode::kOnly) return DosDetailsWanted::kUnused;
   if ((archives || gCurrentPattern.fullNameTest) &&
       !MatchName(dosName.c_str(), gCurrentPattern.searchSpec.c_str())) {

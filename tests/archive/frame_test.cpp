@@ -39,10 +39,10 @@ class ArchiveFiles : public ::testing::Test {
     DosFindRecord found;
     found.name = name;
     found.attributes = kAttrArchive | kAttrReadOnly;
-    ArchiveReader reader = FindArchiveReader(name.c_str());
-    ASSERT_NE(reader, nullptr) << name;
+    MemberLister lister = FindMemberLister(name.c_str());
+    ASSERT_NE(lister, nullptr) << name;
     MemberRecord member;
-    reader(("C:\\" + name).c_str(), &member, spec, found, kTableSink);
+    RunArchiveWalk(("C:\\" + name).c_str(), &member, spec, found, kTableSink, lister);
   }
   std::vector<std::string> Entries() {
     std::vector<std::string> entries;
@@ -56,24 +56,24 @@ class ArchiveFiles : public ::testing::Test {
 };
 
 TEST_F(ArchiveFiles, ChoosesTheReaderByTheLastExtension) {
-  EXPECT_EQ(FindArchiveReader("TOOLS.ZIP"), ReadZipArchive);
-  EXPECT_EQ(FindArchiveReader("OLD.PAK"), ReadArcArchive);
-  EXPECT_EQ(FindArchiveReader("OLD.ARC"), ReadArcArchive);
-  EXPECT_EQ(FindArchiveReader("A.LZH"), ReadLzhArchive);
-  EXPECT_EQ(FindArchiveReader("A.ZOO"), ReadZooArchive);
-  EXPECT_EQ(FindArchiveReader("LIST.ARJ"), ReadArjArchive);
-  EXPECT_EQ(FindArchiveReader("A.SQZ"), ReadSqzArchive);
-  EXPECT_EQ(FindArchiveReader("A.RAR"), ReadRarArchive);
-  EXPECT_EQ(FindArchiveReader("BACKUP.2024.ZIP"), ReadZipArchive);
-  EXPECT_EQ(FindArchiveReader("ZIP"), nullptr);
-  EXPECT_EQ(FindArchiveReader("A.ZIP.TXT"), nullptr);
+  EXPECT_EQ(FindMemberLister("TOOLS.ZIP"), ListZipMembers);
+  EXPECT_EQ(FindMemberLister("OLD.PAK"), ListArcMembers);
+  EXPECT_EQ(FindMemberLister("OLD.ARC"), ListArcMembers);
+  EXPECT_EQ(FindMemberLister("A.LZH"), ListLzhMembers);
+  EXPECT_EQ(FindMemberLister("A.ZOO"), ListZooMembers);
+  EXPECT_EQ(FindMemberLister("LIST.ARJ"), ListArjMembers);
+  EXPECT_EQ(FindMemberLister("A.SQZ"), ListSqzMembers);
+  EXPECT_EQ(FindMemberLister("A.RAR"), ListRarMembers);
+  EXPECT_EQ(FindMemberLister("BACKUP.2024.ZIP"), ListZipMembers);
+  EXPECT_EQ(FindMemberLister("ZIP"), nullptr);
+  EXPECT_EQ(FindMemberLister("A.ZIP.TXT"), nullptr);
   for (const char* name :
        {"SRC.TAR", "SRC.TGZ", "SRC.TAR.GZ", "SRC.TBZ", "SRC.TAR.BZ2", "SRC.TBZ2", "SRC.TXZ",
         "SRC.TAR.XZ", "SRC.TZST", "SRC.TAR.ZST", "NOTES.TXT.GZ", "PHOTOS.7Z"}) {
-    EXPECT_EQ(FindArchiveReader(name), ReadLibraryArchive) << name;
+    EXPECT_EQ(FindMemberLister(name), ListLibraryMembers) << name;
   }
-  EXPECT_EQ(FindArchiveReader("SRC.TAR.GZ.PART"), nullptr);
-  EXPECT_EQ(FindArchiveReader("A.GZIP"), nullptr);
+  EXPECT_EQ(FindMemberLister("SRC.TAR.GZ.PART"), nullptr);
+  EXPECT_EQ(FindMemberLister("A.GZIP"), nullptr);
 }
 
 TEST_F(ArchiveFiles, DamageNeverStopsTheNextArchive) {

@@ -38,15 +38,7 @@ std::vector<Listed> ListMembers(MemberLister lister, const std::vector<uint8_t>&
   gListed = &listed;
   gCapacity = capacity;
   MemberRecord member;
-  DosFindRecord archive;
-  ArchiveWalk walk;
-  OpenMemorySource(bytes.data(), bytes.size(), &walk.source);
-  walk.member = &member;
-  walk.spec = spec;
-  walk.archive = &archive;
-  walk.sink = &kRecordingSink;
-  lister(walk);
-  CloseSource(&walk.source);
+  RunMemoryWalk(bytes.data(), bytes.size(), &member, spec, DosFindRecord(), kRecordingSink, lister);
   gListed = nullptr;
   return listed;
 }

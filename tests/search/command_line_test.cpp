@@ -73,6 +73,29 @@ TEST_F(CommandLine, OptionsAndTheirOverlaps) {
   EXPECT_EQ(gSearchOptions.archiveMode, ArchiveMode::kInclude);
 }
 
+TEST_F(CommandLine, TheCaseOfAnOptionsLetters) {
+  struct Case {
+    const char* option;
+    bool (*holds)(const SearchOptions&);
+  } cases[] = {
+      {"/a", [](const SearchOptions& o) { return o.archiveMode == ArchiveMode::kOnly; }},
+      {"/d", [](const SearchOptions& o) { return o.duplicateMode == 1; }},
+      {"/D", [](const SearchOptions& o) { return o.duplicateMode == 2; }},
+      {"/ln", [](const SearchOptions& o) { return o.networkDrives; }},
+      {"/Ln", [](const SearchOptions& o) { return !o.networkDrives; }},
+      {"/sd", [](const SearchOptions& o) { return o.noSubdirectories; }},
+      {"/sD", [](const SearchOptions& o) { return !o.noSubdirectories; }},
+      {"/sg5", [](const SearchOptions& o) { return o.minimumSizeSet && o.minimumSize == 5; }},
+      {"/Sg5", [](const SearchOptions& o) { return !o.minimumSizeSet; }},
+      {"/sl5", [](const SearchOptions& o) { return o.maximumSizeSet && o.maximumSize == 5; }},
+      {"/sL5", [](const SearchOptions& o) { return !o.maximumSizeSet; }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Read({c.option})) << c.option;
+    EXPECT_TRUE(c.holds(gSearchOptions)) << c.option;
+  }
+}
+
 TEST_F(CommandLine, PatternsAndDriveArguments) {
   ASSERT_TRUE(Read({"a", "CDe:", "b", "c", "d", "e", "f", "g"}));
   EXPECT_EQ(gSearchOptions.patterns, (std::vector<std::string>{"a", "b", "c", "d", "e"}));

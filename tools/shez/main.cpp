@@ -45,12 +45,12 @@ int main(int argc, char** argv) {
   if (DosFindFirst(full.c_str(), kAttrHidden | kAttrSystem, &archive) != kDosOk) {
     return ReportFailure("File not found - " + words[0]);
   }
-  ArchiveReader reader = FindArchiveReader(archive.name.c_str());
-  if (!reader) return ReportFailure("Not an archive SHEZ can list - " + words[0]);
+  MemberLister lister = FindMemberLister(archive.name.c_str());
+  if (!lister) return ReportFailure("Not an archive SHEZ can list - " + words[0]);
   if (!SetUpTables(kMaxMembers, 4)) return ReportFailure("Insufficient memory");
   SetSearchDirectory(full.substr(0, full.rfind('\\') + 1));
   MemberRecord member;
-  reader(full.c_str(), &member, "*.*", archive, kTableSink);
+  RunArchiveWalk(full.c_str(), &member, "*.*", archive, kTableSink, lister);
 
   const FileTable& table = Tables();
   std::vector<std::string> lines = {"", " Archive " + full, "",
