@@ -477,12 +477,16 @@ void DosRestoreStandardHandles(DosSavedHandles* saved) {
   }
 }
 
-std::string DosCommandLine(int argc, char** argv) {
+std::string DosCommandLine(int argc, char** argv, bool* exact) {
   std::vector<std::string> given;
   for (int i = 1; i < argc; ++i) given.push_back(Utf8ToCp437(argv[i]));
-  if (const char* exact = getenv(kCommandLineVariable)) {
-    std::string tail = Utf8ToCp437(exact);
-    if (DosSplitCommandTail(tail) == given) return tail;
+  if (exact) *exact = false;
+  if (const char* variable = getenv(kCommandLineVariable)) {
+    std::string tail = Utf8ToCp437(variable);
+    if (DosSplitCommandTail(tail) == given) {
+      if (exact) *exact = true;
+      return tail;
+    }
   }
   // Started from a host shell: the shell has already taken the line apart. The
   // arguments are joined with blanks; one that holds a blank or a character a DOS

@@ -91,8 +91,8 @@ void DosRestoreStandardHandles(DosSavedHandles* saved);
 // argv[1..] as a host shell gave them, joined by blanks: an argument that holds a blank,
 // a tab, "<", ">" or "|" is put in double quotes unless it holds a double quote itself
 // (then it is taken verbatim) or is nothing but "<", ">" and "|" (a redirection the user
-// wrote as a word of its own).
-std::string DosCommandLine(int argc, char** argv);
+// wrote as a word of its own). `exact`, when given, tells which of the two it was.
+std::string DosCommandLine(int argc, char** argv, bool* exact = nullptr);
 
 // Process replacement at exit: the program (a DOS path) replaces this process, with the
 // tail as its arguments and the current directory as its start. Returns only on

@@ -212,6 +212,35 @@ TEST_F(CommandComTest, FileNamesNeverChangeWhatACommandDoes) {
   }
 }
 
+// A quoted program word is one word, as the Browser passes a batch file it runs: the
+// program, whatever its name spells, and never a line of its own.
+TEST_F(CommandComTest, AQuotedProgramWordIsTheProgram) {
+  Write("evil", "touch pwned\n");
+  Write("REPORT.TXT", "report\n");
+  Write("x|type evil|sh|y.bat", "@ECHO piped name ran %1\r\n");
+  Write("a>REPORT.TXT x.bat", "@ECHO redirecting name ran\r\n");
+  Write("a&touch pwned2&.bat", "@ECHO ampersand name ran\r\n");
+  Write("MY JOB.BAT", "@ECHO job ran\r\n");
+  struct Case {
+    const char* line;
+    const char* output;
+  } cases[] = {
+      {"\"X|TYPE EVIL|SH|Y.BAT\"", "piped name ran\n"},
+      {"\"C:\\X|TYPE EVIL|SH|Y.BAT\" one", "piped name ran one\n"},
+      {"\"A>REPORT.TXT X.BAT\"", "redirecting name ran\n"},
+      {"\"A&TOUCH PWNED2&.BAT\"", "ampersand name ran\n"},
+      {"\"MY JOB.BAT\"", "job ran\n"},
+      {"\"MY JOB\"", "job ran\n"},
+  };
+  for (const Case& c : cases) {
+    int code = -1;
+    EXPECT_EQ(Run(c.line, &code), c.output) << c.line;
+    EXPECT_EQ(code, 0) << c.line;
+  }
+  EXPECT_EQ(Read("REPORT.TXT"), "report\n");
+  for (const char* name : {"pwned", "pwned2", "PWNED2"}) EXPECT_FALSE(Exists(name)) << name;
+}
+
 TEST_F(CommandComTest, WithoutSlashCTheUsersShellStartsWithTheReminder) {
   // The "shell" prints its environment: the prompt it was given shows.
   std::string output =
