@@ -423,6 +423,31 @@ bool DosTakeBreakDuringExec() {
   return taken;
 }
 
+namespace {
+
+volatile sig_atomic_t breakCaught = 0;
+
+void NoteBreak(int) {
+  breakCaught = 1;
+}
+
+}  // namespace
+
+void DosCatchBreak() {
+  struct sigaction note = {};
+  note.sa_handler = NoteBreak;
+  note.sa_flags = SA_RESTART;
+  sigemptyset(&note.sa_mask);
+  sigaction(SIGINT, &note, nullptr);
+}
+
+bool DosTakeBreak() {
+  const bool taken = breakCaught != 0 || breakDuringExec != 0;
+  breakCaught = 0;
+  breakDuringExec = 0;
+  return taken;
+}
+
 int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* saved) {
   // What the program wrote before belongs where the handles pointed before.
   ConsoleFlush();

@@ -61,6 +61,13 @@ int DosRunExec(DosExecPlan& plan, DosExitStatus* status);
 // the child. True once after a child's run during which this program received SIGINT.
 bool DosTakeBreakDuringExec();
 
+// Ctrl+C and Ctrl+Break for a program that answers them itself, as a DOS program with
+// its own break handler does (the command interpreter asks whether to end a batch job):
+// from DosCatchBreak on, SIGINT no longer ends the program. DosTakeBreak is true once
+// after a SIGINT that reached it, also while a child ran.
+void DosCatchBreak();
+bool DosTakeBreak();
+
 // The argv of a command tail, split as DosExec splits it (no path conversion).
 std::vector<std::string> DosSplitCommandTail(const std::string& commandTail);
 

@@ -161,12 +161,15 @@ bool Shift(const std::string&) {
 bool Call(const std::string& arguments) {
   InterpreterState& state = Interpreter();
   InterpreterState saved = state;
+  state.calling = true;
   ExecuteCommand(arguments);
   int errorLevel = state.errorLevel;
   bool exitRequested = state.exitRequested;
+  bool batchTerminated = state.batchTerminated;
   state = saved;
   state.errorLevel = errorLevel;
   state.exitRequested = exitRequested;
+  state.batchTerminated = batchTerminated;
   return true;
 }
 
