@@ -49,7 +49,8 @@ constexpr size_t kCommandBufferSize = 1024;
 bool QuoteCommandPath(const std::string& path, std::string* quoted);
 
 // The "!" rule: replaces the first "!" of the command (in a buffer of `capacity` bytes)
-// by the path as QuoteCommandPath gives it; a later "!" stays. Returns 0 when done, 1
+// by the path as QuoteCommandPath gives it, or by the path as it is when the "!" stands
+// inside the command's own double quotes; a later "!" stays. Returns 0 when done, 1
 // when the command has no "!", 2 when the path holds a double quote, 3 when the result
 // does not fit; the command is unchanged unless 0 is returned.
 int ExpandBangRule(char* command, size_t capacity, const char* path);

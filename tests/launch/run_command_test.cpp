@@ -29,6 +29,14 @@ TEST(ExpandBangRuleTest, ReplacesTheFirstMarkAndQuotesPathsThatNeedIt) {
       {"TYPE !", "C:\\$(ID).TXT", 0, "TYPE C:\\$(ID).TXT"},
       {"TYPE", "C:\\X.TXT", 1, "TYPE"},
       {"TYPE !", "C:\\A\"B.TXT", 2, "TYPE !"},
+      // Inside the command's own quotes the path goes in as it is.
+      {"ECHO \"!\"", "C:\\D>PWNED6.TXT", 0, "ECHO \"C:\\D>PWNED6.TXT\""},
+      {"TYPE \"!\"", "C:\\X|SH", 0, "TYPE \"C:\\X|SH\""},
+      {"COPY \"!\" \"D:\\MY BAK\"", "C:\\MY DOCS\\A.TXT", 0,
+       "COPY \"C:\\MY DOCS\\A.TXT\" \"D:\\MY BAK\""},
+      {"FIND \"a\" \"!\"", "C:\\A B", 0, "FIND \"a\" \"C:\\A B\""},
+      {"FIND \"a\" !", "C:\\A B", 0, "FIND \"a\" \"C:\\A B\""},
+      {"ECHO \"!\"", "C:\\A\"B.TXT", 2, "ECHO \"!\""},
   };
   for (const BangCase& c : cases) {
     char buffer[204];
@@ -75,14 +83,15 @@ TEST_F(RunCommandLineTest, HostProgramsUnknownProgramsAndHostileFileNames) {
   WriteFile('C', "$(touch pwned).txt", "safe\n");
   WriteFile('C', "a b;touch pwned2 >x", "blank\n");
   for (const char* path : {"C:\\$(TOUCH PWNED).TXT", "C:\\A B;TOUCH PWNED2 >X"}) {
-    for (const char* command : {"CAT ! >>C:\\SEEN.TXT", "TYPE ! >>C:\\SEEN.TXT"}) {
+    for (const char* command :
+         {"CAT ! >>C:\\SEEN.TXT", "TYPE ! >>C:\\SEEN.TXT", "TYPE \"!\" >>C:\\SEEN.TXT"}) {
       char buffer[204];
       strcpy(buffer, command);
       ASSERT_EQ(ExpandBangRule(buffer, sizeof buffer, path), 0);
       EXPECT_EQ(RunCommandLine(buffer), 0) << buffer;
     }
   }
-  EXPECT_EQ(ReadFile('C', "SEEN.TXT"), "safe\nsafe\nblank\nblank\n");
+  EXPECT_EQ(ReadFile('C', "SEEN.TXT"), "safe\nsafe\nsafe\nblank\nblank\nblank\n");
   for (const char* name : {"pwned", "PWNED", "pwned2", "x", "X"}) {
     EXPECT_FALSE(Exists('C', name)) << name;
   }
