@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <string>
 
-// Owned by browser/run_command.cpp. The driver sets swapOptions at start-up (0017h),
-// the word processor command changes it around its one run, and the Browser sets
-// blinkOff when it switches attribute bit 7 to bright backgrounds.
+// Owned by browser/run_command.cpp. The driver sets swapOptions at start-up (0017h);
+// every command runs with them, and the word processor command changes them around its
+// one run. The Browser sets blinkOff when it switches attribute bit 7 to bright
+// backgrounds.
 struct CommandRunner {
   uint16_t swapOptions = 0x0017;
   bool blinkOff = false;

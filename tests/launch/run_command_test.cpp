@@ -2,13 +2,23 @@
 
 #include <cstring>
 
+#include "app/search_stage.h"
+#include "browser/commands.h"
 #include "config/config.h"
 #include "drive_fixture.h"
+#include "launch/launcher.h"
+#include "launch/spawner.h"
+#include "platform/ems_manager.h"
 #include "platform/environment.h"
+#include "platform/far_memory.h"
+#include "platform/find.h"
 #include "platform/headless_screen.h"
+#include "platform/swap_pages.h"
 #include "platform/video.h"
+#include "platform/xms_manager.h"
 #include "screen/keys.h"
 #include "screen/video_state.h"
+#include "search/tables.h"
 
 namespace {
 
@@ -145,6 +155,55 @@ TEST_F(RunCommandLineTest, ScreenIsHandedOverAndTakenBack) {
   EXPECT_EQ(RunCommandLine("~TRUE"), 0);
   EXPECT_EQ(HeadlessKeysLeft(), 0);
   EXPECT_FALSE(KeyWaiting());
+}
+
+SwapMethod swappedTo = SwapMethod::kNone;
+
+void NoteSwapTarget(const SwapPageRange&) {
+  swappedTo = PreparedSwapMethod();
+}
+
+// The swap options the start-up chooses are the ones every command runs with (extended
+// memory first); the word processor runs with its own (expanded memory first) and gives
+// them back.
+TEST_F(RunCommandLineTest, CommandsSwapWithTheStartupOptionsTheWordProcessorWithItsOwn) {
+  setenv("KOB_XMS", "4096", 1);
+  setenv("KOB_EMS", "4096", 1);
+  XmsReset();
+  InitEmsManager(true);
+  InitFarMemory(true);
+  void* block = FarAllocate(1024);  // something of the program's to swap out
+  ASSERT_NE(block, nullptr);
+  SetSwapReleaseHookForTest(NoteSwapTarget);
+  DosSetEnv("PATH", "U:\\");
+  HeadlessStart(25);
+  DetectVideo();
+  ASSERT_TRUE(SetUpTables(100, 10));
+  DosFindRecord found;
+  ASSERT_EQ(DosFindFirst("C:\\DOC\\A.TXT", 0, &found), kDosOk);
+  SetSearchDirectory("C:\\DOC\\");
+  AddFoundFile(found, false);
+  SetConfigText(kCfgWordProcessor, "TRUE");
+
+  gCommandRunner.swapOptions = 0;  // nothing chosen yet: the start-up chooses
+  TakeStageSettings();
+  EXPECT_EQ(RunCommandLine("TRUE"), 0);
+  EXPECT_EQ(swappedTo, SwapMethod::kExtended);
+  swappedTo = SwapMethod::kNone;
+  RunWordProcessor(0);
+  EXPECT_EQ(swappedTo, SwapMethod::kExpanded);
+  EXPECT_EQ(gCommandRunner.swapOptions, kSwapNormal);
+  swappedTo = SwapMethod::kNone;
+  EXPECT_EQ(RunCommandLine("TRUE"), 0);
+  EXPECT_EQ(swappedTo, SwapMethod::kExtended);
+
+  FreeTables();
+  SetSwapReleaseHookForTest(nullptr);
+  FarFree(block);
+  unsetenv("KOB_XMS");
+  unsetenv("KOB_EMS");
+  XmsReset();
+  InitEmsManager(true);
 }
 
 }  // namespace
