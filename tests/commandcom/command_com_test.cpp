@@ -223,7 +223,7 @@ TEST_F(CommandComTest, AQuotedProgramWordIsTheProgram) {
   Write("evil", "touch pwned\n");
   Write("REPORT.TXT", "report\n");
   Write("x|type evil|sh|y.bat", "@ECHO piped name ran %1\r\n");
-  Write("a>REPORT.TXT x.bat", "@ECHO redirecting name ran\r\n");
+  Write("a>REPORT.TXT x.bat", "@ECHO %0 ran\r\n");  // %0 keeps the quotes
   Write("a&touch pwned2&.bat", "@ECHO ampersand name ran\r\n");
   Write("MY JOB.BAT", "@ECHO job ran\r\n");
   struct Case {
@@ -232,7 +232,7 @@ TEST_F(CommandComTest, AQuotedProgramWordIsTheProgram) {
   } cases[] = {
       {"\"X|TYPE EVIL|SH|Y.BAT\"", "piped name ran\n"},
       {"\"C:\\X|TYPE EVIL|SH|Y.BAT\" one", "piped name ran one\n"},
-      {"\"A>REPORT.TXT X.BAT\"", "redirecting name ran\n"},
+      {"\"A>REPORT.TXT X.BAT\"", "\"A>REPORT.TXT X.BAT\" ran\n"},
       {"\"A&TOUCH PWNED2&.BAT\"", "ampersand name ran\n"},
       {"\"MY JOB.BAT\"", "job ran\n"},
       {"\"MY JOB\"", "job ran\n"},

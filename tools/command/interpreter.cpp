@@ -133,8 +133,9 @@ void RunExternal(const std::string& command) {
   int kind = program.empty() ? kProgramNotFound : FindProgram(&path);
   InterpreterState& state = Interpreter();
   if (kind == kProgramBatch) {
+    // %0 is the program word as written: a quoted name stays quoted where it is used.
     std::vector<std::string> arguments = QuotedWords(tail, " \t");
-    arguments.insert(arguments.begin(), program);
+    arguments.insert(arguments.begin(), Trim(command.substr(0, end)));
     if (state.inBatch && !state.calling) {
       // As under DOS, the batch file takes the running one's place: a batch file that
       // names itself loops, in constant memory, until the user ends it.
