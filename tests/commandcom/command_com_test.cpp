@@ -198,6 +198,12 @@ TEST_F(CommandComTest, BatchFilesWithArgumentsAndEchoOff) {
   Write("A.BAT", "@ECHO OFF\r\nCALL B 1\r\nECHO back in A\r\nB 2\r\nECHO never\r\n");
   Write("B.BAT", "@ECHO in B %1\r\n");
   EXPECT_EQ(Run("A"), "in B 1\nback in A\nin B 2\n");
+  // A batch file that calls itself without end runs out of room and comes back.
+  Write("REC.BAT", "@ECHO.>>DEPTH.TXT\r\n@CALL REC\r\n");
+  int code = -1;
+  EXPECT_EQ(Run("REC", &code), "Insufficient memory\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(Read("DEPTH.TXT"), std::string(500, '\n') + "\n");
 }
 
 TEST_F(CommandComTest, FileNamesNeverChangeWhatACommandDoes) {
