@@ -84,17 +84,6 @@ void LeaveProgressLine() {
   progressLength = 0;
 }
 
-// Why the searcher could not run, for the message that ends the search.
-std::string SearcherFailureText(int result) {
-  if (result == kRunNoSwapTarget) return "no place to swap KOB out to";
-  if (result == kRunNotFound) return "not found";
-  if ((result >> 8) == (kRunLoadFailed >> 8)) return "it cannot be loaded";
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string code = "error ";
-  for (int shift = 12; shift >= 0; shift -= 4) code += kHex[(result >> shift) & 0xF];
-  return code + "h";
-}
-
 void WaitForKey() {
   ConsoleFlush();
   if (gWaitForKey) gWaitForKey();

@@ -21,8 +21,8 @@ struct RunValues {
   int todayYear = 1980, todayMonth = 1, todayDay = 1;
   long todaySerial = 0;  // day serial number (search/calendar.h)
 
-  // the settings taken from the configuration first (TakeStageSettings)
-  uint16_t swapOptions = 0;   // 17h; 07h while the word processor runs
+  // the settings taken from the configuration first (TakeStageSettings); the swap
+  // options go to gCommandRunner, which every command runs with
   int currentListColour = 0;  // the list colour in force
   int maxFiles = 0;           // the table limits for SetUpTables
   int maxDirectories = 0;

@@ -1,8 +1,10 @@
 // The start-up work of the search stage that needs nothing but the configuration, the
 // host layer and the tables.
 #include "app/search_stage.h"
+#include "browser/run_command.h"
 #include "config/config.h"
 #include "ems/expanded_memory.h"
+#include "launch/launcher.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
@@ -14,7 +16,6 @@
 namespace {
 
 constexpr const char* kShellPrompt = "Type EXIT to return to KOB$_$P$G";
-constexpr uint16_t kSwapOptions = 0x17;
 constexpr int kLowestDosVersion = 310;  // 3.10
 constexpr int kColourTextMode = 3;
 constexpr int kMonochromeTextMode = 7;
@@ -26,7 +27,7 @@ constexpr int kInformationBoxColour = 0x70;
 }  // namespace
 
 void TakeStageSettings() {
-  gRun.swapOptions = kSwapOptions;
+  gCommandRunner.swapOptions = kSwapNormal;
   gRun.currentListColour = ConfigWord(kCfgListColour);
   gRun.maxFiles = ConfigWord(kCfgMaxFiles);
   gRun.maxDirectories = ConfigWord(kCfgMaxDirectories);

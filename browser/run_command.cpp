@@ -125,9 +125,16 @@ bool QuoteCommandPath(const std::string& path, std::string* quoted) {
 }
 
 int ExpandBangRule(char* command, size_t capacity, const char* path) {
-  if (std::strchr(command, '!') == nullptr) return 1;
-  std::string text;
-  if (!QuoteCommandPath(path, &text)) return 2;
+  const char* mark = std::strchr(command, '!');
+  if (mark == nullptr) return 1;
+  // Inside the user's own double quotes the path goes in as it is: quotes of ours would
+  // close the user's and leave the path outside every quote.
+  bool quoted = false;
+  for (const char* c = command; c < mark; ++c) {
+    if (*c == '"') quoted = !quoted;
+  }
+  std::string text = path;
+  if (quoted ? text.find('"') != std::string::npos : !QuoteCommandPath(path, &text)) return 2;
   return ReplaceFirst(command, capacity, "!", text.c_str()) == 0 ? 0 : 3;
 }
 

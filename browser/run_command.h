@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <string>
 
-// Owned by browser/run_command.cpp. The driver sets swapOptions at start-up (0017h),
-// the word processor command changes it around its one run, and the Browser sets
-// blinkOff when it switches attribute bit 7 to bright backgrounds.
+// Owned by browser/run_command.cpp. The driver sets swapOptions at start-up (0017h);
+// every command runs with them, and the word processor command changes them around its
+// one run. The Browser sets blinkOff when it switches attribute bit 7 to bright
+// backgrounds.
 struct CommandRunner {
   uint16_t swapOptions = 0x0017;
   bool blinkOff = false;
@@ -49,7 +50,8 @@ constexpr size_t kCommandBufferSize = 1024;
 bool QuoteCommandPath(const std::string& path, std::string* quoted);
 
 // The "!" rule: replaces the first "!" of the command (in a buffer of `capacity` bytes)
-// by the path as QuoteCommandPath gives it; a later "!" stays. Returns 0 when done, 1
+// by the path as QuoteCommandPath gives it, or by the path as it is when the "!" stands
+// inside the command's own double quotes; a later "!" stays. Returns 0 when done, 1
 // when the command has no "!", 2 when the path holds a double quote, 3 when the result
 // does not fit; the command is unchanged unless 0 is returned.
 int ExpandBangRule(char* command, size_t capacity, const char* path);

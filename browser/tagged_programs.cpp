@@ -18,6 +18,7 @@
 #include "screen/video_state.h"
 #include "screen/windows.h"
 #include "search/entry_text.h"
+#include "search/handler.h"
 
 namespace {
 
@@ -69,6 +70,20 @@ int WriteTaggedNames(const char* file) {
   return error;
 }
 
+// The first line of a file the searcher wrote, where it explains why it failed; empty
+// when there is none.
+std::string FirstLineOf(const char* file) {
+  DosHandle handle;
+  if (DosOpen(file, kOpenRead, &handle) != kDosOk) return "";
+  char buffer[128];
+  size_t done = 0;
+  const bool read = DosRead(handle, buffer, sizeof buffer, &done) == kDosOk;
+  DosClose(handle);
+  if (!read) return "";
+  const std::string text(buffer, done);
+  return Utf8ToCp437(text.substr(0, text.find('\n')));
+}
+
 }  // namespace
 
 CommandEnd SearchTaggedText(int) {
@@ -112,10 +127,18 @@ CommandEnd SearchTaggedText(int) {
   const std::string command =
       program + (regex ? " -floxr " : " -flox ") + "\"" + searchText + "\" @" + kSearchList;
   SuspendScreen(true);
-  RunCommandLine(command.c_str());
+  const int result = RunCommandLine(command.c_str());
   DosDelete(kSearchList);
   ResumeScreen();
-  RunChild(ConfigText(kCfgLister) + " " + kSearchOutput, true);
+  if (ReadSearcherResult(result) == SearcherAnswer::kFailed) {
+    // A searcher that could not run, or did not take its command line, found nothing:
+    // that is said once, with its own explanation when it wrote one.
+    const std::string why = "THE TEXT SEARCHER COULD NOT RUN (" + SearcherFailureText(result) + ")";
+    const std::string explanation = FirstLineOf(kSearchOutput);
+    ShowMessage(why.c_str(), explanation.empty() ? nullptr : explanation.c_str());
+  } else {
+    RunChild(ConfigText(kCfgLister) + " " + kSearchOutput, true);
+  }
   DosDelete(kSearchOutput);
   RestoreBrowserScreen();
   return CommandEnd::kStatus;

@@ -423,6 +423,31 @@ bool DosTakeBreakDuringExec() {
   return taken;
 }
 
+namespace {
+
+volatile sig_atomic_t breakCaught = 0;
+
+void NoteBreak(int) {
+  breakCaught = 1;
+}
+
+}  // namespace
+
+void DosCatchBreak() {
+  struct sigaction note = {};
+  note.sa_handler = NoteBreak;
+  note.sa_flags = SA_RESTART;
+  sigemptyset(&note.sa_mask);
+  sigaction(SIGINT, &note, nullptr);
+}
+
+bool DosTakeBreak() {
+  const bool taken = breakCaught != 0 || breakDuringExec != 0;
+  breakCaught = 0;
+  breakDuringExec = 0;
+  return taken;
+}
+
 int DosRedirectStandardHandles(const std::string names[3], DosSavedHandles* saved) {
   // What the program wrote before belongs where the handles pointed before.
   ConsoleFlush();
@@ -477,12 +502,16 @@ void DosRestoreStandardHandles(DosSavedHandles* saved) {
   }
 }
 
-std::string DosCommandLine(int argc, char** argv) {
+std::string DosCommandLine(int argc, char** argv, bool* exact) {
   std::vector<std::string> given;
   for (int i = 1; i < argc; ++i) given.push_back(Utf8ToCp437(argv[i]));
-  if (const char* exact = getenv(kCommandLineVariable)) {
-    std::string tail = Utf8ToCp437(exact);
-    if (DosSplitCommandTail(tail) == given) return tail;
+  if (exact) *exact = false;
+  if (const char* variable = getenv(kCommandLineVariable)) {
+    std::string tail = Utf8ToCp437(variable);
+    if (DosSplitCommandTail(tail) == given) {
+      if (exact) *exact = true;
+      return tail;
+    }
   }
   // Started from a host shell: the shell has already taken the line apart. The
   // arguments are joined with blanks; one that holds a blank or a character a DOS

@@ -61,6 +61,13 @@ int DosRunExec(DosExecPlan& plan, DosExitStatus* status);
 // the child. True once after a child's run during which this program received SIGINT.
 bool DosTakeBreakDuringExec();
 
+// Ctrl+C and Ctrl+Break for a program that answers them itself, as a DOS program with
+// its own break handler does (the command interpreter asks whether to end a batch job):
+// from DosCatchBreak on, SIGINT no longer ends the program. DosTakeBreak is true once
+// after a SIGINT that reached it, also while a child ran.
+void DosCatchBreak();
+bool DosTakeBreak();
+
 // The argv of a command tail, split as DosExec splits it (no path conversion).
 std::vector<std::string> DosSplitCommandTail(const std::string& commandTail);
 
@@ -91,8 +98,8 @@ void DosRestoreStandardHandles(DosSavedHandles* saved);
 // argv[1..] as a host shell gave them, joined by blanks: an argument that holds a blank,
 // a tab, "<", ">" or "|" is put in double quotes unless it holds a double quote itself
 // (then it is taken verbatim) or is nothing but "<", ">" and "|" (a redirection the user
-// wrote as a word of its own).
-std::string DosCommandLine(int argc, char** argv);
+// wrote as a word of its own). `exact`, when given, tells which of the two it was.
+std::string DosCommandLine(int argc, char** argv, bool* exact = nullptr);
 
 // Process replacement at exit: the program (a DOS path) replaces this process, with the
 // tail as its arguments and the current directory as its start. Returns only on

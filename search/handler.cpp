@@ -20,7 +20,8 @@ void (*gProgressOutput)(const std::string& line) = nullptr;
 
 namespace {
 
-constexpr int kSearcherStopped = 27;  // the user pressed Esc in the text searcher
+constexpr int kSearcherStopped = 27;    // the user pressed Esc in the text searcher
+constexpr int kSearcherUsageError = 2;  // it did not take its command line
 
 bool stoppedByUser = false;
 int searcherFailure = 0;  // the launcher's result when the searcher could not run
@@ -84,7 +85,20 @@ SearcherAnswer ReadSearcherResult(int result) {
   // codes (0101h, 02nnh, 03nnh, ...) or an end by a signal.
   if (type != 0) return SearcherAnswer::kFailed;
   if (result == kSearcherStopped) return SearcherAnswer::kStopped;
+  // A searcher that says it was called wrongly has said nothing about the file.
+  if (result == kSearcherUsageError) return SearcherAnswer::kFailed;
   return result == 0 ? SearcherAnswer::kNotFound : SearcherAnswer::kFound;
+}
+
+std::string SearcherFailureText(int result) {
+  if (result == kSearcherUsageError) return "it reported a usage error";
+  if (result == kRunNoSwapTarget) return "no place to swap KOB out to";
+  if (result == kRunNotFound) return "not found";
+  if ((result >> 8) == (kRunLoadFailed >> 8)) return "it cannot be loaded";
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string code = "error ";
+  for (int shift = 12; shift >= 0; shift -= 4) code += kHex[(result >> shift) & 0xF];
+  return code + "h";
 }
 
 TextSearchCall TextSearchCommand(const std::string& searcher, const std::string& text,

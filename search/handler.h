@@ -55,12 +55,16 @@ int TextSearcherFailure();
 // How the search takes one result of the text searcher.
 enum class SearcherAnswer {
   kNotFound,  // it ended with 0: the text is not in the file
-  kFound,     // any other exit code but 27
+  kFound,     // any other exit code but 2 and 27
   kStopped,   // 27 (Esc), or it was ended by Ctrl+Break
-  kFailed,    // it could not run (not found, not loadable, no swap target, ...) or was
-              // ended by another signal: no answer about the file
+  kFailed,    // it could not run (not found, not loadable, no swap target, ...), was
+              // ended by another signal, or ended with 2, its usage error: no answer
+              // about the file
 };
 SearcherAnswer ReadSearcherResult(int result);
+// Why the searcher gave no answer, for the one message that reports it: "not found",
+// "it reported a usage error", "error 020Fh", ...
+std::string SearcherFailureText(int result);
 
 // The call that asks the text searcher whether path holds text.
 TextSearchCall TextSearchCommand(const std::string& searcher, const std::string& text,

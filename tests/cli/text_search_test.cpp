@@ -71,6 +71,7 @@ TEST_F(TextSearch, ASearcherThatCannotRunEndsTheSearch) {
                              tree.Path("e/my tools/s0.com"));
   Script("e/my tools/s1.com", "exit 1\n", 0644);  // not a program
   Script("c/die.com", "kill -TERM $$\n");         // ended by a signal
+  Script("c/usage.com", "echo 'usage: usage.com' >&2\nexit 2\n");
   Script("c/once.com",
          "[ -e \"$0.ran\" ] && kill -TERM $$\n"  // answers once, then dies
          ": > \"$0.ran\"\nexit 1\n");
@@ -93,6 +94,7 @@ TEST_F(TextSearch, ASearcherThatCannotRunEndsTheSearch) {
        nullptr},
       {"not loadable", "E:\\MY TOOLS\\S1.COM", {}, 1, {}, "(it cannot be loaded)"},
       {"ended by a signal", "C:\\DIE.COM", {}, 1, {}, "(error 020Fh)"},
+      {"its usage error", "C:\\USAGE.COM", {}, 1, {}, "(it reported a usage error)"},
       {"fails after one answer", "C:\\ONCE.COM", {}, 1, {"C:\\A.TXT"}, "(error 020Fh)"},
       {"no place to swap to",
        "E:\\MY TOOLS\\S0.COM",

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "support/pty_terminal.h"
 
 extern char** environ;
 
@@ -193,6 +194,16 @@ TEST_F(CommandComTest, BatchFilesWithArgumentsAndEchoOff) {
   std::string output = Run("SHOW Y");
   EXPECT_TRUE(Contains(output, ">ECHO Y")) << output;  // echo on shows the line
   EXPECT_TRUE(Contains(output, "\nY\n")) << output;
+  // CALL comes back; a batch file named without it takes the caller's place.
+  Write("A.BAT", "@ECHO OFF\r\nCALL B 1\r\nECHO back in A\r\nB 2\r\nECHO never\r\n");
+  Write("B.BAT", "@ECHO in B %1\r\n");
+  EXPECT_EQ(Run("A"), "in B 1\nback in A\nin B 2\n");
+  // A batch file that calls itself without end runs out of room and comes back.
+  Write("REC.BAT", "@ECHO.>>DEPTH.TXT\r\n@CALL REC\r\n");
+  int code = -1;
+  EXPECT_EQ(Run("REC", &code), "Insufficient memory\n");
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(Read("DEPTH.TXT"), std::string(500, '\n') + "\n");
 }
 
 TEST_F(CommandComTest, FileNamesNeverChangeWhatACommandDoes) {
@@ -210,6 +221,97 @@ TEST_F(CommandComTest, FileNamesNeverChangeWhatACommandDoes) {
     EXPECT_FALSE(Exists(name)) << name;
     EXPECT_FALSE(std::filesystem::exists(std::string("/tmp/") + name)) << name;
   }
+}
+
+// A quoted program word is one word, as the Browser passes a batch file it runs: the
+// program, whatever its name spells, and never a line of its own.
+TEST_F(CommandComTest, AQuotedProgramWordIsTheProgram) {
+  Write("evil", "touch pwned\n");
+  Write("REPORT.TXT", "report\n");
+  Write("x|type evil|sh|y.bat", "@ECHO piped name ran %1\r\n");
+  Write("a>REPORT.TXT x.bat", "@ECHO %0 ran\r\n");  // %0 keeps the quotes
+  Write("a&touch pwned2&.bat", "@ECHO ampersand name ran\r\n");
+  Write("MY JOB.BAT", "@ECHO job ran\r\n");
+  struct Case {
+    const char* line;
+    const char* output;
+  } cases[] = {
+      {"\"X|TYPE EVIL|SH|Y.BAT\"", "piped name ran\n"},
+      {"\"C:\\X|TYPE EVIL|SH|Y.BAT\" one", "piped name ran one\n"},
+      {"\"A>REPORT.TXT X.BAT\"", "\"A>REPORT.TXT X.BAT\" ran\n"},
+      {"\"A&TOUCH PWNED2&.BAT\"", "ampersand name ran\n"},
+      {"\"MY JOB.BAT\"", "job ran\n"},
+      {"\"MY JOB\"", "job ran\n"},
+  };
+  for (const Case& c : cases) {
+    int code = -1;
+    EXPECT_EQ(Run(c.line, &code), c.output) << c.line;
+    EXPECT_EQ(code, 0) << c.line;
+  }
+  EXPECT_EQ(Read("REPORT.TXT"), "report\n");
+  for (const char* name : {"pwned", "pwned2", "PWNED2"}) EXPECT_FALSE(Exists(name)) << name;
+}
+
+// The stack of the interpreter running in the host directory `directory`, in KB; -1
+// when no such interpreter runs.
+long InterpreterStackKb(const std::string& directory) {
+  const std::filesystem::path wanted = std::filesystem::canonical(directory);
+  for (const auto& process : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream comm(process.path() / "comm");
+    std::string name;
+    std::error_code error;
+    if (!std::getline(comm, name) || name != "command.com" ||
+        std::filesystem::read_symlink(process.path() / "cwd", error) != wanted) {
+      continue;
+    }
+    std::ifstream status(process.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("VmStk:", 0) == 0) return std::stol(line.substr(6));
+    }
+  }
+  return -1;
+}
+
+// A batch file that names itself takes its own place, as under DOS: it loops in constant
+// memory until Ctrl+C, which asks whether to end the batch job.
+TEST_F(CommandComTest, ABatchFileThatChainsToItselfLoopsUntilCtrlC) {
+  Write("LOOP.BAT", "@ECHO.>>TICKS.TXT\r\n@LOOP\r\n");
+  PtyTerminal term;
+  PtyOptions options;
+  options.directory = c_;
+  options.env = {"KOB_DRIVES=C=" + c_ + ";D=" + d_, "PATH=/usr/bin", "TEMP=" + d_};
+  ASSERT_TRUE(term.Start({KOB_BIN_DIR "/command.com", "/c", "LOOP"}, options));
+  auto ticks = [&] { return Read("TICKS.TXT").size(); };
+  ASSERT_TRUE(term.WaitFor([&] { return ticks() >= 1000; }, 30000)) << ticks();
+  const long stack = InterpreterStackKb(c_);
+  ASSERT_GT(stack, 0);
+  // far more rounds than a stack of nested batch files could hold
+  ASSERT_TRUE(term.WaitFor([&] { return ticks() >= 12000; }, 60000)) << ticks();
+  EXPECT_LE(InterpreterStackKb(c_), stack + 64);
+
+  auto prompts = [&] {
+    const std::string screen = term.ScreenText();
+    size_t count = 0;
+    for (size_t at = screen.find("Terminate batch job (Y/N)?"); at != std::string::npos;
+         at = screen.find("Terminate batch job (Y/N)?", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  term.Send("\x03");  // Ctrl+C
+  ASSERT_TRUE(term.WaitFor([&] { return prompts() == 1; })) << term.ScreenText();
+  const size_t stopped = ticks();
+  term.Settle(300);
+  EXPECT_EQ(ticks(), stopped);  // the question waits for its answer
+  term.Send("n\r");
+  ASSERT_TRUE(term.WaitFor([&] { return ticks() > stopped + 100; }, 10000));
+  term.Send("\x03");
+  ASSERT_TRUE(term.WaitFor([&] { return prompts() == 2; })) << term.ScreenText();
+  term.Send("y\r");
+  EXPECT_EQ(term.WaitExit(), 0);
+  const size_t ended = ticks();
+  term.Settle(300);
+  EXPECT_EQ(ticks(), ended);
 }
 
 TEST_F(CommandComTest, WithoutSlashCTheUsersShellStartsWithTheReminder) {

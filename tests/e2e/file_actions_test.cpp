@@ -340,5 +340,29 @@ TEST_F(FileActions, TextSearchFindsTheTaggedFilesHoldingTheText) {
   Quit();
 }
 
+// A searcher that rejects its command line (here: a regular expression it cannot take)
+// has found nothing: the Browser says so once, with the searcher's own explanation,
+// and shows no findings.
+TEST_F(FileActions, TextSearchThatTheSearcherRejectsIsReportedOnce) {
+  SetConfigText(&config_, kCfgLister, "~TYPE");
+  File("doc/one.txt", 0);
+  Write(Host("doc/one.txt"), "a needle here\n");
+  ASSERT_TRUE(StartKob({"*.TXT"})) << term_.ScreenText();
+  Keys({std::string(kCtrlSpace), Ctrl('g')});
+  ASSERT_TRUE(term_.WaitForText("ENTER STRING TO SEARCH FOR")) << term_.ScreenText();
+  Keys({"needle(", std::string(kEnter), "r", std::string(kEnter)});
+  ASSERT_TRUE(
+      term_.WaitForText("THE TEXT SEARCHER COULD NOT RUN (it reported a usage error)", 5000))
+      << term_.ScreenText();
+  EXPECT_TRUE(term_.Contains("Invalid regular expression needle(")) << term_.ScreenText();
+  EXPECT_TRUE(term_.AlternateScreen());
+  Keys({" "});
+  ASSERT_TRUE(term_.WaitFor([&] { return !term_.Contains("COULD NOT RUN"); }));
+  EXPECT_TRUE(term_.AlternateScreen());
+  EXPECT_FALSE(fs::exists(Host("zidid.lst")));
+  EXPECT_FALSE(fs::exists(Host("zidid.out")));
+  Quit();
+}
+
 }  // namespace
 }  // namespace browser_e2e

@@ -2,13 +2,23 @@
 
 #include <cstring>
 
+#include "app/search_stage.h"
+#include "browser/commands.h"
 #include "config/config.h"
 #include "drive_fixture.h"
+#include "launch/launcher.h"
+#include "launch/spawner.h"
+#include "platform/ems_manager.h"
 #include "platform/environment.h"
+#include "platform/far_memory.h"
+#include "platform/find.h"
 #include "platform/headless_screen.h"
+#include "platform/swap_pages.h"
 #include "platform/video.h"
+#include "platform/xms_manager.h"
 #include "screen/keys.h"
 #include "screen/video_state.h"
+#include "search/tables.h"
 
 namespace {
 
@@ -29,6 +39,14 @@ TEST(ExpandBangRuleTest, ReplacesTheFirstMarkAndQuotesPathsThatNeedIt) {
       {"TYPE !", "C:\\$(ID).TXT", 0, "TYPE C:\\$(ID).TXT"},
       {"TYPE", "C:\\X.TXT", 1, "TYPE"},
       {"TYPE !", "C:\\A\"B.TXT", 2, "TYPE !"},
+      // Inside the command's own quotes the path goes in as it is.
+      {"ECHO \"!\"", "C:\\D>PWNED6.TXT", 0, "ECHO \"C:\\D>PWNED6.TXT\""},
+      {"TYPE \"!\"", "C:\\X|SH", 0, "TYPE \"C:\\X|SH\""},
+      {"COPY \"!\" \"D:\\MY BAK\"", "C:\\MY DOCS\\A.TXT", 0,
+       "COPY \"C:\\MY DOCS\\A.TXT\" \"D:\\MY BAK\""},
+      {"FIND \"a\" \"!\"", "C:\\A B", 0, "FIND \"a\" \"C:\\A B\""},
+      {"FIND \"a\" !", "C:\\A B", 0, "FIND \"a\" \"C:\\A B\""},
+      {"ECHO \"!\"", "C:\\A\"B.TXT", 2, "ECHO \"!\""},
   };
   for (const BangCase& c : cases) {
     char buffer[204];
@@ -75,14 +93,15 @@ TEST_F(RunCommandLineTest, HostProgramsUnknownProgramsAndHostileFileNames) {
   WriteFile('C', "$(touch pwned).txt", "safe\n");
   WriteFile('C', "a b;touch pwned2 >x", "blank\n");
   for (const char* path : {"C:\\$(TOUCH PWNED).TXT", "C:\\A B;TOUCH PWNED2 >X"}) {
-    for (const char* command : {"CAT ! >>C:\\SEEN.TXT", "TYPE ! >>C:\\SEEN.TXT"}) {
+    for (const char* command :
+         {"CAT ! >>C:\\SEEN.TXT", "TYPE ! >>C:\\SEEN.TXT", "TYPE \"!\" >>C:\\SEEN.TXT"}) {
       char buffer[204];
       strcpy(buffer, command);
       ASSERT_EQ(ExpandBangRule(buffer, sizeof buffer, path), 0);
       EXPECT_EQ(RunCommandLine(buffer), 0) << buffer;
     }
   }
-  EXPECT_EQ(ReadFile('C', "SEEN.TXT"), "safe\nsafe\nblank\nblank\n");
+  EXPECT_EQ(ReadFile('C', "SEEN.TXT"), "safe\nsafe\nsafe\nblank\nblank\nblank\n");
   for (const char* name : {"pwned", "PWNED", "pwned2", "x", "X"}) {
     EXPECT_FALSE(Exists('C', name)) << name;
   }
@@ -136,6 +155,55 @@ TEST_F(RunCommandLineTest, ScreenIsHandedOverAndTakenBack) {
   EXPECT_EQ(RunCommandLine("~TRUE"), 0);
   EXPECT_EQ(HeadlessKeysLeft(), 0);
   EXPECT_FALSE(KeyWaiting());
+}
+
+SwapMethod swappedTo = SwapMethod::kNone;
+
+void NoteSwapTarget(const SwapPageRange&) {
+  swappedTo = PreparedSwapMethod();
+}
+
+// The swap options the start-up chooses are the ones every command runs with (extended
+// memory first); the word processor runs with its own (expanded memory first) and gives
+// them back.
+TEST_F(RunCommandLineTest, CommandsSwapWithTheStartupOptionsTheWordProcessorWithItsOwn) {
+  setenv("KOB_XMS", "4096", 1);
+  setenv("KOB_EMS", "4096", 1);
+  XmsReset();
+  InitEmsManager(true);
+  InitFarMemory(true);
+  void* block = FarAllocate(1024);  // something of the program's to swap out
+  ASSERT_NE(block, nullptr);
+  SetSwapReleaseHookForTest(NoteSwapTarget);
+  DosSetEnv("PATH", "U:\\");
+  HeadlessStart(25);
+  DetectVideo();
+  ASSERT_TRUE(SetUpTables(100, 10));
+  DosFindRecord found;
+  ASSERT_EQ(DosFindFirst("C:\\DOC\\A.TXT", 0, &found), kDosOk);
+  SetSearchDirectory("C:\\DOC\\");
+  AddFoundFile(found, false);
+  SetConfigText(kCfgWordProcessor, "TRUE");
+
+  gCommandRunner.swapOptions = 0;  // nothing chosen yet: the start-up chooses
+  TakeStageSettings();
+  EXPECT_EQ(RunCommandLine("TRUE"), 0);
+  EXPECT_EQ(swappedTo, SwapMethod::kExtended);
+  swappedTo = SwapMethod::kNone;
+  RunWordProcessor(0);
+  EXPECT_EQ(swappedTo, SwapMethod::kExpanded);
+  EXPECT_EQ(gCommandRunner.swapOptions, kSwapNormal);
+  swappedTo = SwapMethod::kNone;
+  EXPECT_EQ(RunCommandLine("TRUE"), 0);
+  EXPECT_EQ(swappedTo, SwapMethod::kExtended);
+
+  FreeTables();
+  SetSwapReleaseHookForTest(nullptr);
+  FarFree(block);
+  unsetenv("KOB_XMS");
+  unsetenv("KOB_EMS");
+  XmsReset();
+  InitEmsManager(true);
 }
 
 }  // namespace

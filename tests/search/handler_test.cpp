@@ -66,7 +66,8 @@ TEST(SearcherResult, OnlyTheSearchersOwnEndAnswers) {
     SearcherAnswer answer;
   } cases[] = {
       {0x0000, SearcherAnswer::kNotFound}, {0x0001, SearcherAnswer::kFound},
-      {0x0002, SearcherAnswer::kFound},    {0x001B, SearcherAnswer::kStopped},  // Esc
+      {0x0002, SearcherAnswer::kFailed},                                        // its usage error
+      {0x0003, SearcherAnswer::kFound},    {0x001B, SearcherAnswer::kStopped},  // Esc
       {0x0100, SearcherAnswer::kStopped},  // ended by Ctrl+Break
       {0x0101, SearcherAnswer::kFailed},   // no swap target
       {0x0200, SearcherAnswer::kFailed},   // not found

@@ -180,6 +180,15 @@ void PtyTerminal::ShowBeforeStart(std::string_view text) {
 }
 
 bool PtyTerminal::Start(const std::vector<std::string>& argv, const PtyOptions& options) {
+  // A terminal started again runs the next program: the last one is gone first.
+  if (state_->child > 0 && !state_->exited) {
+    kill(state_->child, SIGKILL);
+    waitpid(state_->child, nullptr, 0);
+  }
+  if (state_->master >= 0) close(state_->master);
+  state_->master = -1;
+  state_->exited = false;
+  state_->exit_code = -1;
   state_->allow_resize = options.allow_resize_request;
   if (options.rows != state_->rows || options.columns != state_->columns) {
     state_->rows = options.rows;

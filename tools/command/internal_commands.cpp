@@ -158,15 +158,29 @@ bool Shift(const std::string&) {
   return true;
 }
 
+// How deep batch files may CALL one another: each level holds a batch file's state, as
+// each takes memory under DOS; a batch file that calls itself without end stops here.
+constexpr int kCallNestingLimit = 500;
+
 bool Call(const std::string& arguments) {
+  static int nesting = 0;
+  if (nesting >= kCallNestingLimit) {
+    SayLine("Insufficient memory");
+    return false;
+  }
   InterpreterState& state = Interpreter();
   InterpreterState saved = state;
+  state.calling = true;
+  ++nesting;
   ExecuteCommand(arguments);
+  --nesting;
   int errorLevel = state.errorLevel;
   bool exitRequested = state.exitRequested;
+  bool batchTerminated = state.batchTerminated;
   state = saved;
   state.errorLevel = errorLevel;
   state.exitRequested = exitRequested;
+  state.batchTerminated = batchTerminated;
   return true;
 }
 

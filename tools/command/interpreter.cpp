@@ -133,8 +133,17 @@ void RunExternal(const std::string& command) {
   int kind = program.empty() ? kProgramNotFound : FindProgram(&path);
   InterpreterState& state = Interpreter();
   if (kind == kProgramBatch) {
+    // %0 is the program word as written: a quoted name stays quoted where it is used.
     std::vector<std::string> arguments = QuotedWords(tail, " \t");
-    arguments.insert(arguments.begin(), program);
+    arguments.insert(arguments.begin(), Trim(command.substr(0, end)));
+    if (state.inBatch && !state.calling) {
+      // As under DOS, the batch file takes the running one's place: a batch file that
+      // names itself loops, in constant memory, until the user ends it.
+      state.chainPending = true;
+      state.chainPath = path;
+      state.chainArguments = arguments;
+      return;
+    }
     RunBatchFile(path, arguments);
     return;
   }
@@ -342,32 +351,63 @@ bool ReadBatchLines(const std::string& path, std::vector<std::string>* lines) {
   return true;
 }
 
+// After Ctrl+C or Ctrl+Break: true when the user ends the batch job. Without an answer
+// (no more input) the job ends.
+bool TerminateBatchJob() {
+  SayLine("");
+  for (;;) {
+    Say("Terminate batch job (Y/N)? ");
+    ConsoleFlush();
+    std::optional<std::string> answer = ConsoleReadLine();
+    if (!answer) {
+      SayLine("");
+      return true;
+    }
+    char key = answer->empty() ? 0 : AsciiUpper(answer->front());
+    if (key == 'Y') return true;
+    if (key == 'N') return false;
+  }
+}
+
 }  // namespace
 
-void RunBatchFile(const std::string& path, const std::vector<std::string>& arguments) {
+void RunBatchFile(const std::string& given, const std::vector<std::string>& givenArguments) {
   InterpreterState& state = Interpreter();
-  std::vector<std::string> lines;
-  if (!ReadBatchLines(path, &lines)) {
-    SayLine("Batch file missing");
-    state.errorLevel = 1;
-    return;
-  }
-  state.inBatch = true;
-  state.batchLines = lines;
-  state.batchArguments = arguments;
-  state.nextLine = 0;
-  while (state.inBatch && !state.exitRequested && state.nextLine < state.batchLines.size()) {
-    std::string raw = state.batchLines[state.nextLine++];
-    std::string line = ExpandBatchLine(raw, state.batchArguments);
-    std::string trimmed = Trim(line);
-    if (trimmed.empty() || trimmed[0] == ':') continue;  // labels are not commands
-    if (state.echo && trimmed[0] != '@') {
-      std::string directory;
-      DosGetCurrentDirectory(0, &directory);
-      SayLine("");
-      SayLine(directory + ">" + trimmed);
+  state.calling = false;
+  DosCatchBreak();
+  std::string path = given;
+  std::vector<std::string> arguments = givenArguments;
+  for (;;) {
+    std::vector<std::string> lines;
+    if (!ReadBatchLines(path, &lines)) {
+      SayLine("Batch file missing");
+      state.errorLevel = 1;
+      break;
     }
-    ExecuteLine(line);
+    state.inBatch = true;
+    state.batchLines = std::move(lines);
+    state.batchArguments = std::move(arguments);
+    state.nextLine = 0;
+    while (state.inBatch && !state.exitRequested && !state.chainPending && !state.batchTerminated &&
+           state.nextLine < state.batchLines.size()) {
+      std::string raw = state.batchLines[state.nextLine++];
+      std::string line = ExpandBatchLine(raw, state.batchArguments);
+      std::string trimmed = Trim(line);
+      if (trimmed.empty() || trimmed[0] == ':') continue;  // labels are not commands
+      if (state.echo && trimmed[0] != '@') {
+        std::string directory;
+        DosGetCurrentDirectory(0, &directory);
+        SayLine("");
+        SayLine(directory + ">" + trimmed);
+      }
+      ExecuteLine(line);
+      if (DosTakeBreak() && TerminateBatchJob()) state.batchTerminated = true;
+    }
+    if (!state.chainPending || state.exitRequested || state.batchTerminated) break;
+    state.chainPending = false;
+    path = std::move(state.chainPath);
+    arguments = std::move(state.chainArguments);
   }
+  state.chainPending = false;
   state.inBatch = false;
 }

@@ -20,12 +20,21 @@ struct InterpreterState {
   std::vector<std::string> batchLines;
   size_t nextLine = 0;
   std::vector<std::string> batchArguments;
+  // A batch file named as a command inside a batch file replaces the running one once
+  // the line is done (CALL runs it and comes back instead).
+  bool calling = false;  // CALL is running its command
+  bool chainPending = false;
+  std::string chainPath;
+  std::vector<std::string> chainArguments;
+  bool batchTerminated = false;  // the user ended the batch job (Ctrl+C, Y)
 };
 InterpreterState& Interpreter();
 
 // Runs one command line (pipes, redirections, one or more commands).
 void ExecuteLine(const std::string& line);
-// Runs a batch file (a DOS path) with its arguments, as the top level or by CALL.
+// Runs a batch file (a DOS path) with its arguments, as the top level or by CALL, and
+// every batch file it chains to in its place. Ctrl+C or Ctrl+Break asks whether to end
+// the batch job.
 void RunBatchFile(const std::string& path, const std::vector<std::string>& arguments);
 
 // One command without pipes or redirections: internal or external.

@@ -36,8 +36,8 @@ std::string PromptReminder() {
   return text;
 }
 
-// A line handed over as one quoted argument ("/c \"DIR /W\"", or the whole "/c DIR /W"
-// as one word from a host shell) is that line.
+// A host shell's user hands a line over as one argument, as to `sh -c` ("/c 'DIR /W'",
+// or the whole "/c DIR /W" as one word): that argument is the line.
 std::string Unquoted(const std::string& text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"' &&
       text.find('"', 1) == text.size() - 1) {
@@ -49,7 +49,11 @@ std::string Unquoted(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string line = Unquoted(DosCommandLine(argc, argv));
+  // A DOS caller's line is taken as written: a quoted word is one word, and when it comes
+  // first it is the program ("/c \"MY JOB.BAT\""), whatever characters its name holds.
+  bool exact = false;
+  std::string line = DosCommandLine(argc, argv, &exact);
+  if (!exact) line = Unquoted(line);
   size_t at = 0;
   bool run = false;
   // Switches before /c (such as /E:1024 from COMSPEC) are accepted and ignored.
@@ -66,7 +70,7 @@ int main(int argc, char** argv) {
     at = end;
   }
   if (run) {
-    ExecuteLine(Unquoted(line.substr(at)));
+    ExecuteLine(exact ? line.substr(at) : Unquoted(line.substr(at)));
     ConsoleFlush();
     return Interpreter().errorLevel;
   }
