@@ -23,3 +23,14 @@ int EntryFilePath(int position, std::string* path);
 // EntryFilePath for a command about to act on the file: true with *path set, or false
 // after a message with the path and "NO LONGER EXISTS, OR IS ANOTHER FILE NOW".
 bool EntryFileToActOn(int position, std::string* path);
+
+// The same check once more after the user answered a question about path, which may have
+// taken minutes: true while path still names the entry's file, else false after the
+// message.
+bool EntryFileStillAt(int position, const std::string& path);
+
+// After the Browser itself changed the status of the entry's file at path (its
+// attributes, which move the change time that stands in for a birth time where the
+// filesystem keeps none), every entry of that file takes the identity the file has now,
+// so that the Browser's own change does not make it another file.
+void RenewEntryIdentity(int position, const std::string& path);

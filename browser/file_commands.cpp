@@ -66,6 +66,7 @@ int SetEntryAttributes(int position, const std::string& path, uint8_t set) {
   if (error == kDosOk) {
     FileEntry& entry = EntryAt(OrderIndex()[position]);
     entry.attributes = static_cast<uint8_t>(set | (entry.attributes & kAttrMember));
+    RenewEntryIdentity(position, path);
   }
   return error;
 }
@@ -116,6 +117,7 @@ CommandEnd DeleteCurrent(int position) {
   if (!EntryFileToActOn(position, &path)) return CommandEnd::kStatus;
   const std::string question = "Delete " + path;
   if (AskYesNo(question.c_str()) != 0) return CommandEnd::kRedrawTop;
+  if (!EntryFileStillAt(position, path)) return CommandEnd::kRedrawKeepRow;
   if (DosDelete(path.c_str()) == kDosOk) MarkEntryGone(position, kFlagDeleted);
   return CommandEnd::kRedrawKeepRow;
 }
@@ -136,6 +138,7 @@ CommandEnd ChangeAttributesCurrent(int position) {
   if (!EntryFileToActOn(position, &path)) return CommandEnd::kStatus;
   uint8_t set = 0;
   if (!ChooseAttributes(&set)) return CommandEnd::kRedrawKeepRow;
+  if (!EntryFileStillAt(position, path)) return CommandEnd::kRedrawKeepRow;
   const int error = SetEntryAttributes(position, path, set);
   if (error != kDosOk) ShowMessage(path.c_str(), AttributeFailureText(error));
   return CommandEnd::kRedrawKeepRow;
