@@ -57,3 +57,8 @@ void RenewEntryIdentity(int position, const std::string& path) {
     if (EntryAt(entry).id == old) EntryAt(entry).id = now;
   }
 }
+
+const DosFileId* EntryIdentity(int position) {
+  const DosFileId& id = EntryAt(OrderIndex()[position]).id;
+  return id == DosFileId{} ? nullptr : &id;
+}

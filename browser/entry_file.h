@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/dos_types.h"
+
 // The full form of the entry, cut for an archive member (attribute bit 40h) before the
 // "(" that opens its member part, which leaves the archive's path: C:\DL\TOOLS.ZIP for
 // C:\DL\TOOLS.ZIP(README.TXT). A disk file's own name may hold "(" and is kept whole:
@@ -28,6 +30,10 @@ bool EntryFileToActOn(int position, std::string* path);
 // taken minutes: true while path still names the entry's file, else false after the
 // message.
 bool EntryFileStillAt(int position, const std::string& path);
+
+// The identity the entry's file must have for an action that asks the user first and
+// checks it once more afterwards (copy and move), or null when the entry kept none.
+const DosFileId* EntryIdentity(int position);
 
 // After the Browser itself changed the status of the entry's file at path (its
 // attributes, which move the change time that stands in for a birth time where the

@@ -88,7 +88,9 @@ void TransferTagged(char operation, bool mark) {
     std::string path;
     if (!EntryFileToActOn(position, &path) || !handled.First(path)) continue;
     last = path;
-    if (FileTransfer(path.c_str(), operation) == 0 && mark) MarkEntryGone(position, kFlagMoved);
+    if (FileTransfer(path.c_str(), operation, EntryIdentity(position)) == 0 && mark) {
+      MarkEntryGone(position, kFlagMoved);
+    }
   }
   FileTransfer(last.c_str(), kTransferEndBatch);
 }
@@ -171,7 +173,9 @@ CommandEnd ChangeAttributesTagged(int) {
 
 CommandEnd CopyCurrent(int position) {
   std::string path;
-  if (EntryFileToActOn(position, &path)) FileTransfer(path.c_str(), kTransferCopy);
+  if (EntryFileToActOn(position, &path)) {
+    FileTransfer(path.c_str(), kTransferCopy, EntryIdentity(position));
+  }
   return CommandEnd::kStatus;
 }
 
@@ -183,7 +187,7 @@ CommandEnd CopyTagged(int) {
 CommandEnd MoveCurrent(int position) {
   std::string path;
   if (!EntryFileToActOn(position, &path)) return CommandEnd::kStatus;
-  if (FileTransfer(path.c_str(), kTransferMove) == 0) {
+  if (FileTransfer(path.c_str(), kTransferMove, EntryIdentity(position)) == 0) {
     EntryAt(OrderIndex()[position]).flags |= kFlagMoved;
   }
   return CommandEnd::kRedrawKeepRow;

@@ -288,6 +288,48 @@ TEST_F(FileActions, NoActionReachesAFileThatTookTheEntrysNameOrInode) {
   Quit();
 }
 
+TEST_F(FileActions, AFileReplacedWhileTheUserAnswersIsNotActedOn) {
+  File("doc/a.txt", 10);
+  File("doc/b.txt", 10);
+  File("doc/c.txt", 10);
+  Dir("d");
+  MapDrive('D', (root_ / "d").string());
+  ASSERT_TRUE(StartKob({"C:\\DOC\\*.TXT"})) << term_.ScreenText();
+  const std::string gone = "NO LONGER EXISTS, OR IS ANOTHER FILE NOW";
+  // each file is written anew while the question, or the destination dialog, is open
+  Keys({Alt('d')});
+  ASSERT_TRUE(term_.WaitForText("Delete C:\\DOC\\A.TXT")) << term_.ScreenText();
+  Write(Host("doc/a.txt"), "precious");
+  Keys({"y"});
+  EXPECT_TRUE(term_.Contains(gone)) << term_.ScreenText();
+  Keys({" "});
+  EXPECT_EQ(ReadHostFile(Host("doc/a.txt")), "precious");
+  EXPECT_EQ(ListRow(1).find("-->DELETED<--"), std::string::npos) << ListRow(1);
+
+  struct Case {
+    std::string key;
+    const char* name;
+  };
+  for (const Case& c : {Case{Alt('v'), "b.txt"}, Case{Alt('c'), "c.txt"}}) {
+    SCOPED_TRACE(c.name);
+    Keys({std::string(kDown), c.key});
+    ASSERT_TRUE(term_.WaitForText("FROM:")) << term_.ScreenText();
+    Write(Host(std::string("doc/") + c.name), "precious");
+    Keys({"D:\\", std::string(kEnter)});
+    EXPECT_TRUE(term_.Contains(gone)) << term_.ScreenText();
+    Keys({" "});
+    EXPECT_EQ(ReadHostFile(Host(std::string("doc/") + c.name)), "precious");
+    EXPECT_FALSE(fs::exists(root_ / "d" / c.name));
+    // the entry's file is another one now: the next try refuses before the dialog
+    Keys({c.key});
+    EXPECT_TRUE(term_.Contains(gone)) << term_.ScreenText();
+    EXPECT_FALSE(term_.Contains("FROM:")) << term_.ScreenText();
+    Keys({" "});
+  }
+  EXPECT_FALSE(term_.Contains("MOVED")) << term_.ScreenText();
+  Quit();
+}
+
 TEST_F(FileActions, DeleteAndMoveOfTheCurrentEntryAskFirst) {
   File("doc/a.txt", 10);
   ASSERT_TRUE(StartKob({"C:\\A.TXT"})) << term_.ScreenText();
