@@ -260,6 +260,21 @@ TEST_F(ProgramCommands, RunAgainstTaggedPassesOverAVanishedFile) {
   EXPECT_EQ(term_.WaitExit(), 0);
 }
 
+TEST_F(ProgramCommands, RunRefusesAFileReplacedWhileTheCommandIsTyped) {
+  std::ofstream(File("A.TXT", 0)) << "alpha-text";
+  ASSERT_TRUE(Start({"*.TXT"}));
+  term_.Send("r");
+  ASSERT_TRUE(term_.WaitForText("ENTER COMMAND TO EXECUTE AGAINST HIGHLIGHTED FILE"));
+  std::ofstream(Host("A.TXT")) << "precious, written anew";
+  TypeCommand("DEL !");
+  ASSERT_TRUE(term_.WaitForText("NO LONGER EXISTS, OR IS ANOTHER FILE NOW")) << term_.ScreenText();
+  term_.Send(" ");
+  term_.Settle();
+  EXPECT_EQ(ReadHostFile(Host("A.TXT")), "precious, written anew");
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
 // The word processor runs on the entry through the launcher; the Browser's 50 rows come
 // back around it.
 TEST_F(ProgramCommands, WordProcessorRunsAndTheBrowsersRowsComeBack) {
