@@ -177,7 +177,7 @@ bool SplitDescriptionLine(const std::string& line, std::string* name, std::strin
 
 // Which lines of a DESCRIPT.ION a reading takes.
 enum class LinesWanted : uint8_t {
-  kHoldingText,  // every line that holds the text anywhere, name included, in either case
+  kDescribedBy,  // every line whose description holds the text, in either case
   kOfName,       // the line of the file the text names (its name in either case)
 };
 
@@ -196,12 +196,14 @@ void ReadDescriptions(const std::string& directory, const std::string& wanted, L
   auto useLine = [&](std::string line) {
     line = Utf8ToCp437(line);  // the host writes its text files in UTF-8
     if (line.size() > kMaxDescriptionLine) line.resize(kMaxDescriptionLine);
-    if (lines == LinesWanted::kHoldingText && !FindNoCase(line.c_str(), wanted.c_str())) return;
+    // a line that does not hold the text at all cannot describe a file by it
+    if (lines == LinesWanted::kDescribedBy && !FindNoCase(line.c_str(), wanted.c_str())) return;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     std::string name, text;
     if (!SplitDescriptionLine(line, &name, &text)) return;
     name = AsciiUpper(name);
     if (lines == LinesWanted::kOfName && name != wantedName) return;
+    if (lines == LinesWanted::kDescribedBy && !FindNoCase(text.c_str(), wanted.c_str())) return;
     *description = text;
     if (firstOnly) {
       done = true;
@@ -232,7 +234,7 @@ void ReadDescriptions(const std::string& directory, const std::string& wanted, L
 }  // namespace
 
 void DescriptionSearch(bool firstOnly, FileHandler handler) {
-  ReadDescriptions(gWalker.walkPath, gSearchOptions.descriptionText, LinesWanted::kHoldingText,
+  ReadDescriptions(gWalker.walkPath, gSearchOptions.descriptionText, LinesWanted::kDescribedBy,
                    firstOnly, handler, &gWalker.currentDescription);
 }
 

@@ -224,6 +224,7 @@ TEST_F(BrowserTest, DescriptionWindowShowsTheLineOfTheEntrysOwnName) {
                                              "a.txt budget of A.TXT\r\n"
                                              "\"my notes.txt\" budget of MY NOTES.TXT\r\n";
   ASSERT_TRUE(StartKob({"/4budget"})) << term_.ScreenText();
+  ASSERT_TRUE(term_.WaitForText("C:\\DOC\\MY NOTES.TXT")) << term_.ScreenText();
   const struct {
     const char* path;
     const char* description;

@@ -242,7 +242,7 @@ TEST_F(FileActions, NoActionReachesAFileThatTookTheEntrysNameOrInode) {
   File("doc/repl.txt", 20);
   File("doc/keep.txt", 30);
   ASSERT_TRUE(StartKob({"C:\\DOC\\*.*"})) << term_.ScreenText();
-  ASSERT_TRUE(term_.Contains("C:\\DOC\\REPL.TXT")) << term_.ScreenText();
+  ASSERT_TRUE(term_.WaitForText("C:\\DOC\\REPL.TXT")) << term_.ScreenText();
   const auto inode = [&](const std::string& relative) { return Stat(Host(relative)).st_ino; };
 
   // OLD.LOG goes and a new file, which the user never saw, takes its inode (ext4 and

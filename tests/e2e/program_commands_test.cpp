@@ -535,7 +535,8 @@ TEST_F(ProgramCommands, ArchiveShellPagesThroughTheMembersOrSaysWhyNot) {
   fs::copy_file(KOB_SOURCE_DIR "/tests/fixtures/archive/zip_infozip_tree.zip",
                 root_ / "c" / "TREE.ZIP");
   File("NOTES.TXT", 3);
-  ASSERT_TRUE(Start({"*.TXT", "*.ZIP"}));  // NOTES.TXT, then TREE.ZIP
+  WriteZip(root_ / "c" / "ZLONG.ZIP", 60);
+  ASSERT_TRUE(Start({"*.TXT", "*.ZIP"}));  // NOTES.TXT, TREE.ZIP, ZLONG.ZIP
   term_.Settle();
   const Picture before = Take(term_, 25);
   // Not an archive: the message stays until Enter.
@@ -559,7 +560,7 @@ TEST_F(ProgramCommands, ArchiveShellPagesThroughTheMembersOrSaysWhyNot) {
   ASSERT_TRUE(BrowserBack());
 
   // A list longer than the screen: PgDn, End and Home page through it.
-  WriteZip(root_ / "c" / "TREE.ZIP", 60);
+  term_.Send(tk::kDown);
   term_.Send("s");
   ASSERT_TRUE(term_.WaitForText("M019.TXT")) << term_.ScreenText();
   EXPECT_FALSE(term_.Contains("M020.TXT"));
@@ -569,9 +570,10 @@ TEST_F(ProgramCommands, ArchiveShellPagesThroughTheMembersOrSaysWhyNot) {
   term_.Send(tk::kEnd);
   ASSERT_TRUE(term_.WaitForText("60 member(s), 0 bytes")) << term_.ScreenText();
   term_.Send(tk::kHome);
-  ASSERT_TRUE(term_.WaitForText("Archive C:\\TREE.ZIP")) << term_.ScreenText();
+  ASSERT_TRUE(term_.WaitForText("Archive C:\\ZLONG.ZIP")) << term_.ScreenText();
   term_.Send(tk::kEsc);
   ASSERT_TRUE(BrowserBack());
+  term_.Send(tk::kUp);
   term_.Send(tk::kUp);
   term_.Settle();
   EXPECT_EQ(Difference(before, Take(term_, 25)), "");
