@@ -136,6 +136,7 @@ Choice MakeRequest(KeyCode key, int position, ExitRequest* request) {
   if (key != 'E') return Choice::kDone;
   std::string arguments;
   if (!AskParameters(&arguments)) return Choice::kAgain;
+  if (!EntryFileStillAt(position, path)) return Choice::kAgain;
   request->arguments = arguments;
   return Choice::kDone;
 }

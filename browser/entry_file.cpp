@@ -27,8 +27,38 @@ int EntryFilePath(int position, std::string* path) {
   return kDosOk;
 }
 
+namespace {
+
+constexpr const char* kGoneText = "NO LONGER EXISTS, OR IS ANOTHER FILE NOW";
+
+}  // namespace
+
 bool EntryFileToActOn(int position, std::string* path) {
   if (EntryFilePath(position, path) == kDosOk) return true;
-  ShowMessage(path->c_str(), "NO LONGER EXISTS, OR IS ANOTHER FILE NOW");
+  ShowMessage(path->c_str(), kGoneText);
   return false;
+}
+
+bool EntryFileStillAt(int position, const std::string& path) {
+  std::string now;
+  if (EntryFilePath(position, &now) == kDosOk && now == path) return true;
+  ShowMessage(path.c_str(), kGoneText);
+  return false;
+}
+
+void RenewEntryIdentity(int position, const std::string& path) {
+  const DosFileId old = EntryAt(OrderIndex()[position]).id;
+  DosFileId now;
+  if (old == DosFileId{} || DosGetFileId(path.c_str(), &now) != kDosOk || now == old) return;
+  if (now.device != old.device || now.inode != old.inode) return;  // not the file acted on
+  // Members of one archive share its identity.
+  const int stored = Tables().storedCount;
+  for (int entry = 0; entry < stored; ++entry) {
+    if (EntryAt(entry).id == old) EntryAt(entry).id = now;
+  }
+}
+
+const DosFileId* EntryIdentity(int position) {
+  const DosFileId& id = EntryAt(OrderIndex()[position]).id;
+  return id == DosFileId{} ? nullptr : &id;
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/dos_types.h"
+
 // The full form of the entry, cut for an archive member (attribute bit 40h) before the
 // "(" that opens its member part, which leaves the archive's path: C:\DL\TOOLS.ZIP for
 // C:\DL\TOOLS.ZIP(README.TXT). A disk file's own name may hold "(" and is kept whole:
@@ -23,3 +25,18 @@ int EntryFilePath(int position, std::string* path);
 // EntryFilePath for a command about to act on the file: true with *path set, or false
 // after a message with the path and "NO LONGER EXISTS, OR IS ANOTHER FILE NOW".
 bool EntryFileToActOn(int position, std::string* path);
+
+// The same check once more after the user answered a question about path, which may have
+// taken minutes: true while path still names the entry's file, else false after the
+// message.
+bool EntryFileStillAt(int position, const std::string& path);
+
+// The identity the entry's file must have for an action that asks the user first and
+// checks it once more afterwards (copy and move), or null when the entry kept none.
+const DosFileId* EntryIdentity(int position);
+
+// After the Browser itself changed the status of the entry's file at path (its
+// attributes, which move the change time that stands in for a birth time where the
+// filesystem keeps none), every entry of that file takes the identity the file has now,
+// so that the Browser's own change does not make it another file.
+void RenewEntryIdentity(int position, const std::string& path);

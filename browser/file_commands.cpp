@@ -66,6 +66,7 @@ int SetEntryAttributes(int position, const std::string& path, uint8_t set) {
   if (error == kDosOk) {
     FileEntry& entry = EntryAt(OrderIndex()[position]);
     entry.attributes = static_cast<uint8_t>(set | (entry.attributes & kAttrMember));
+    RenewEntryIdentity(position, path);
   }
   return error;
 }
@@ -87,7 +88,9 @@ void TransferTagged(char operation, bool mark) {
     std::string path;
     if (!EntryFileToActOn(position, &path) || !handled.First(path)) continue;
     last = path;
-    if (FileTransfer(path.c_str(), operation) == 0 && mark) MarkEntryGone(position, kFlagMoved);
+    if (FileTransfer(path.c_str(), operation, EntryIdentity(position)) == 0 && mark) {
+      MarkEntryGone(position, kFlagMoved);
+    }
   }
   FileTransfer(last.c_str(), kTransferEndBatch);
 }
@@ -116,6 +119,7 @@ CommandEnd DeleteCurrent(int position) {
   if (!EntryFileToActOn(position, &path)) return CommandEnd::kStatus;
   const std::string question = "Delete " + path;
   if (AskYesNo(question.c_str()) != 0) return CommandEnd::kRedrawTop;
+  if (!EntryFileStillAt(position, path)) return CommandEnd::kRedrawKeepRow;
   if (DosDelete(path.c_str()) == kDosOk) MarkEntryGone(position, kFlagDeleted);
   return CommandEnd::kRedrawKeepRow;
 }
@@ -136,6 +140,7 @@ CommandEnd ChangeAttributesCurrent(int position) {
   if (!EntryFileToActOn(position, &path)) return CommandEnd::kStatus;
   uint8_t set = 0;
   if (!ChooseAttributes(&set)) return CommandEnd::kRedrawKeepRow;
+  if (!EntryFileStillAt(position, path)) return CommandEnd::kRedrawKeepRow;
   const int error = SetEntryAttributes(position, path, set);
   if (error != kDosOk) ShowMessage(path.c_str(), AttributeFailureText(error));
   return CommandEnd::kRedrawKeepRow;
@@ -168,7 +173,9 @@ CommandEnd ChangeAttributesTagged(int) {
 
 CommandEnd CopyCurrent(int position) {
   std::string path;
-  if (EntryFileToActOn(position, &path)) FileTransfer(path.c_str(), kTransferCopy);
+  if (EntryFileToActOn(position, &path)) {
+    FileTransfer(path.c_str(), kTransferCopy, EntryIdentity(position));
+  }
   return CommandEnd::kStatus;
 }
 
@@ -180,7 +187,7 @@ CommandEnd CopyTagged(int) {
 CommandEnd MoveCurrent(int position) {
   std::string path;
   if (!EntryFileToActOn(position, &path)) return CommandEnd::kStatus;
-  if (FileTransfer(path.c_str(), kTransferMove) == 0) {
+  if (FileTransfer(path.c_str(), kTransferMove, EntryIdentity(position)) == 0) {
     EntryAt(OrderIndex()[position]).flags |= kFlagMoved;
   }
   return CommandEnd::kRedrawKeepRow;

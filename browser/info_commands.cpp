@@ -62,9 +62,7 @@ CommandEnd ShowDescription(int position) {
   const int entry = OrderIndex()[position];
   if (!(EntryAt(entry).flags & kFlagDescription)) return CommandEnd::kStatus;
   SaveBrowserScreen();
-  const std::string name = EntryName(entry);
-  const std::string base = name.substr(0, name.find('.'));
-  const std::string description = LookUpDescription(EntryDirectory(entry), base);
+  const std::string description = LookUpDescription(EntryDirectory(entry), EntryName(entry));
   const int top = gBrowserRun.cursorRow >= 6 ? 0 : 10;
   DrawWindow(top, 0, top + 4, 79, kInfoAttr, kInfoAttr, 1, "4DOS DESCRIPTION",
              "ESC=EXIT  ENTER=ACCEPT");

@@ -142,7 +142,8 @@ CommandEnd RunAgainstCurrent(int position) {
   const int rows = gVideoState.rows;
   SaveBrowserScreen();
   std::string path, command;
-  if (EntryFileToActOn(position, &path) && AskForCommand(CommandPrompt::kCurrent)) {
+  if (EntryFileToActOn(position, &path) && AskForCommand(CommandPrompt::kCurrent) &&
+      EntryFileStillAt(position, path)) {
     const Expansion result = ExpandCommand(gBrowser.lastCommand, path, &command);
     if (result != Expansion::kDone) {
       ShowCommandError(result);

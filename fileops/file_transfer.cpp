@@ -74,7 +74,13 @@ int MoveFile(const std::string& source, const std::string& destination) {
   return 0;
 }
 
-int Transfer(const std::string& source, bool move, bool batch) {
+// True while the file at path still is the file `expected`.
+bool StillTheFile(const std::string& path, const DosFileId& expected) {
+  DosFileId now;
+  return DosGetFileId(path.c_str(), &now) == kDosOk && now == expected;
+}
+
+int Transfer(const std::string& source, bool move, bool batch, const DosFileId* expected) {
   std::string destination;
   if (gTransfer.remembered.Known()) {
     const TransferPathParts parts = SplitTransferPath(source);
@@ -100,6 +106,10 @@ int Transfer(const std::string& source, bool move, bool batch) {
   if (DosFileExists(destination.c_str()) && (gTransfer.confirm || move)) {
     if (AskYesNo("OUTPUT FILE EXISTS. OVER-WRITE THE FILE? Y OR N->") != 0) return 1;
   }
+  if (expected && !StillTheFile(source, *expected)) {
+    ErrorBox(source.c_str(), "NO LONGER EXISTS, OR IS ANOTHER FILE NOW");
+    return 1;
+  }
 
   if (move) {
     if (MoveFile(source, destination) != 0) return 1;
@@ -120,7 +130,7 @@ int Transfer(const std::string& source, bool move, bool batch) {
 
 }  // namespace
 
-int FileTransfer(const char* path, char operation) {
+int FileTransfer(const char* path, char operation, const DosFileId* identity) {
   if (operation == kTransferEndBatch) {
     gTransfer.askDestination = true;
     return 0;
@@ -141,7 +151,7 @@ int FileTransfer(const char* path, char operation) {
 
   static uint8_t saved[(kBottom - kTop + 1) * (kRight - kLeft + 1) * 2];
   SaveRect(kTop, kLeft, kBottom, kRight, saved);
-  const int result = Transfer(source, move, batch);
+  const int result = Transfer(source, move, batch, identity);
   RestoreRect(kTop, kLeft, kBottom, kRight, saved);
   return result;
 }

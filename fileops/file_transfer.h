@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fileops/transfer_paths.h"
+#include "platform/dos_types.h"
 
 // Operation letters.
 enum : char {
@@ -25,6 +26,8 @@ extern TransferState gTransfer;
 
 // Copies or moves the file at the DOS path `path`. Returns 0 when the file was copied or
 // moved, 1 when the user cancelled or it failed (the dialog has said why). A destination
-// that is the source's own host file, however named, is refused. The screen is left as
-// it was and no file stays open.
-int FileTransfer(const char* path, char operation);
+// that is the source's own host file, however named, is refused. With `identity` given,
+// the file at path must still have it once the user has answered the dialog;
+// a file changed or replaced meanwhile is refused. The screen is left as it was and no
+// file stays open.
+int FileTransfer(const char* path, char operation, const DosFileId* identity = nullptr);

@@ -52,12 +52,17 @@ enum DosError : int {
 // (platform/dos_errors.cpp); 0 gives kDosOk, an errno it does not name kDosAccessDenied.
 int DosErrorOf(int hostError);
 
-// The identity of a host file (its device and inode), taken when a name was found. A
-// DOS name can come to name another host file while the program runs (the file deleted
-// and another taking over its "~N" tail); the identity tells the two apart. Zero: none.
+// The identity of a host file, taken when a name was found. A DOS name can come to name
+// another host file while the program runs (the file deleted and another taking over its
+// name or its "~N" tail), and a deleted file's inode can pass to a new file of another
+// name; the identity tells them apart. Device and inode alone do not identify a file over
+// time, so the stamp adds what a reused inode cannot keep: one 64-bit mix of the birth
+// time (the change time where the filesystem keeps no birth time), the size and the
+// modification time. Any difference means another file, or this one changed. Zero: none.
 struct DosFileId {
   uint64_t device = 0;
   uint64_t inode = 0;
+  uint64_t stamp = 0;
   bool operator==(const DosFileId&) const = default;
 };
 

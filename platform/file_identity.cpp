@@ -1,21 +1,55 @@
-// File identities: the device and inode behind a DOS name, and the way back from an
-// identity to the DOS name that names that file now.
+// File identities: the device, inode and stamp behind a DOS name, and the way back from
+// an identity to the DOS name that names that file now.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "platform/files.h"
+#include "platform/open_directory.h"
 #include "platform/resolve.h"
 
 namespace {
 
+uint64_t Mix(uint64_t hash, uint64_t value) {
+  // the finaliser of splitmix64: every bit of the value reaches every bit of the hash
+  uint64_t z = hash ^ (value + 0x9E3779B97F4A7C15u);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  return z ^ (z >> 31);
+}
+
+uint64_t Nanoseconds(const struct statx_timestamp& time) {
+  return static_cast<uint64_t>(time.tv_sec) * 1'000'000'000u + time.tv_nsec;
+}
+
 bool IdOfHost(const std::string& host, DosFileId* id) {
-  struct stat status;
-  if (stat(host.c_str(), &status) != 0) return false;
-  *id = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+  struct statx status;
+  if (!HostStatus(host, &status)) return false;
+  *id = IdentityOf(status);
   return true;
 }
 
+// One host file, whatever changed in it between the two looks.
+bool SameInode(const DosFileId& a, const DosFileId& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
 }  // namespace
+
+DosFileId IdentityOf(const struct statx& status) {
+  // A new file that takes a deleted file's inode gets a birth time of its own; where the
+  // filesystem keeps none, its change time is as new.
+  const bool born = (status.stx_mask & STATX_BTIME) != 0;
+  uint64_t stamp = Mix(born ? 1 : 2, Nanoseconds(born ? status.stx_btime : status.stx_ctime));
+  stamp = Mix(stamp, status.stx_size);
+  stamp = Mix(stamp, Nanoseconds(status.stx_mtime));
+  return {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, stamp};
+}
+
+bool HostStatus(const std::string& path, struct statx* status) {
+  return statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, kDetailsMask, status) == 0;
+}
 
 int DosGetFileId(const char* path, DosFileId* id) {
   ResolvedPath resolved;
@@ -33,7 +67,7 @@ bool DosSameFile(const char* first, const char* second) {
   }
   if (!one.exists || !two.exists) return false;
   DosFileId a, b;
-  return IdOfHost(one.hostPath, &a) && IdOfHost(two.hostPath, &b) && a == b;
+  return IdOfHost(one.hostPath, &a) && IdOfHost(two.hostPath, &b) && SameInode(a, b);
 }
 
 int DosLocateFile(const char* path, const DosFileId& id, std::string* current) {
@@ -47,7 +81,8 @@ int DosLocateFile(const char* path, const DosFileId& id, std::string* current) {
     return kDosOk;
   }
   // The name names another file, or none: look for the file among its directory's
-  // entries under the name it has now.
+  // entries under the name it has now. Another name is taken only for the whole identity,
+  // stamp included: the same inode, not reused and not changed since.
   std::shared_ptr<const DirectoryMap> map = ListDirectory(resolved.hostParent);
   if (!map) return kDosPathNotFound;
   const size_t cut = resolved.dosPath.rfind('\\');

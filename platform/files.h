@@ -106,8 +106,10 @@ bool DosSameFile(const char* first, const char* second);
 int DosGetFileId(const char* path, DosFileId* id);
 // The DOS path that names the host file `id` now: path itself while it still names that
 // file, else the DOS name the file has now in path's directory (its "~N" tail can change
-// when the directory changes). kDosFileNotFound when no entry of that directory is that
-// file any more (deleted or moved away), kDosPathNotFound when the directory is gone.
+// when the directory changes). The whole identity must match, stamp included: a file that
+// took the inode of a deleted one, or the file itself changed since, is not it.
+// kDosFileNotFound when no entry of that directory is that file any more (deleted, moved
+// away, replaced or changed), kDosPathNotFound when the directory is gone.
 int DosLocateFile(const char* path, const DosFileId& id, std::string* current);
 
 // Free space of a drive in bytes (DOS 36h, without its 2 GB cap).

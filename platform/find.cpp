@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -71,13 +72,23 @@ bool Matches(const std::string& spec, const std::string& name) {
 }
 
 void Fill(DosFindRecord* record, const std::string& name, uint8_t attributes,
-          const struct stat& status) {
+          const struct statx& status) {
   record->name = name;
   record->attributes = attributes;
   record->complete = true;
-  record->id = {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-  record->size = S_ISDIR(status.st_mode) ? 0 : static_cast<uint64_t>(status.st_size);
-  UnixTimeToDos(status.st_mtim.tv_sec, &record->date, &record->time);
+  record->id = IdentityOf(status);
+  record->size = S_ISDIR(status.stx_mode) ? 0 : status.stx_size;
+  UnixTimeToDos(status.stx_mtime.tv_sec, &record->date, &record->time);
+}
+
+dev_t DeviceOf(const struct statx& status) {
+  return makedev(status.stx_dev_major, status.stx_dev_minor);
+}
+
+// The status of host itself, a link not followed.
+bool LinkStatus(const std::string& host, struct statx* status) {
+  return statx(AT_FDCWD, host.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kDetailsMask,
+               status) == 0;
 }
 
 // False when the listing's type rules a subdirectory out: files, links (never followed
@@ -88,10 +99,10 @@ bool MayBeSubdirectory(uint8_t type) {
 
 // The status of a listed entry, a link to a file standing for the file; false when it is
 // gone or a link to anything else.
-bool StatusOf(const std::string& host, struct stat* status) {
-  if (lstat(host.c_str(), status) != 0) return false;
+bool StatusOf(const std::string& host, struct statx* status) {
+  if (!LinkStatus(host, status)) return false;
   // A link to a file is that file; a link to a directory is never followed.
-  if (S_ISLNK(status->st_mode)) return stat(host.c_str(), status) == 0 && S_ISREG(status->st_mode);
+  if (S_ISLNK(status->stx_mode)) return HostStatus(host, status) && S_ISREG(status->stx_mode);
   return true;
 }
 
@@ -160,16 +171,17 @@ int Step(DosFindRecord* record) {
       return kDosOk;
     }
     const std::string host = JoinHost(state.hostDirectory, entry.hostName);
-    struct stat status;
+    struct statx status;
     if (!StatusOf(host, &status)) continue;
-    if (S_ISDIR(status.st_mode)) {
-      if (status.st_dev != map.device) continue;  // another filesystem: another drive
-    } else if (!S_ISREG(status.st_mode)) {
+    if (S_ISDIR(status.stx_mode)) {
+      if (DeviceOf(status) != map.device) continue;  // another filesystem: another drive
+    } else if (!S_ISREG(status.stx_mode)) {
       continue;  // pipes, sockets and host devices are not DOS files
     } else if (!named) {
       continue;  // looked at only as a possible subdirectory
     }
-    const uint8_t attributes = HostAttributes(host, entry.hostName, status);
+    const uint8_t attributes =
+        HostAttributes(host, entry.hostName, DeviceOf(status), status.stx_mode);
     if (!Selected(attributes, state.attributes)) continue;
     Fill(record, dosName, attributes, status);
     return kDosOk;
@@ -303,13 +315,13 @@ int DosCompleteFindRecord(DosFindRecord* record) {
   const NameMapEntry& entry = state.map->entries[record->listingIndex];
   if (record->attributes & kAttrDirectory) {
     const std::string host = JoinHost(state.hostDirectory, entry.hostName);
-    struct stat status;
-    if (lstat(host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-        status.st_dev != state.map->device)
+    struct statx status;
+    if (!LinkStatus(host, &status) || !S_ISDIR(status.stx_mode) ||
+        DeviceOf(status) != state.map->device)
       return kDosFileNotFound;
     std::string scratch;
     Fill(record, DosNameOf(*state.map, entry, &scratch),
-         HostAttributes(host, entry.hostName, status), status);
+         HostAttributes(host, entry.hostName, DeviceOf(status), status.stx_mode), status);
     return kDosOk;
   }
   if (DosCompleteSizeAndTime(record) != kDosOk) return kDosFileNotFound;

@@ -100,7 +100,7 @@ bool PlainFileStatus(int directory, const char* name, struct statx* status) {
 EntryDetails DetailsOf(const struct statx& status, std::string_view hostName) {
   EntryDetails details;
   details.size = status.stx_size;
-  details.id = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
+  details.id = IdentityOf(status);
   UnixTimeToDos(status.stx_mtime.tv_sec, &details.date, &details.time);
   details.attributes = DerivedAttributes(hostName, status.stx_mode);
   return details;

@@ -23,8 +23,14 @@ struct OpenDirectory {
   ~OpenDirectory();
 };
 
-// What a walk reads of a file's status for its details.
-constexpr unsigned kDetailsMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_INO;
+// What a walk reads of a file's status for its details, its identity included.
+constexpr unsigned kDetailsMask =
+    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_INO | STATX_BTIME | STATX_CTIME;
+
+// The identity of a file from its status, read with kDetailsMask (see DosFileId).
+DosFileId IdentityOf(const struct statx& status);
+// The host status of path with kDetailsMask, symbolic links followed.
+bool HostStatus(const std::string& path, struct statx* status);
 
 // What a file's status gives the walk.
 struct EntryDetails {

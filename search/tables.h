@@ -26,16 +26,20 @@ enum : uint8_t {
   kFlagMoved = 0x08,
 };
 
+// One per hit, and a search may keep 32,767 or more: the small fields share the first
+// eight bytes, which leaves room for the identity's stamp without growing the record.
 struct FileEntry {
   uint8_t flags;
-  uint64_t size;       // bytes; for a member its uncompressed size
+  uint8_t attributes;  // kAttrMember (40h) marks an archive member
   uint16_t date;       // DOS packed
   uint16_t time;       // DOS packed
-  uint8_t attributes;  // kAttrMember (40h) marks an archive member
+  uint64_t size;       // bytes; for a member its uncompressed size
   // The host file the entry's name named when it was stored (for a member: its
-  // archive's), so that an action never reaches another file that took the name over.
+  // archive's), so that an action never reaches another file that took the name, or the
+  // inode, over.
   DosFileId id;
 };
+static_assert(sizeof(FileEntry) == 40, "a FileEntry is kept per hit: keep it small");
 
 struct NameEntry {
   const char* name;    // upper-case DOS name in the NamePool, long names whole

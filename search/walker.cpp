@@ -154,31 +154,63 @@ int Walk(const std::string& path, const std::string& spec, FileHandler handler,
 
 namespace {
 
-// Reads the DESCRIPT.ION of directory for lines that hold wanted: with firstOnly it stops
-// at the first one, otherwise it offers each selected file to the handler. *description
-// receives the description of the line last used.
-void ReadDescriptions(const std::string& directory, const std::string& wanted, bool firstOnly,
-                      FileHandler handler, std::string* description) {
+// Splits a DESCRIPT.ION line into the name of the file it describes and the description.
+// The name is the line's first word; 4DOS writes a name that holds blanks in double
+// quotes, and the description follows the blank after the closing quote. False for a line
+// without that blank (it describes nothing).
+bool SplitDescriptionLine(const std::string& line, std::string* name, std::string* description) {
+  size_t blank;
+  if (!line.empty() && line[0] == '"') {
+    const size_t quote = line.find('"', 1);
+    if (quote == std::string::npos || quote + 1 >= line.size() || line[quote + 1] != ' ')
+      return false;
+    *name = line.substr(1, quote - 1);
+    blank = quote + 1;
+  } else {
+    blank = line.find(' ');
+    if (blank == std::string::npos) return false;
+    *name = line.substr(0, blank);
+  }
+  *description = line.substr(blank + 1);
+  return true;
+}
+
+// Which lines of a DESCRIPT.ION a reading takes.
+enum class LinesWanted : uint8_t {
+  kDescribedBy,  // every line whose description holds the text, in either case
+  kOfName,       // the line of the file the text names (its name in either case)
+};
+
+// Reads the DESCRIPT.ION of directory for the lines `lines` and wanted select: with
+// firstOnly it stops at the first one, otherwise it offers each selected file to the
+// handler. *description receives the description of the line last used.
+void ReadDescriptions(const std::string& directory, const std::string& wanted, LinesWanted lines,
+                      bool firstOnly, FileHandler handler, std::string* description) {
   const std::string path = DosJoinPath(directory, "DESCRIPT.ION");
   DosHandle file;
   if (DosOpen(path.c_str(), kOpenRead, &file) != kDosOk) return;
+  const std::string wantedName = AsciiUpper(wanted);
   std::string pending;
   std::array<char, 8192> buffer;
   bool done = false;
   auto useLine = [&](std::string line) {
     line = Utf8ToCp437(line);  // the host writes its text files in UTF-8
     if (line.size() > kMaxDescriptionLine) line.resize(kMaxDescriptionLine);
-    if (!FindNoCase(line.c_str(), wanted.c_str())) return;
+    // a line that does not hold the text at all cannot describe a file by it
+    if (lines == LinesWanted::kDescribedBy && !FindNoCase(line.c_str(), wanted.c_str())) return;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    const size_t blank = line.find(' ');
-    if (blank == std::string::npos) return;
-    *description = line.substr(blank + 1);
+    std::string name, text;
+    if (!SplitDescriptionLine(line, &name, &text)) return;
+    name = AsciiUpper(name);
+    if (lines == LinesWanted::kOfName && name != wantedName) return;
+    if (lines == LinesWanted::kDescribedBy && !FindNoCase(text.c_str(), wanted.c_str())) return;
+    *description = text;
     if (firstOnly) {
       done = true;
       return;
     }
     DosFindRecord found;
-    const std::string target = DosJoinPath(directory, AsciiUpper(line.substr(0, blank)));
+    const std::string target = DosJoinPath(directory, name);
     if (DosFindFirst(target.c_str(), kFindFiles, &found) != kDosOk) return;
     if (found.attributes & kAttrDirectory) return;
     gWalker.descriptionMatch = true;
@@ -202,12 +234,12 @@ void ReadDescriptions(const std::string& directory, const std::string& wanted, b
 }  // namespace
 
 void DescriptionSearch(bool firstOnly, FileHandler handler) {
-  ReadDescriptions(gWalker.walkPath, gSearchOptions.descriptionText, firstOnly, handler,
-                   &gWalker.currentDescription);
+  ReadDescriptions(gWalker.walkPath, gSearchOptions.descriptionText, LinesWanted::kDescribedBy,
+                   firstOnly, handler, &gWalker.currentDescription);
 }
 
 std::string LookUpDescription(const std::string& directory, const std::string& name) {
   std::string description;
-  ReadDescriptions(directory, name, true, nullptr, &description);
+  ReadDescriptions(directory, name, LinesWanted::kOfName, true, nullptr, &description);
   return description;
 }

@@ -1,5 +1,7 @@
 // An entry keeps naming the host file it was found as, while its directory changes
 // behind the Browser's back.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +70,68 @@ TEST_F(EntryFile, AnotherFileUnderTheSameNameIsNotTheEntrysFile) {
   Store("MAKEFILE");
   fs::remove(root_ / "Makefile");
   EXPECT_EQ(EntryFilePath(1, &path), kDosFileNotFound);
+}
+
+TEST_F(EntryFile, AFileChangedOrTakingTheInodeIsAnotherFile) {
+  Write("report.txt", "the figures");
+  Store("REPORT.TXT");
+  std::string path;
+  ASSERT_EQ(EntryFilePath(0, &path), 0);
+
+  // the same inode with another content: not the file the search saw
+  Write("report.txt", "precious text of another length");
+  EXPECT_EQ(EntryFilePath(0, &path), kDosFileNotFound);
+  EXPECT_EQ(path, "C:\\REPORT.TXT");
+
+  // a record whose stamp differs from the file's, with its name, device and inode
+  DosFindRecord found;
+  ASSERT_EQ(DosFindFirst("C:\\REPORT.TXT", 0, &found), kDosOk);
+  found.id.stamp ^= 1;
+  Add("C:\\", found);
+  EXPECT_EQ(EntryFilePath(1, &path), kDosFileNotFound);
+
+  // the file deleted and others made until one takes its inode (ext4 and tmpfs give it
+  // to the next file at once): under another name it is never the entry's file
+  Store("REPORT.TXT");
+  struct stat status;
+  ASSERT_EQ(stat((root_ / "report.txt").c_str(), &status), 0);
+  fs::remove(root_ / "report.txt");
+  for (int i = 0; i < 20; ++i) {
+    const fs::path next = root_ / ("new" + std::to_string(i) + ".doc");
+    Write(next.filename(), "precious");
+    struct stat now;
+    ASSERT_EQ(stat(next.c_str(), &now), 0);
+    if (now.st_ino == status.st_ino) break;
+  }
+  EXPECT_EQ(EntryFilePath(2, &path), kDosFileNotFound);
+  EXPECT_EQ(path, "C:\\REPORT.TXT");
+}
+
+TEST_F(EntryFile, TheBrowsersOwnChangeRenewsTheIdentityOfEveryEntryOfTheFile) {
+  // two members of one archive, stored with an identity the file no longer has (as after
+  // an attribute change where the change time stands in for the birth time)
+  Write("TOOLS.ZIP", "not really a zip");
+  DosFindRecord archive;
+  ASSERT_EQ(DosFindFirst("C:\\TOOLS.ZIP", 0, &archive), kDosOk);
+  archive.id.stamp ^= 1;
+  SetSearchDirectory("C:\\");
+  for (const char* name : {"A.TXT", "B.TXT"}) {
+    MemberRecord member;
+    member.name = name;
+    AddArchiveMember(archive, member);
+  }
+  std::string path;
+  ASSERT_EQ(EntryFilePath(0, &path), kDosFileNotFound);
+  RenewEntryIdentity(0, "C:\\TOOLS.ZIP");
+  EXPECT_EQ(EntryFilePath(0, &path), 0);
+  EXPECT_EQ(EntryFilePath(1, &path), 0);
+  EXPECT_EQ(path, "C:\\TOOLS.ZIP");
+
+  // another file at the path is not renewed into the entry's
+  archive.id.inode ^= 1;
+  Add("C:\\", archive);
+  RenewEntryIdentity(2, "C:\\TOOLS.ZIP");
+  EXPECT_EQ(EntryFilePath(2, &path), kDosFileNotFound);
 }
 
 TEST_F(EntryFile, AMemberIsActedOnThroughItsArchive) {

@@ -283,6 +283,26 @@ TEST_F(BrowserLeaving, ETellsWhenTheProgramIsNoLongerTheFileListed) {
   EXPECT_EQ(Target(), "");
 }
 
+TEST_F(BrowserLeaving, EChecksTheProgramAgainAfterItsParameters) {
+  const std::string script = File("BIN/SHOW.SH", 0);
+  std::ofstream(script) << "#!/bin/sh\necho listed > \"$0.out\"\n";
+  chmod(script.c_str(), 0755);
+  ASSERT_TRUE(StartKob({"SHOW.SH"}));
+  Keys({"E"});
+  ASSERT_TRUE(term_.Contains("ENTER PARAMETERS")) << term_.ScreenText();
+  // written anew, in place, while the user types the parameters
+  std::ofstream(script) << "#!/bin/sh\necho another program > \"$0.out\"\n";
+  term_.Send(tk::kEnter);
+  term_.Settle(300);
+  EXPECT_TRUE(term_.Contains("NO LONGER EXISTS, OR IS ANOTHER FILE NOW")) << term_.ScreenText();
+  Keys({" "});
+  EXPECT_TRUE(term_.Contains("C:\\BIN\\SHOW.SH"));  // back in the list
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+  EXPECT_FALSE(fs::exists(script + ".out"));
+  EXPECT_EQ(Target(), "");
+}
+
 TEST_F(BrowserTest, ASignalGivesTheUsersScreenBack) {
   File("A.TXT", 1);
   term_.ShowBeforeStart("user$ kob *.TXT\r\n");

@@ -1,5 +1,6 @@
 // The Browser seen on a terminal: kob runs on a temporary tree, keys go in as a
 // terminal sends them, and the screen rows are compared with what the list must show.
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -208,6 +209,45 @@ TEST_F(BrowserTest, DescriptionWindowOfAnEntryFoundByItsDescription) {
   EXPECT_EQ(ListRow(12).substr(0, 22), std::string(22, 'y'));
   Keys({std::string(tk::kEnter)});
   EXPECT_FALSE(term_.Contains("4DOS DESCRIPTION"));
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
+TEST_F(BrowserTest, DescriptionWindowShowsTheLineOfTheEntrysOwnName) {
+  // every line holds A.TXT's base name, and the first two its whole name too
+  File("DOC/A.TXT", 10);
+  File("DOC/BA.TXT", 10);
+  File("DOC/A.DOC", 10);
+  File("DOC/MY NOTES.TXT", 10);
+  std::ofstream(Host("DOC/DESCRIPT.ION")) << "BA.TXT budget of BA.TXT\r\n"
+                                             "A.DOC budget of A.DOC\r\n"
+                                             "a.txt budget of A.TXT\r\n"
+                                             "\"my notes.txt\" budget of MY NOTES.TXT\r\n";
+  ASSERT_TRUE(StartKob({"/4budget"})) << term_.ScreenText();
+  ASSERT_TRUE(term_.WaitForText("C:\\DOC\\MY NOTES.TXT")) << term_.ScreenText();
+  const struct {
+    const char* path;
+    const char* description;
+  } cases[] = {
+      {"C:\\DOC\\A.DOC", "budget of A.DOC"},
+      {"C:\\DOC\\A.TXT", "budget of A.TXT"},
+      {"C:\\DOC\\BA.TXT", "budget of BA.TXT"},
+      {"C:\\DOC\\MY NOTES.TXT", "budget of MY NOTES.TXT"},  // the name in quotes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    int row = 1;
+    while (row < 5 && ListRow(row).find(std::string(" 4") + c.path + " ") == std::string::npos)
+      ++row;
+    ASSERT_LT(row, 5) << term_.ScreenText();
+    Keys({std::string(tk::kHome)});
+    for (int down = 1; down < row; ++down) Keys({std::string(tk::kDown)});
+    ASSERT_EQ(BarRow(), row);
+    Keys({"4"});
+    ASSERT_NE(term_.Row(10).find("[4DOS DESCRIPTION]"), std::string::npos) << term_.ScreenText();
+    EXPECT_EQ(ListRow(11), c.description + std::string(78 - strlen(c.description), ' '));
+    Keys({std::string(tk::kEnter)});
+  }
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
 }

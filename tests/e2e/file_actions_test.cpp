@@ -91,18 +91,18 @@ TEST_F(FileActions, CopyDestinationsFollowWhatWasTyped) {
     EXPECT_EQ(ReadHostFile(host), std::string(300, 'x'));
     EXPECT_EQ(Stat(host).st_mtime, kStamp);
   }
-  // the last destination is offered again with the source's own name; the copy there
+  // the last destination is offered again with the source's own name; the file there
   // exists already and is replaced only when the user says so
-  Write(Host("doc/a.txt"), "new text");
+  Write((root_ / "d/BAK/a.txt").string(), "old text");
   Transfer(Alt('c'), "D:\\BAK\\");
   ASSERT_TRUE(term_.WaitForText("OUTPUT FILE EXISTS")) << term_.ScreenText();
   Keys({"n"});
-  EXPECT_EQ(ReadHostFile(root_ / "d/BAK/a.txt"), std::string(300, 'x'));
+  EXPECT_EQ(ReadHostFile(root_ / "d/BAK/a.txt"), "old text");
   Transfer(Alt('c'), "D:\\BAK\\");
   ASSERT_TRUE(term_.WaitForText("OUTPUT FILE EXISTS")) << term_.ScreenText();
   Keys({"y"});
   ASSERT_TRUE(term_.WaitForText("FILE HAS BEEN COPIED")) << term_.ScreenText();
-  EXPECT_EQ(ReadHostFile(root_ / "d/BAK/a.txt"), "new text");
+  EXPECT_EQ(ReadHostFile(root_ / "d/BAK/a.txt"), std::string(300, 'x'));
   Keys({" ", Alt('o')});
   ASSERT_TRUE(term_.WaitForText("FROM:")) << term_.ScreenText();
   EXPECT_TRUE(term_.Contains("TO:D:\\BAK\\A.TXT")) << term_.ScreenText();
@@ -234,6 +234,99 @@ TEST_F(FileActions, DeleteTaggedActsOnEachHostFileOnce) {
   EXPECT_FALSE(fs::exists(Host("doc/A.TXT")));
   EXPECT_EQ(ReadHostFile(Host("doc/a.txt")), std::string(20, 'x'));
   EXPECT_TRUE(term_.Contains("-->DELETED<--")) << term_.ScreenText();
+  Quit();
+}
+
+TEST_F(FileActions, NoActionReachesAFileThatTookTheEntrysNameOrInode) {
+  File("doc/old.log", 10);
+  File("doc/repl.txt", 20);
+  File("doc/keep.txt", 30);
+  ASSERT_TRUE(StartKob({"C:\\DOC\\*.*"})) << term_.ScreenText();
+  ASSERT_TRUE(term_.WaitForText("C:\\DOC\\REPL.TXT")) << term_.ScreenText();
+  const auto inode = [&](const std::string& relative) { return Stat(Host(relative)).st_ino; };
+
+  // OLD.LOG goes and a new file, which the user never saw, takes its inode (ext4 and
+  // tmpfs give it to the next file at once; a few tries make sure)
+  const ino_t oldInode = inode("doc/old.log");
+  fs::remove(Host("doc/old.log"));
+  std::string taker;
+  for (int i = 0; i < 20 && taker.empty(); ++i) {
+    const std::string name = "doc/new" + std::to_string(i) + ".doc";
+    Write(Host(name), "precious");
+    if (inode(name) == oldInode) taker = name;
+  }
+  // REPL.TXT is written anew in place: the same inode, another file
+  Write(Host("doc/repl.txt"), "precious too");
+
+  // Alt+D on each refuses before it asks
+  for (const char* path : {"C:\\DOC\\OLD.LOG", "C:\\DOC\\REPL.TXT"}) {
+    SCOPED_TRACE(path);
+    int row = 1;
+    while (row < 4 && ListRow(row).find(path) == std::string::npos) ++row;
+    ASSERT_LT(row, 4) << term_.ScreenText();
+    Keys({std::string(kHome)});
+    for (int down = 1; down < row; ++down) Keys({std::string(kDown)});
+    Keys({Alt('d')});
+    EXPECT_TRUE(term_.Contains("NO LONGER EXISTS, OR IS ANOTHER FILE NOW")) << term_.ScreenText();
+    EXPECT_FALSE(term_.Contains("Delete C:")) << term_.ScreenText();
+    Keys({" "});
+  }
+
+  // Ctrl+D on every entry deletes only the file that is still the one found
+  Keys({std::string(kCtrlSpace), Ctrl('d')});
+  ASSERT_TRUE(term_.WaitForText("Delete all tagged files?")) << term_.ScreenText();
+  Keys({"y"});
+  EXPECT_FALSE(fs::exists(Host("doc/keep.txt")));
+  if (!taker.empty()) {
+    EXPECT_EQ(ReadHostFile(Host(taker)), "precious");
+  }
+  EXPECT_EQ(ReadHostFile(Host("doc/repl.txt")), "precious too");
+  for (int row = 1; row <= 3; ++row) {
+    const bool keep = ListRow(row).find("KEEP.TXT") != std::string::npos;
+    EXPECT_EQ(ListRow(row).find("-->DELETED<--") != std::string::npos, keep) << ListRow(row);
+  }
+  Quit();
+}
+
+TEST_F(FileActions, AFileReplacedWhileTheUserAnswersIsNotActedOn) {
+  File("doc/a.txt", 10);
+  File("doc/b.txt", 10);
+  File("doc/c.txt", 10);
+  Dir("d");
+  MapDrive('D', (root_ / "d").string());
+  ASSERT_TRUE(StartKob({"C:\\DOC\\*.TXT"})) << term_.ScreenText();
+  const std::string gone = "NO LONGER EXISTS, OR IS ANOTHER FILE NOW";
+  // each file is written anew while the question, or the destination dialog, is open
+  Keys({Alt('d')});
+  ASSERT_TRUE(term_.WaitForText("Delete C:\\DOC\\A.TXT")) << term_.ScreenText();
+  Write(Host("doc/a.txt"), "precious");
+  Keys({"y"});
+  EXPECT_TRUE(term_.Contains(gone)) << term_.ScreenText();
+  Keys({" "});
+  EXPECT_EQ(ReadHostFile(Host("doc/a.txt")), "precious");
+  EXPECT_EQ(ListRow(1).find("-->DELETED<--"), std::string::npos) << ListRow(1);
+
+  struct Case {
+    std::string key;
+    const char* name;
+  };
+  for (const Case& c : {Case{Alt('v'), "b.txt"}, Case{Alt('c'), "c.txt"}}) {
+    SCOPED_TRACE(c.name);
+    Keys({std::string(kDown), c.key});
+    ASSERT_TRUE(term_.WaitForText("FROM:")) << term_.ScreenText();
+    Write(Host(std::string("doc/") + c.name), "precious");
+    Keys({"D:\\", std::string(kEnter)});
+    EXPECT_TRUE(term_.Contains(gone)) << term_.ScreenText();
+    Keys({" "});
+    EXPECT_EQ(ReadHostFile(Host(std::string("doc/") + c.name)), "precious");
+    EXPECT_FALSE(fs::exists(root_ / "d" / c.name));
+    // the entry's file is another one now: the next try refuses before the dialog
+    Keys({c.key});
+    EXPECT_TRUE(term_.Contains(gone)) << term_.ScreenText();
+    EXPECT_FALSE(term_.Contains("FROM:")) << term_.ScreenText();
+    Keys({" "});
+  }
+  EXPECT_FALSE(term_.Contains("MOVED")) << term_.ScreenText();
   Quit();
 }
 

@@ -260,6 +260,21 @@ TEST_F(ProgramCommands, RunAgainstTaggedPassesOverAVanishedFile) {
   EXPECT_EQ(term_.WaitExit(), 0);
 }
 
+TEST_F(ProgramCommands, RunRefusesAFileReplacedWhileTheCommandIsTyped) {
+  std::ofstream(File("A.TXT", 0)) << "alpha-text";
+  ASSERT_TRUE(Start({"*.TXT"}));
+  term_.Send("r");
+  ASSERT_TRUE(term_.WaitForText("ENTER COMMAND TO EXECUTE AGAINST HIGHLIGHTED FILE"));
+  std::ofstream(Host("A.TXT")) << "precious, written anew";
+  TypeCommand("DEL !");
+  ASSERT_TRUE(term_.WaitForText("NO LONGER EXISTS, OR IS ANOTHER FILE NOW")) << term_.ScreenText();
+  term_.Send(" ");
+  term_.Settle();
+  EXPECT_EQ(ReadHostFile(Host("A.TXT")), "precious, written anew");
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
 // The word processor runs on the entry through the launcher; the Browser's 50 rows come
 // back around it.
 TEST_F(ProgramCommands, WordProcessorRunsAndTheBrowsersRowsComeBack) {
@@ -520,7 +535,8 @@ TEST_F(ProgramCommands, ArchiveShellPagesThroughTheMembersOrSaysWhyNot) {
   fs::copy_file(KOB_SOURCE_DIR "/tests/fixtures/archive/zip_infozip_tree.zip",
                 root_ / "c" / "TREE.ZIP");
   File("NOTES.TXT", 3);
-  ASSERT_TRUE(Start({"*.TXT", "*.ZIP"}));  // NOTES.TXT, then TREE.ZIP
+  WriteZip(root_ / "c" / "ZLONG.ZIP", 60);
+  ASSERT_TRUE(Start({"*.TXT", "*.ZIP"}));  // NOTES.TXT, TREE.ZIP, ZLONG.ZIP
   term_.Settle();
   const Picture before = Take(term_, 25);
   // Not an archive: the message stays until Enter.
@@ -544,7 +560,7 @@ TEST_F(ProgramCommands, ArchiveShellPagesThroughTheMembersOrSaysWhyNot) {
   ASSERT_TRUE(BrowserBack());
 
   // A list longer than the screen: PgDn, End and Home page through it.
-  WriteZip(root_ / "c" / "TREE.ZIP", 60);
+  term_.Send(tk::kDown);
   term_.Send("s");
   ASSERT_TRUE(term_.WaitForText("M019.TXT")) << term_.ScreenText();
   EXPECT_FALSE(term_.Contains("M020.TXT"));
@@ -554,9 +570,10 @@ TEST_F(ProgramCommands, ArchiveShellPagesThroughTheMembersOrSaysWhyNot) {
   term_.Send(tk::kEnd);
   ASSERT_TRUE(term_.WaitForText("60 member(s), 0 bytes")) << term_.ScreenText();
   term_.Send(tk::kHome);
-  ASSERT_TRUE(term_.WaitForText("Archive C:\\TREE.ZIP")) << term_.ScreenText();
+  ASSERT_TRUE(term_.WaitForText("Archive C:\\ZLONG.ZIP")) << term_.ScreenText();
   term_.Send(tk::kEsc);
   ASSERT_TRUE(BrowserBack());
+  term_.Send(tk::kUp);
   term_.Send(tk::kUp);
   term_.Settle();
   EXPECT_EQ(Difference(before, Take(term_, 25)), "");
