@@ -177,7 +177,7 @@ bool SplitDescriptionLine(const std::string& line, std::string* name, std::strin
 
 // Which lines of a DESCRIPT.ION a reading takes.
 enum class LinesWanted : uint8_t {
-  kDescribedBy,  // every line whose description holds the text, in either case
+  kDescribedBy,  // every line that holds the text anywhere, in either case
   kOfName,       // the line of the file the text names (its name in either case)
 };
 
@@ -196,14 +196,13 @@ void ReadDescriptions(const std::string& directory, const std::string& wanted, L
   auto useLine = [&](std::string line) {
     line = Utf8ToCp437(line);  // the host writes its text files in UTF-8
     if (line.size() > kMaxDescriptionLine) line.resize(kMaxDescriptionLine);
-    // a line that does not hold the text at all cannot describe a file by it
+    // the text may stand anywhere in the line, the name it describes included
     if (lines == LinesWanted::kDescribedBy && !FindNoCase(line.c_str(), wanted.c_str())) return;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     std::string name, text;
     if (!SplitDescriptionLine(line, &name, &text)) return;
     name = AsciiUpper(name);
     if (lines == LinesWanted::kOfName && name != wantedName) return;
-    if (lines == LinesWanted::kDescribedBy && !FindNoCase(text.c_str(), wanted.c_str())) return;
     *description = text;
     if (firstOnly) {
       done = true;

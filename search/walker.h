@@ -51,11 +51,11 @@ int Walk(const std::string& path, const std::string& spec, FileHandler handler,
          DosDetailsWanted (*detailsWanted)(const std::string& dosName) = nullptr,
          void (*passedOver)(const std::string& walkPath) = nullptr);
 
-// Reads DESCRIPT.ION in the walk path's directory: offers every file whose description
-// holds the description text (/4), or with firstOnly stops at the first such line and
-// offers nothing, leaving its description in gWalker.currentDescription. A line
-// describes the file its first word names (4DOS writes a name that holds blanks in double
-// quotes); the text is looked for in the description after it, never in the name.
+// Reads DESCRIPT.ION in the walk path's directory: offers every file whose line holds the
+// description text (/4) anywhere, its name included, or with firstOnly stops at the first
+// such line and offers nothing, leaving its description in gWalker.currentDescription. A
+// line describes the file its first word names (4DOS writes a name that holds blanks in
+// double quotes).
 void DescriptionSearch(bool firstOnly, FileHandler handler);
 
 // The description of the file name (a whole DOS name, "REPORT.TXT") in the DESCRIPT.ION

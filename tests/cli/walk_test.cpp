@@ -89,17 +89,17 @@ TEST_F(Walk, DescriptionSearch) {
   RunResult bare = Run({"/4quarter", "/G1-1-95"});
   EXPECT_EQ(bare.exitCode, 0) << bare.err;
   EXPECT_NE(bare.err.find("Searching 4DOS descriptions for:\nquarter\n"), std::string::npos);
-  // listed although the date filter would reject it, and marked nowhere else; the text is
-  // looked for in the descriptions, not in the names they describe
-  EXPECT_EQ(Names(bare.out), (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\MY NOTES.TXT",
-                                                       "C:\\CAF\xc3\xa9.TXT"}));
+  // listed although the date filter would reject it, and marked nowhere else; the text
+  // may stand anywhere in a line, the name it describes included
+  EXPECT_EQ(Names(bare.out), (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\QUARTERLY.TXT",
+                                                       "C:\\MY NOTES.TXT", "C:\\CAF\xc3\xa9.TXT"}));
   // a pattern typed in UTF-8 finds the name
   EXPECT_EQ(Names(Run({"caf\xc3\xa9.*"}).out), (std::vector<std::string>{"C:\\CAF\xc3\xa9.TXT"}));
   // with a pattern the usual hits come too; the described files follow their
   // DESCRIPT.ION, which comes before OTHER.TXT in the directory
   EXPECT_EQ(Names(Run({"OTHER.TXT", "/4QUARTER"}).out),
-            (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\MY NOTES.TXT", "C:\\CAF\xc3\xa9.TXT",
-                                      "C:\\OTHER.TXT"}));
+            (std::vector<std::string>{"C:\\REPORT.TXT", "C:\\QUARTERLY.TXT", "C:\\MY NOTES.TXT",
+                                      "C:\\CAF\xc3\xa9.TXT", "C:\\OTHER.TXT"}));
 }
 
 TEST_F(Walk, ArchiveModes) {
