@@ -1,9 +1,6 @@
 // The tagged count and bytes after sequences of tagging, untagging and deleting keys:
 // every entry that leaves the tagged set (by T, by untag all, by being deleted) takes its
 // size out of the totals. The files are real, so that deleting one deletes it.
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,13 +8,11 @@
 #include "browser/browser.h"
 #include "browser/browser_view.h"
 #include "browser/fixture.h"
-#include "platform/drives.h"
 #include "platform/find.h"
 #include "screen/keys.h"
+#include "support/temp_tree.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // F0.TXT .. F4.TXT on rows 1 to 5: each size has its own digit, so the bytes name the
 // files they count.
@@ -68,26 +63,17 @@ class TagTotals : public BrowserUnitTest, public ::testing::WithParamInterface<T
  protected:
   void SetUp() override {
     BrowserUnitTest::SetUp();
-    char name[] = "/tmp/kob-tags-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    root_ = name;
-    setenv("KOB_DRIVES", ("C=" + root_.string()).c_str(), 1);
-    InitDrives(true);
+    drives_.Map("C=" + tree_.root());
     for (int i = 0; i < kFiles; ++i) {
       const std::string file = "F" + std::to_string(i) + ".TXT";
-      std::ofstream(root_ / file, std::ios::binary) << std::string(kSizes[i], 'x');
+      tree_.File(file, kSizes[i]);
       DosFindRecord found;
       ASSERT_EQ(DosFindFirst(("C:\\" + file).c_str(), 0, &found), kDosOk);
       Add("C:\\", found);
     }
   }
-  void TearDown() override {
-    BrowserUnitTest::TearDown();
-    unsetenv("KOB_DRIVES");
-    InitDrives(true);
-    fs::remove_all(root_);
-  }
-  fs::path root_;
+  TempTree tree_{"kob-tags"};
+  DriveMap drives_;
 };
 
 TEST_P(TagTotals, CountAndBytesFollowTheTaggedEntries) {
@@ -107,7 +93,7 @@ TEST_P(TagTotals, CountAndBytesFollowTheTaggedEntries) {
     rows += deleted ? (tagged ? 'X' : 'D') : (tagged ? 'T' : '-');
     // the screen shows the mark, and a deleted entry's file is gone
     EXPECT_EQ(HeadlessChar(i + 1, 1), tagged ? 0x10 : ' ') << "row " << i + 1;
-    EXPECT_EQ(fs::exists(root_ / ("F" + std::to_string(i) + ".TXT")), !deleted) << i;
+    EXPECT_EQ(tree_.Exists("F" + std::to_string(i) + ".TXT"), !deleted) << i;
   }
   EXPECT_EQ(rows, c.rows);
 }
