@@ -1,39 +1,30 @@
 // ChangeDirectory on a drive map of two temporary drives.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/current_directory.h"
 #include "platform/drives.h"
-
-namespace fs = std::filesystem;
+#include "support/temp_tree.h"
 
 namespace {
 
 class ChangeDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/kob-chdir-XXXXXX";
-    root_ = mkdtemp(name);
-    fs::create_directories(root_ / "c" / "WORK");
-    fs::create_directories(root_ / "d" / "TOOLS" / "BIN");
-    fs::current_path(root_ / "c" / "WORK");
-    setenv("KOB_DRIVES", ("C=" + (root_ / "c").string() + ";D=" + (root_ / "d").string()).c_str(),
-           1);
-    InitDrives(true);
-  }
-  void TearDown() override {
-    fs::current_path("/");
-    fs::remove_all(root_);
+    tree_.Directory("c/WORK");
+    tree_.Directory("d/TOOLS/BIN");
+    ASSERT_EQ(chdir(tree_.Path("c/WORK").c_str()), 0);
+    drives_.Map("C=" + tree_.Path("c") + ";D=" + tree_.Path("d"));
   }
   static std::string Current() {
     std::string directory;
     DosGetCurrentDirectory(0, &directory);
     return directory;
   }
-  fs::path root_;
+  TempTree tree_{"kob-chdir"};
+  DriveMap drives_;
 };
 
 TEST_F(ChangeDirectoryTest, DriveAndTrailingBackslash) {
