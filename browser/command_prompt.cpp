@@ -4,9 +4,9 @@
 
 #include "browser/browser_state.h"
 #include "browser/run_command.h"
+#include "platform/string_utilities.h"
 #include "screen/keys.h"
 #include "screen/line_editor.h"
-#include "screen/utilities.h"
 #include "screen/windows.h"
 
 namespace {

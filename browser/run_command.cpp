@@ -11,10 +11,10 @@
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/process.h"
+#include "platform/string_utilities.h"
 #include "platform/video.h"
 #include "screen/keys.h"
 #include "screen/line_modes.h"
-#include "screen/utilities.h"
 #include "screen/video_state.h"
 
 CommandRunner gCommandRunner;

@@ -16,6 +16,15 @@ int Weekday(int year, int month, int day) {
   return (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7;
 }
 
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int month, int year) {
+  static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
 bool DateFromSetting(int* year, int* month, int* day) {
   const char* setting = getenv("KOB_TODAY");
   if (!setting) return false;
@@ -48,6 +57,14 @@ DosDateTime DosGetDateTime() {
   result.seconds = local.tm_sec;
   result.hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
   return result;
+}
+
+int DayOfWeek(int month, int day, int year) {
+  if (month > 12 || day > 31 || year < 1980 || year > 2099) return -1;
+  if (month < 1 || day < 1 || day > DaysInMonth(month, year)) {
+    return DosGetDateTime().weekday;  // DOS refuses the date and keeps today's
+  }
+  return Weekday(year, month, day);
 }
 
 uint64_t ClockHundredths() {

@@ -12,6 +12,11 @@ struct DosDateTime {
 // the date for tests.
 DosDateTime DosGetDateTime();
 
+// 0 for Sunday to 6 for Saturday; -1 when month > 12, day > 31, or the year lies outside
+// 1980 to 2099. A date that does not exist (30 February, month 0) gives the weekday of
+// today, as DOS answered when asked to set it.
+int DayOfWeek(int month, int day, int year);
+
 // Hundredths of a second from a monotonic clock; only differences mean anything.
 uint64_t ClockHundredths();
 

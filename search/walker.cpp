@@ -6,10 +6,11 @@
 #include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/current_directory.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/resolve.h"
-#include "screen/utilities.h"
+#include "platform/string_utilities.h"
 #include "search/handler.h"
 #include "search/options.h"
 

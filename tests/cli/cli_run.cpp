@@ -3,80 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
 
 extern char** environ;
-
-TempTree::TempTree() {
-  char pattern[] = "/tmp/kob-cli-XXXXXX";
-  root_ = mkdtemp(pattern);
-}
-
-TempTree::~TempTree() {
-  std::error_code ignored;
-  // directories the tests made unreadable are opened again first
-  for (auto it = std::filesystem::recursive_directory_iterator(
-           root_, std::filesystem::directory_options::skip_permission_denied, ignored);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-    if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-      chmod(it->path().c_str(), 0755);
-    }
-  }
-  std::filesystem::remove_all(root_, ignored);
-}
-
-namespace {
-
-void SetTime(const std::string& path, int year, int month, int day, int hour, int minute,
-             int second) {
-  tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  timespec times[2];
-  times[0].tv_sec = times[1].tv_sec = timegm(&t);
-  times[0].tv_nsec = times[1].tv_nsec = 0;
-  utimensat(AT_FDCWD, path.c_str(), times, 0);
-}
-
-}  // namespace
-
-void TempTree::Directory(const std::string& relative) {
-  std::filesystem::create_directories(Path(relative));
-}
-
-void TempTree::File(const std::string& relative, size_t size, int year, int month, int day,
-                    int hour, int minute, int second) {
-  const std::string path = Path(relative);
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << std::string(size, 'x');
-  }
-  SetTime(path, year, month, day, hour, minute, second);
-}
-
-void TempTree::Text(const std::string& relative, const std::string& text, int year, int month,
-                    int day) {
-  const std::string path = Path(relative);
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-  }
-  SetTime(path, year, month, day, 12, 0, 0);
-}
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& cwd, const std::map<std::string, std::string>& environment,

@@ -8,32 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_tree.h"
+
 struct RunResult {
   int exitCode = -1;
   std::string out;  // standard output: the list
   std::string err;  // standard error: the console messages
-};
-
-// A temporary directory with helpers to fill it; removed when the object goes.
-class TempTree {
- public:
-  TempTree();
-  ~TempTree();
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
-
-  const std::string& root() const { return root_; }
-  std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
-  // Creates the file (and its directories) with size bytes of content or the given
-  // text, dated at the local (UTC, as the runs set TZ) time given.
-  void File(const std::string& relative, size_t size, int year = 1995, int month = 6, int day = 15,
-            int hour = 12, int minute = 0, int second = 0);
-  void Text(const std::string& relative, const std::string& text, int year = 1995, int month = 6,
-            int day = 15);
-  void Directory(const std::string& relative);
-
- private:
-  std::string root_;
 };
 
 // Runs kob with the arguments in directory cwd; environment entries replace or add to

@@ -14,64 +14,49 @@
 
 #include "platform/drives.h"
 #include "platform/environment.h"
+#include "support/temp_tree.h"
 
 class DriveFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char c[] = "/tmp/kob-launch-c-XXXXXX";
-    char d[] = "/tmp/kob-launch-d-XXXXXX";
-    ASSERT_NE(mkdtemp(c), nullptr);
-    ASSERT_NE(mkdtemp(d), nullptr);
-    c_ = c;
-    d_ = d;
+    c_ = cTree_.root();
+    d_ = dTree_.root();
     ASSERT_EQ(chdir(c_.c_str()), 0);
-    // Q: is mapped, and then its directory goes away: a drive that is not ready.
-    char q[] = "/tmp/kob-launch-q-XXXXXX";
-    ASSERT_NE(mkdtemp(q), nullptr);
-    std::string map = "C=" + c_ + ";D=" + d_ + ";Q=" + q + ";U=/usr/bin;K=" KOB_BIN_DIR;
-    setenv("KOB_DRIVES", map.c_str(), 1);
-    InitDrives(true);
-    rmdir(q);
+    {
+      // Q: is mapped, and then its directory goes away: a drive that is not ready.
+      TempTree q("kob-launch-q");
+      drives_.Map("C=" + c_ + ";D=" + d_ + ";Q=" + q.root() + ";U=/usr/bin;K=" KOB_BIN_DIR);
+    }
     ASSERT_EQ(DosSetCurrentDrive('C'), 0);
     DosSetEnv("PATH", "");
     DosSetEnv("COMSPEC", "");
     DosSetEnv("TMP", "");
     DosSetEnv("TEMP", "");
   }
-  void TearDown() override {
-    chdir("/");
-    for (const std::string& root : {c_, d_}) {
-      // Read-only directories of a test must not keep their contents.
-      std::filesystem::permissions(root, std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add);
-      for (auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.is_directory()) {
-          std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                       std::filesystem::perm_options::add);
-        }
-      }
-      std::filesystem::remove_all(root);
-    }
-  }
   // Paths relative to the drive's root, with "/" between parts.
   std::string Host(char drive, const std::string& relative) const {
-    return (drive == 'C' ? c_ : d_) + "/" + relative;
+    return Tree(drive).Path(relative);
   }
-  void MakeDirectory(char drive, const std::string& relative) {
-    std::filesystem::create_directories(Host(drive, relative));
-  }
+  void MakeDirectory(char drive, const std::string& relative) { Tree(drive).Directory(relative); }
   void WriteFile(char drive, const std::string& relative, const std::string& content,
                  bool executable = false) {
-    std::ofstream(Host(drive, relative), std::ios::binary) << content;
+    Tree(drive).Write(relative, content);
     if (executable) chmod(Host(drive, relative).c_str(), 0755);
   }
   std::string ReadFile(char drive, const std::string& relative) const {
-    std::ifstream in(Host(drive, relative), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return Tree(drive).Read(relative);
   }
   bool Exists(char drive, const std::string& relative) const {
-    return std::filesystem::exists(Host(drive, relative));
+    return Tree(drive).Exists(relative);
   }
 
   std::string c_, d_;
+
+ private:
+  TempTree& Tree(char drive) { return drive == 'C' ? cTree_ : dTree_; }
+  const TempTree& Tree(char drive) const { return drive == 'C' ? cTree_ : dTree_; }
+
+  TempTree cTree_{"kob-launch-c"};
+  TempTree dTree_{"kob-launch-d"};
+  DriveMap drives_;  // goes first: the working directory leaves the trees before they go
 };

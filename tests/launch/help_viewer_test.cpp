@@ -35,7 +35,8 @@ TEST(HelpViewerTest, KobWithoutArgumentsShowsTheCommandLineHelpAndEndsWithOne) {
   PtyTerminal term;
   ASSERT_TRUE(term.Start({KOB_BIN_DIR "/kob"}, Options()));
   ASSERT_TRUE(term.WaitForText("KOB COMMAND LINE"));
-  EXPECT_TRUE(term.Contains("PATTERNS"));
+  // the title may come out before the rest of the page
+  EXPECT_TRUE(term.WaitForText("PATTERNS"));
   term.Send(term_keys::kEsc);
   EXPECT_EQ(term.WaitExit(), 1);
 }

@@ -57,4 +57,20 @@ TEST_F(Clock, TodayCanBeFixedForTests) {
   EXPECT_EQ(DosVersion(), 622);
 }
 
+TEST(DayOfWeekTest, CalendarRangeAndDatesDosRefuses) {
+  setenv("KOB_TODAY", "2024-05-17", 1);  // a Friday
+  const struct {
+    int month, day, year, weekday;
+  } cases[] = {
+      {3, 14, 1996, 4}, {1, 1, 1980, 2},    {12, 31, 2099, 4}, {2, 29, 2000, 2},
+      {1, 1, 2100, -1}, {12, 31, 1979, -1}, {13, 1, 1996, -1}, {1, 32, 1996, -1},
+      {2, 30, 1996, 5}, {2, 29, 1997, 5},   {0, 1, 1996, 5},   {4, 0, 1996, 5},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DayOfWeek(c.month, c.day, c.year), c.weekday)
+        << c.year << "-" << c.month << "-" << c.day;
+  }
+  unsetenv("KOB_TODAY");
+}
+
 }  // namespace

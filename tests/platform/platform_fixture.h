@@ -12,40 +12,29 @@
 #include <string>
 
 #include "platform/drives.h"
+#include "support/temp_tree.h"
 
 class TwoDrives : public ::testing::Test {
  protected:
   void SetUp() override {
-    char cwd[PATH_MAX];
-    savedCwd_ = getcwd(cwd, sizeof cwd) ? cwd : "/";
-    char pattern[] = "/tmp/kob-platform-XXXXXX";
-    base_ = mkdtemp(pattern);
+    base_ = tree_.root();
     c_ = base_ + "/c";
     d_ = base_ + "/d";
-    mkdir(c_.c_str(), 0755);
-    mkdir(d_.c_str(), 0755);
-    setenv("KOB_DRIVES", ("C=" + c_ + ":local;D=" + d_ + ":net").c_str(), 1);
-    InitDrives(true);
-  }
-  void TearDown() override {
-    if (chdir(savedCwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << savedCwd_;
-    system(("chmod -R u+w '" + base_ + "' && rm -rf '" + base_ + "'").c_str());
-    unsetenv("KOB_DRIVES");
-    InitDrives(true);
+    tree_.Directory("c");
+    tree_.Directory("d");
+    drives_.Map("C=" + c_ + ":local;D=" + d_ + ":net");
   }
   // Writes a host file (relative to the base directory) with the given content.
   void Write(const std::string& relative, const std::string& content = "") {
-    std::ofstream(base_ + "/" + relative, std::ios::binary) << content;
+    tree_.Write(relative, content);
   }
-  void Directory(const std::string& relative) { mkdir((base_ + "/" + relative).c_str(), 0755); }
-  std::string Read(const std::string& relative) {
-    std::ifstream in(base_ + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  bool HostExists(const std::string& relative) {
-    struct stat status;
-    return lstat((base_ + "/" + relative).c_str(), &status) == 0;
-  }
+  void Directory(const std::string& relative) { tree_.Directory(relative); }
+  std::string Read(const std::string& relative) { return tree_.Read(relative); }
+  bool HostExists(const std::string& relative) { return tree_.Exists(relative); }
 
-  std::string savedCwd_, base_, c_, d_;
+  std::string base_, c_, d_;
+
+ private:
+  TempTree tree_{"kob-platform"};
+  DriveMap drives_;  // goes first: the working directory leaves the tree before it goes
 };

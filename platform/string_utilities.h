@@ -1,4 +1,4 @@
-// Small string, directory and date utilities shared by every part of the program.
+// Small string utilities shared by every part of the program.
 // Strings are zero-terminated byte strings edited in place in the caller's buffer. A
 // function that can make a string longer takes the buffer's capacity (bytes, the zero
 // included) and never writes past it; the array overloads take it from the array.
@@ -50,17 +50,6 @@ int CountFields(const char* text, char separator);
 // maximum + 1 bytes). Returns output, or null (output then empty) when the field is
 // empty or missing.
 char* GetField(const char* text, int n, char* output, char separator, size_t maximum);
-
-// Makes path the current directory and, when it starts with a drive letter and ':', that
-// drive the current drive. A trailing backslash is ignored except in a drive root (C:\)
-// or a path of one character. Returns 0 on success; non-zero when the directory change
-// fails, and the current drive then stays as it was.
-int ChangeDirectory(const char* path);
-
-// 0 for Sunday to 6 for Saturday; -1 when month > 12, day > 31, or the year lies outside
-// 1980 to 2099. A date that does not exist (30 February, month 0) gives the weekday of
-// today, as DOS answered when asked to set it.
-int DayOfWeek(int month, int day, int year);
 
 template <size_t N>
 char* JoinStrings(char (&dest)[N], std::initializer_list<const char*> parts) {

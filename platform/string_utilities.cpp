@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "screen/utilities.h"
+#include "platform/string_utilities.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screen/utilities.h"
+#include "platform/string_utilities.h"
 
 #include <gtest/gtest.h>
 
