@@ -111,6 +111,27 @@ TEST_F(FileActions, CopyDestinationsFollowWhatWasTyped) {
   Quit();
 }
 
+TEST_F(FileActions, TheProposedDestinationKeepsLettersBeyondAsciiAndShowsTheDriveInFull) {
+  File("doc/a.txt", 10);
+  File("doc/caf\u00e9.txt", 20);
+  Dir("d");
+  MapDrive('D', (root_ / "d").string());
+  ASSERT_TRUE(StartKob({"C:\\*.TXT"})) << term_.ScreenText();
+  // "D:" alone is D's current directory, shown as the path the copy goes to
+  Transfer(Alt('c'), "D:");
+  ASSERT_TRUE(term_.WaitForText("FILE HAS BEEN COPIED")) << term_.ScreenText();
+  EXPECT_TRUE(term_.Contains("TO:D:\\A.TXT")) << term_.ScreenText();
+  Keys({" ", std::string(kDown), Alt('c')});
+  ASSERT_TRUE(term_.WaitForText("FROM:")) << term_.ScreenText();
+  EXPECT_TRUE(term_.Contains("TO:D:\\CAF\u00e9.TXT")) << term_.ScreenText();
+  Keys({std::string(kEnter)});
+  ASSERT_TRUE(term_.WaitForText("FILE HAS BEEN COPIED")) << term_.ScreenText();
+  Keys({" "});
+  EXPECT_EQ(ReadHostFile(root_ / "d" / "caf\u00e9.txt"), std::string(20, 'x'));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "d"), fs::directory_iterator()), 2);
+  Quit();
+}
+
 TEST_F(FileActions, TaggedFilesAskForTheDestinationOnce) {
   SetConfigWord(&config_, kCfgBatchConfirmation, 0);
   File("doc/a.txt", 100);

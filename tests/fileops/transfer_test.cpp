@@ -11,6 +11,7 @@
 
 #include "fileops/copy_file.h"
 #include "fileops/transfer_paths.h"
+#include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/platform_fixture.h"
 
@@ -27,7 +28,7 @@ TEST_F(Transfer, DestinationsTakeWhatIsMissingFromTheSource) {
     const char* directory;
   };
   const Case cases[] = {
-      {"D:", "D:DATA.TAR.GZ", 'D', ""},  // drive D's current directory
+      {"D:", "D:\\DATA.TAR.GZ", 'D', "\\"},  // drive D's current directory, in full
       {"D:\\", "D:\\DATA.TAR.GZ", 'D', "\\"},
       {"D:\\BAK\\", "D:\\BAK\\DATA.TAR.GZ", 'D', "\\BAK\\"},
       {"D:\\BAK\\X.*", "D:\\BAK\\X.GZ", 'D', "\\BAK\\"},
@@ -41,6 +42,14 @@ TEST_F(Transfer, DestinationsTakeWhatIsMissingFromTheSource) {
         << c.typed;
     EXPECT_EQ(place.drive, c.drive) << c.typed;
     EXPECT_EQ(place.directory, c.directory) << c.typed;
+  }
+  // a current directory below the root shows where the copy goes
+  ASSERT_EQ(DosChangeDirectory("D:\\BAK"), kDosOk);
+  ASSERT_EQ(DosChangeDirectory("C:\\"), kDosOk);
+  for (const char* typed : {"D:", "D:."}) {
+    RememberedPlace place;
+    EXPECT_EQ(ResolveDestination(typed, "C:\\DOC\\A.TXT", &place), "D:\\BAK\\A.TXT") << typed;
+    EXPECT_EQ(place.directory, "\\BAK\\") << typed;
   }
 }
 
