@@ -172,6 +172,7 @@ TEST_F(FileActions, TaggedFilesAskForTheDestinationOnce) {
 TEST_F(FileActions, MoveWithinAFilesystemRenamesAndAcrossFilesystemsCopies) {
   File("doc/a.txt", 500);
   File("doc/b.txt", 700);
+  chmod(Host("doc/b.txt").c_str(), 0600);  // the user's private file stays private
   Dir("c/tmp");
   const ino_t inode = Stat(Host("doc/a.txt")).st_ino;
   // D: is another drive on the same host filesystem: still a rename
@@ -201,6 +202,7 @@ TEST_F(FileActions, MoveWithinAFilesystemRenamesAndAcrossFilesystemsCopies) {
   const std::string moved = (root_ / "e" / "b.txt").string();
   EXPECT_EQ(ReadHostFile(moved), std::string(700, 'x'));
   EXPECT_EQ(Stat(moved).st_mtime, kStamp);
+  EXPECT_EQ(Stat(moved).st_mode & 07777, 0600u);
   EXPECT_EQ(fs::directory_iterator(root_ / "e")->path().filename(), "b.txt");
   Quit();
 }
