@@ -265,6 +265,8 @@ int DosCreateKeepingName(const char* path, const char* source, uint8_t attribute
   return CreateFile(path, attributes, CreateKind::kTruncate, source, handle);
 }
 
+namespace {
+
 // Eight hexadecimal digits that change from call to call and from process to process.
 std::string UniqueName() {
   static unsigned counter = 0;
@@ -274,6 +276,18 @@ std::string UniqueName() {
   snprintf(name, sizeof name, "%08X", value);
   return name;
 }
+
+// Gives an unnamed (O_TMPFILE) file a name; EEXIST when the name is taken.
+int LinkUnnamed(int fd, const std::string& hostPath) {
+  if (linkat(fd, "", AT_FDCWD, hostPath.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno != EPERM && errno != ENOENT && errno != EINVAL) return errno;
+  // without the capability to link a descriptor, through its /proc name
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hostPath.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  return errno;
+}
+
+}  // namespace
 
 int DosCreateUnique(const char* directory, uint8_t attributes, DosHandle* handle,
                     std::string* fullPath) {
@@ -289,20 +303,6 @@ int DosCreateUnique(const char* directory, uint8_t attributes, DosHandle* handle
   }
   return kDosAccessDenied;
 }
-
-namespace {
-
-// Gives an unnamed (O_TMPFILE) file a name; EEXIST when the name is taken.
-int LinkUnnamed(int fd, const std::string& hostPath) {
-  if (linkat(fd, "", AT_FDCWD, hostPath.c_str(), AT_EMPTY_PATH) == 0) return 0;
-  if (errno != EPERM && errno != ENOENT && errno != EINVAL) return errno;
-  // without the capability to link a descriptor, through its /proc name
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hostPath.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
-                                                                                            : errno;
-}
-
-}  // namespace
 
 int DosCreateUnnamed(const char* path, const char* like, DosHandle* handle) {
   ResolvedPath resolved;
@@ -366,10 +366,9 @@ int DosPlaceUnnamed(DosHandle handle, const char* to, const char* spellingOf) {
     if (target.exists) {
       result = rename(file->pendingHost.c_str(), hostTarget.c_str()) == 0 ? 0 : errno;
     } else {
-      result = renameat2(AT_FDCWD, file->pendingHost.c_str(), AT_FDCWD, hostTarget.c_str(),
-                         RENAME_NOREPLACE) == 0
-                   ? 0
-                   : errno;
+      const bool renamed = renameat2(AT_FDCWD, file->pendingHost.c_str(), AT_FDCWD,
+                                     hostTarget.c_str(), RENAME_NOREPLACE) == 0;
+      result = renamed ? 0 : errno;
       // a filesystem without the no-replace rename: the name was free a moment ago
       if (result == EINVAL || result == ENOSYS)
         result = rename(file->pendingHost.c_str(), hostTarget.c_str()) == 0 ? 0 : errno;
