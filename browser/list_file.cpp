@@ -5,32 +5,49 @@
 
 int OpenListFile(const char* path, bool append, ListFile* list) {
   *list = ListFile{};
-  int error = kDosFileNotFound;
-  if (append) {
-    error = DosOpen(path, kOpenWrite, &list->handle);
-    if (error == kDosOk && !DosIsDevice(list->handle)) {
-      int64_t end = 0;
-      error = DosSeek(list->handle, 0, kSeekEnd, &end);
-      if (error != kDosOk) {
-        DosClose(list->handle);
-        list->handle = kNoHandle;
-        return error;
-      }
-    }
+  DosHandle handle = kNoHandle;
+  int error = DosOpen(path, kOpenWrite, &handle);
+  if (error == kDosOk && DosIsDevice(handle)) {
+    list->handle = handle;
+    list->device = true;
+    return kDosOk;
   }
-  // a list that is not appended to, or whose file is not there yet, starts anew
-  if (error == kDosFileNotFound || !append) error = DosCreate(path, 0, &list->handle);
+  if (error == kDosOk && append) {
+    int64_t end = 0;
+    error = DosSeek(handle, 0, kSeekEnd, &end);
+    if (error != kDosOk) {
+      DosClose(handle);
+      return error;
+    }
+    list->handle = handle;
+    list->appendFrom = end;
+    return kDosOk;
+  }
+  if (error == kDosOk)
+    DosClose(handle);
+  else if (error != kDosFileNotFound)
+    return error;
+  // a list that replaces a file, or starts one, takes its name only once it is whole
+  error = DosCreateUnnamed(path, nullptr, &list->handle);
   if (error != kDosOk) {
     list->handle = kNoHandle;
     return error;
   }
-  list->device = DosIsDevice(list->handle);
+  list->replaces = path;
   return kDosOk;
 }
 
 int ListWrite(ListFile* list, const std::string& text) {
   if (list->error != kDosOk || text.empty()) return list->error;
-  const std::string bytes = list->device ? text : Cp437ToUtf8(text);
+  std::string bytes;
+  if (list->device) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) bytes += '\r';
+      bytes += text[i];
+    }
+  } else {
+    bytes = Cp437ToUtf8(text);
+  }
   size_t done = 0;
   const int error = DosWrite(list->handle, bytes.data(), bytes.size(), &done);
   if (error != kDosOk)
@@ -42,9 +59,22 @@ int ListWrite(ListFile* list, const std::string& text) {
 
 int CloseListFile(ListFile* list) {
   if (list->handle == kNoHandle) return list->error;
+  int error = list->error;
+  if (error != kDosOk && list->appendFrom >= 0) {
+    // a write of nothing cuts the file where the append began
+    int64_t at = 0;
+    size_t done = 0;
+    if (DosSeek(list->handle, list->appendFrom, kSeekStart, &at) == kDosOk)
+      DosWrite(list->handle, "", 0, &done);
+  }
+  if (error == kDosOk && !list->replaces.empty()) {
+    error = DosCommitFile(list->handle);
+    if (error == kDosOk) error = DosPlaceUnnamed(list->handle, list->replaces.c_str(), nullptr);
+  }
+  // a new list that did not take its name goes with its handle
   const int closeError = DosClose(list->handle);
   list->handle = kNoHandle;
-  return list->error != kDosOk ? list->error : closeError;
+  return error != kDosOk ? error : closeError;
 }
 
 const char* ListErrorText(int error) {

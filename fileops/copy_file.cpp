@@ -8,27 +8,13 @@ namespace {
 
 constexpr size_t kCopyBlock = 4096;
 
-// The directory part of a destination, where its temporary file is made: up to the last
-// backslash, "X:" alone for a name in a drive's current directory, "." for one in the
-// current directory.
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('\\');
-  if (slash != std::string::npos) return path.substr(0, slash + 1);
-  if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
-  return ".";
-}
-
-// Holds the handles and the temporary file until the copy is put in place; anything
-// left open or unfinished is closed and removed when it goes.
+// Holds the handles until the copy is put in place; a copy closed unplaced is gone.
 struct CopyJob {
   DosHandle in = kNoHandle;
   DosHandle out = kNoHandle;
-  std::string temporary;
-  bool placed = false;
   ~CopyJob() {
     if (in != kNoHandle) DosClose(in);
     if (out != kNoHandle) DosClose(out);
-    if (!temporary.empty() && !placed) DosDelete(temporary.c_str());
   }
 };
 
@@ -50,10 +36,10 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& desti
   DosGetFileTime(job.in, &date, &time);
   DosGetFileSize(job.in, &size);
 
-  error = DosCreateUnique(DirectoryOf(destination).c_str(), 0, &job.out, &job.temporary);
+  // the copy has no name while it is made, and the source's permission bits from the start
+  error = DosCreateUnnamed(destination.c_str(), source.c_str(), &job.out);
   if (error != kDosOk) {
     job.out = kNoHandle;
-    job.temporary.clear();
     return Fail(CopyFailure::kDestination, error);
   }
   // A disk too small for the whole file is found before the first byte is written.
@@ -75,14 +61,13 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& desti
   error = DosSetFileTime(job.out, date, time);
   if (error == kDosOk) error = DosCommitFile(job.out);
   if (error != kDosOk) return Fail(CopyFailure::kSpace, error);
-  error = DosClose(job.out);
-  job.out = kNoHandle;
-  if (error != kDosOk) return Fail(CopyFailure::kSpace, error);
   DosClose(job.in);
   job.in = kNoHandle;
 
-  error = DosReplaceByRename(job.temporary.c_str(), destination.c_str(), source.c_str());
+  error = DosPlaceUnnamed(job.out, destination.c_str(), source.c_str());
   if (error != kDosOk) return Fail(CopyFailure::kDestination, error);
-  job.placed = true;
+  // committed above: the close has nothing left to write
+  DosClose(job.out);
+  job.out = kNoHandle;
   return CopyResult{};
 }

@@ -1,8 +1,9 @@
-// Copying one file's bytes for a copy or a move: the new file is written whole under a
-// temporary name beside the destination, stamped with the source's date and time,
-// committed to the disk, and only then renamed over the destination. A copy that fails
-// at any point removes the temporary file, so a destination it would have replaced
-// stays as it was and no partial file is left.
+// Copying one file's bytes for a copy or a move: the new file is written whole without a
+// name in the destination's directory, stamped with the source's date and time,
+// committed to the disk, and only then put in place of the destination. A copy that
+// fails at any point, or is ended by a signal, leaves no partial file, and a destination
+// it would have replaced stays as it was. A new file has the source's permission bits
+// less the umask; a replaced one keeps its owner, group and permission bits.
 #pragma once
 
 #include <string>

@@ -56,8 +56,14 @@ std::string ResolveDestination(std::string typed, const std::string& source,
   const TransferPathParts from = SplitTransferPath(source);
   if (typed.size() > 3 && typed.back() == '\\') typed.pop_back();
   if (IsDirectory(typed)) {
-    // "D:" alone is drive D's current directory, as DOS reads it
-    if (typed.back() != '\\' && typed.back() != ':') typed += '\\';
+    // "D:" alone, or a directory below a current directory, is shown and remembered as
+    // the full path it stands for now: D:\WORK\A.TXT, not D:A.TXT
+    const size_t after = SplitTransferPath(typed).drive != 0 ? 2 : 0;
+    std::string full;
+    if ((typed.size() == after || typed[after] != '\\') &&
+        DosQualifyPath(typed.c_str(), &full) == kDosOk)
+      typed = full;
+    if (typed.back() != '\\') typed += '\\';
     const TransferPathParts place = SplitTransferPath(typed);
     remembered->drive = place.drive;
     remembered->directory = place.directory;

@@ -61,31 +61,39 @@ int DosRename(const char* from, const char* to) {
   return DosErrorOf(result);
 }
 
+int ResolveReplaceTarget(const char* to, const char* spellingOf, ResolvedPath* target,
+                         std::string* hostTarget, struct stat* existing) {
+  int error = ResolveDosPath(to, target);
+  if (error != kDosOk) return error;
+  if (target->device != DeviceKind::kNone || target->isRoot) return kDosAccessDenied;
+  *hostTarget = target->hostPath;
+  if (target->exists) {
+    // the file the user was asked about, never a directory or a read-only file
+    if (stat(target->hostPath.c_str(), existing) != 0) return DosErrorOf(errno);
+    if (!S_ISREG(existing->st_mode) ||
+        (HostAttributes(target->hostPath, target->hostName, *existing) & kAttrReadOnly))
+      return kDosAccessDenied;
+    return kDosOk;
+  }
+  ResolvedPath spelling;
+  if (spellingOf && ResolveDosPath(spellingOf, &spelling) == kDosOk && spelling.exists &&
+      !spelling.isRoot && LastPart(target->dosPath) == LastPart(spelling.dosPath))
+    *hostTarget = JoinHost(target->hostParent, spelling.hostName);
+  struct stat taken;
+  if (lstat(hostTarget->c_str(), &taken) == 0) return kDosAccessDenied;
+  return kDosOk;
+}
+
 int DosReplaceByRename(const char* from, const char* to, const char* spellingOf) {
   ResolvedPath source, target;
   int error = ResolveDosPath(from, &source);
   if (error != kDosOk) return error;
   if (source.device != DeviceKind::kNone || !source.exists) return kDosFileNotFound;
   if (source.isRoot || IsHostDirectory(source)) return kDosAccessDenied;
-  error = ResolveDosPath(to, &target);
-  if (error != kDosOk) return error;
-  if (target.device != DeviceKind::kNone || target.isRoot) return kDosAccessDenied;
-  std::string hostTarget = target.hostPath;
-  if (target.exists) {
-    // the file the user was asked about, never a directory or a read-only file
-    struct stat status;
-    if (stat(target.hostPath.c_str(), &status) != 0) return DosErrorOf(errno);
-    if (!S_ISREG(status.st_mode) ||
-        (HostAttributes(target.hostPath, target.hostName, status) & kAttrReadOnly))
-      return kDosAccessDenied;
-  } else {
-    ResolvedPath spelling;
-    if (spellingOf && ResolveDosPath(spellingOf, &spelling) == kDosOk && spelling.exists &&
-        !spelling.isRoot && LastPart(target.dosPath) == LastPart(spelling.dosPath))
-      hostTarget = JoinHost(target.hostParent, spelling.hostName);
-  }
+  std::string hostTarget;
   struct stat existing;
-  if (!target.exists && lstat(hostTarget.c_str(), &existing) == 0) return kDosAccessDenied;
+  error = ResolveReplaceTarget(to, spellingOf, &target, &hostTarget, &existing);
+  if (error != kDosOk) return error;
   const int result = rename(source.hostPath.c_str(), hostTarget.c_str()) == 0 ? 0 : errno;
   ForgetDirectory(source.hostParent);
   ForgetDirectory(target.hostParent);

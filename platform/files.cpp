@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/host_paths.h"
 #include "platform/name_map.h"
+#include "platform/pending_file.h"
 #include "platform/resolve.h"
 
 namespace {
@@ -33,6 +34,10 @@ struct OpenFile {
   DeviceKind device = DeviceKind::kNone;
   std::string printerName;              // "PRN", "LPT1", ...: started on first write
   std::shared_ptr<PrinterJob> printer;  // shared by the duplicates of one open
+  // A file of DosCreateUnnamed not yet placed: its temporary host name where it has one
+  // (removed when it is closed unplaced), empty where it has none.
+  bool unnamed = false;
+  std::string pendingHost;
 };
 
 // Owned here; every handle service reads and writes it.
@@ -50,9 +55,11 @@ std::vector<OpenFile>& Handles() {
       }
     }
     std::vector<OpenFile> table(kMaxHandles);
-    for (int fd = 0; fd < 3; ++fd) table[fd] = {true, fd, DeviceKind::kNone, "", nullptr};
-    table[3] = {true, open("/dev/null", O_RDWR | O_CLOEXEC), DeviceKind::kNul, "", nullptr};  // AUX
-    table[4] = {true, -1, DeviceKind::kPrinter, "PRN", nullptr};  // started when written
+    for (int fd = 0; fd < 3; ++fd)
+      table[fd] = {true, fd, DeviceKind::kNone, "", nullptr, false, ""};
+    const int aux = open("/dev/null", O_RDWR | O_CLOEXEC);
+    table[3] = {true, aux, DeviceKind::kNul, "", nullptr, false, ""};        // AUX
+    table[4] = {true, -1, DeviceKind::kPrinter, "PRN", nullptr, false, ""};  // started when written
     return table;
   }();
   return handles;
@@ -87,8 +94,14 @@ int Install(OpenFile file, DosHandle* handle) {
   return kDosTooManyOpenFiles;
 }
 
-// Releases a handle's descriptor. The standard descriptors stay taken (by /dev/null).
+// Releases a handle's descriptor. The standard descriptors stay taken (by /dev/null). A
+// file that never got its name goes with it.
 void Release(DosHandle handle, OpenFile* file) {
+  if (file->unnamed && !file->pendingHost.empty()) {
+    unlink(file->pendingHost.c_str());
+    ReleasePendingFile();
+    ForgetDirectory(file->pendingHost.substr(0, file->pendingHost.rfind('/')));
+  }
   if (file->fd >= 0) {
     if (handle < 3) {
       const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -143,6 +156,8 @@ int OpenRegular(const std::string& hostPath, int flags, DosHandle* handle) {
 int Duplicate(const OpenFile* file, OpenFile* duplicate) {
   *duplicate = *file;
   duplicate->fd = -1;
+  duplicate->unnamed = false;  // only the handle that made it places or discards it
+  duplicate->pendingHost.clear();
   if (file->fd >= 0 && !(file->device == DeviceKind::kPrinter)) {
     duplicate->fd = fcntl(file->fd, F_DUPFD_CLOEXEC, 3);
     if (duplicate->fd < 0) return DosErrorOf(errno);
@@ -250,24 +265,140 @@ int DosCreateKeepingName(const char* path, const char* source, uint8_t attribute
   return CreateFile(path, attributes, CreateKind::kTruncate, source, handle);
 }
 
+namespace {
+
+// Eight hexadecimal digits that change from call to call and from process to process.
+std::string UniqueName() {
+  static unsigned counter = 0;
+  const unsigned value = static_cast<unsigned>(ClockHundredths()) * 2654435761u +
+                         static_cast<unsigned>(getpid()) + ++counter;
+  char name[16];
+  snprintf(name, sizeof name, "%08X", value);
+  return name;
+}
+
+// Gives an unnamed (O_TMPFILE) file a name; EEXIST when the name is taken.
+int LinkUnnamed(int fd, const std::string& hostPath) {
+  if (linkat(fd, "", AT_FDCWD, hostPath.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  if (errno != EPERM && errno != ENOENT && errno != EINVAL) return errno;
+  // without the capability to link a descriptor, through its /proc name
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hostPath.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  return errno;
+}
+
+}  // namespace
+
 int DosCreateUnique(const char* directory, uint8_t attributes, DosHandle* handle,
                     std::string* fullPath) {
   std::string base = directory;
   if (!base.empty() && base.back() != '\\' && base.back() != '/' && base.back() != ':')
     base += '\\';
-  static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[16];
-    const unsigned value = static_cast<unsigned>(ClockHundredths()) * 2654435761u +
-                           static_cast<unsigned>(getpid()) + ++counter;
-    snprintf(name, sizeof name, "%08X", value);
-    const std::string candidate = base + name;
+    const std::string candidate = base + UniqueName();
     const int error = DosCreateNew(candidate.c_str(), attributes, handle);
     if (error == kDosFileExists) continue;
     if (error == kDosOk) DosQualifyPath(candidate.c_str(), fullPath);
     return error;
   }
   return kDosAccessDenied;
+}
+
+int DosCreateUnnamed(const char* path, const char* like, DosHandle* handle) {
+  ResolvedPath resolved;
+  int error = ResolveDosPath(path, &resolved);
+  if (error != kDosOk) return error;
+  if (resolved.device != DeviceKind::kNone || resolved.isRoot) return kDosAccessDenied;
+  mode_t mode = 0666;
+  ResolvedPath model;
+  struct stat status;
+  if (like && ResolveDosPath(like, &model) == kDosOk && model.exists &&
+      model.device == DeviceKind::kNone && stat(model.hostPath.c_str(), &status) == 0)
+    mode = status.st_mode & 0777;
+  OpenFile file;
+  file.unnamed = true;
+  file.fd = open(resolved.hostParent.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  if (file.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+    return DosErrorOf(errno);
+  for (int attempt = 0; file.fd < 0 && attempt < 100; ++attempt) {
+    // this filesystem has no unnamed files: a name of our own, removed if a signal
+    // ends the program before the file is placed
+    const std::string candidate = JoinHost(resolved.hostParent, UniqueName());
+    EndingSignalsHeld held;
+    file.fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (file.fd < 0 && errno == EEXIST) continue;
+    if (file.fd < 0) return DosErrorOf(errno);
+    HoldPendingFile(candidate);
+    file.pendingHost = candidate;
+    ForgetDirectory(resolved.hostParent);
+  }
+  if (file.fd < 0) return kDosAccessDenied;
+  const std::string pending = file.pendingHost;
+  error = Install(std::move(file), handle);
+  if (error != kDosOk && !pending.empty()) {
+    unlink(pending.c_str());
+    ReleasePendingFile();
+  }
+  return error;
+}
+
+int DosPlaceUnnamed(DosHandle handle, const char* to, const char* spellingOf) {
+  OpenFile* file = Find(handle);
+  if (!file || !file->unnamed) return kDosInvalidHandle;
+  ResolvedPath target;
+  std::string hostTarget;
+  struct stat existing;
+  int error = ResolveReplaceTarget(to, spellingOf, &target, &hostTarget, &existing);
+  if (error != kDosOk) return error;
+  if (target.exists) {
+    // the replaced file's owner and group first: a change of owner clears set-user-ID
+    struct stat own;
+    if (fstat(file->fd, &own) != 0) return DosErrorOf(errno);
+    if ((own.st_uid != existing.st_uid || own.st_gid != existing.st_gid) &&
+        fchown(file->fd, existing.st_uid, existing.st_gid) != 0)
+      return kDosAccessDenied;
+    if (fchmod(file->fd, existing.st_mode & 07777) != 0) return DosErrorOf(errno);
+  }
+  // no signal ends the program between the steps that give the file its name
+  EndingSignalsHeld held;
+  int result = 0;
+  if (!file->pendingHost.empty()) {
+    if (target.exists) {
+      result = rename(file->pendingHost.c_str(), hostTarget.c_str()) == 0 ? 0 : errno;
+    } else {
+      const bool renamed = renameat2(AT_FDCWD, file->pendingHost.c_str(), AT_FDCWD,
+                                     hostTarget.c_str(), RENAME_NOREPLACE) == 0;
+      result = renamed ? 0 : errno;
+      // a filesystem without the no-replace rename: the name was free a moment ago
+      if (result == EINVAL || result == ENOSYS)
+        result = rename(file->pendingHost.c_str(), hostTarget.c_str()) == 0 ? 0 : errno;
+    }
+    if (result == 0) {
+      ForgetDirectory(file->pendingHost.substr(0, file->pendingHost.rfind('/')));
+      file->pendingHost.clear();
+      ReleasePendingFile();
+    }
+  } else if (!target.exists) {
+    result = LinkUnnamed(file->fd, hostTarget);
+  } else {
+    // a link cannot replace: the file gets a name of its own beside the old one and
+    // is renamed over it
+    std::string beside;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      beside = JoinHost(target.hostParent, UniqueName());
+      result = LinkUnnamed(file->fd, beside);
+      if (result != EEXIST) break;
+    }
+    if (result == 0 && rename(beside.c_str(), hostTarget.c_str()) != 0) {
+      result = errno;
+      unlink(beside.c_str());
+    }
+  }
+  ForgetDirectory(target.hostParent);
+  if (result == EISDIR || result == ENOTEMPTY || result == EEXIST) return kDosAccessDenied;
+  if (result != 0) return DosErrorOf(result);
+  file->unnamed = false;
+  return kDosOk;
 }
 
 int DosRead(DosHandle handle, void* buffer, size_t count, size_t* done) {

@@ -37,6 +37,19 @@ int DosCreateKeepingName(const char* path, const char* source, uint8_t attribute
 // its qualified DOS path.
 int DosCreateUnique(const char* directory, uint8_t attributes, DosHandle* handle,
                     std::string* fullPath);
+// A file that takes its name only once it is whole (a copy in progress, a list that
+// replaces the old one): made without a name in the directory of `path` (O_TMPFILE)
+// where the filesystem allows it, else under a unique name there that is removed if
+// SIGTERM, SIGHUP or SIGINT ends the program first. Closed before DosPlaceUnnamed, it is
+// gone. It has the permission bits of the file `like` names, or 0666 without one, less
+// the umask, as a copy made by cp has them.
+int DosCreateUnnamed(const char* path, const char* like, DosHandle* handle);
+// Gives the file of DosCreateUnnamed the name `to` in its directory, as DosReplaceByRename
+// gives a name: a file `to` names now is replaced in the same step (never a directory or
+// a read-only file), and a new name that is the DOS name of `spellingOf` takes its exact
+// host spelling. A replaced file's owner, group and permission bits pass to the new one;
+// where they cannot, nothing is replaced (kDosAccessDenied). The handle stays open.
+int DosPlaceUnnamed(DosHandle handle, const char* to, const char* spellingOf);
 // A new file is created in the case the program writes its name; an existing one is
 // found whatever its case and keeps its host name. Read-only files cannot be created
 // over (kDosAccessDenied), as in DOS.

@@ -3,6 +3,8 @@
 // host_paths.h.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +43,14 @@ struct ResolvedPath {
 // A last part naming a device (NUL, CON, PRN, LPT1-LPT9, any extension) gives its kind
 // and no host path.
 int ResolveDosPath(const std::string& path, ResolvedPath* out);
+
+// Where a file given a name by replacing goes (DosReplaceByRename, DosPlaceUnnamed):
+// `hostTarget` is the existing file `to` names, whose status `existing` receives, never
+// a directory, a device or a read-only file (kDosAccessDenied); or, for a name not taken
+// yet, the name to create, with the exact host spelling of `spellingOf` when the new
+// name is its DOS name.
+int ResolveReplaceTarget(const char* to, const char* spellingOf, ResolvedPath* target,
+                         std::string* hostTarget, struct stat* existing);
 
 // True when the resolved entry is a directory (symbolic links followed).
 bool IsHostDirectory(const ResolvedPath& resolved);

@@ -11,6 +11,13 @@ bool Typeable(KeyCode key) {
   return key >= 0x20 && key <= 0x7E;
 }
 
+// What a field shows and keeps of the text it is given: what can be typed, and the
+// code page's letters above 7Fh that a name brings along (CAFé.TXT), which cannot be
+// typed but are never taken from the text either.
+bool Kept(unsigned char c) {
+  return (c >= 0x20 && c <= 0x7E) || c >= 0x80;
+}
+
 }  // namespace
 
 KeyCode EditLine(int row, int column, char* buffer, int length, int attr, int width) {
@@ -21,12 +28,12 @@ KeyCode EditLine(int row, int column, char* buffer, int length, int attr, int wi
   SetAttrRun(row, column, attr, width);
 
   // A clean field: exactly length characters, blanks after the text's end and in place
-  // of anything that cannot be typed.
+  // of control characters.
   bool ended = false;
   for (int i = 0; i < length; ++i) {
     auto c = static_cast<unsigned char>(buffer[i]);
     if (c == 0) ended = true;
-    if (ended || c < 0x20 || c > 0x7E) buffer[i] = ' ';
+    if (ended || !Kept(c)) buffer[i] = ' ';
   }
   buffer[length] = 0;
   PutString(row, column, attr, buffer, width);

@@ -1,7 +1,9 @@
 // The line editor: one line of text edited in place, a field of `length` characters
 // shown through `width` cells at (row, column) that scroll sideways. Overwrite mode at
 // the start, Insert toggles; if the first key is a character, the old text is discarded
-// (type-over). Every text the program asks for goes through it.
+// (type-over). Every text the program asks for goes through it. Only 20h-7Eh can be
+// typed; characters 80h and above in the text it is given (a code page 437 name) stay as
+// they are unless edited over, and control characters become blanks.
 #pragma once
 
 #include "screen/keys.h"

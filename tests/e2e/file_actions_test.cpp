@@ -111,6 +111,27 @@ TEST_F(FileActions, CopyDestinationsFollowWhatWasTyped) {
   Quit();
 }
 
+TEST_F(FileActions, TheProposedDestinationKeepsLettersBeyondAsciiAndShowsTheDriveInFull) {
+  File("doc/a.txt", 10);
+  File("doc/caf\u00e9.txt", 20);
+  Dir("d");
+  MapDrive('D', (root_ / "d").string());
+  ASSERT_TRUE(StartKob({"C:\\*.TXT"})) << term_.ScreenText();
+  // "D:" alone is D's current directory, shown as the path the copy goes to
+  Transfer(Alt('c'), "D:");
+  ASSERT_TRUE(term_.WaitForText("FILE HAS BEEN COPIED")) << term_.ScreenText();
+  EXPECT_TRUE(term_.Contains("TO:D:\\A.TXT")) << term_.ScreenText();
+  Keys({" ", std::string(kDown), Alt('c')});
+  ASSERT_TRUE(term_.WaitForText("FROM:")) << term_.ScreenText();
+  EXPECT_TRUE(term_.Contains("TO:D:\\CAF\u00e9.TXT")) << term_.ScreenText();
+  Keys({std::string(kEnter)});
+  ASSERT_TRUE(term_.WaitForText("FILE HAS BEEN COPIED")) << term_.ScreenText();
+  Keys({" "});
+  EXPECT_EQ(ReadHostFile(root_ / "d" / "caf\u00e9.txt"), std::string(20, 'x'));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "d"), fs::directory_iterator()), 2);
+  Quit();
+}
+
 TEST_F(FileActions, TaggedFilesAskForTheDestinationOnce) {
   SetConfigWord(&config_, kCfgBatchConfirmation, 0);
   File("doc/a.txt", 100);
@@ -151,6 +172,7 @@ TEST_F(FileActions, TaggedFilesAskForTheDestinationOnce) {
 TEST_F(FileActions, MoveWithinAFilesystemRenamesAndAcrossFilesystemsCopies) {
   File("doc/a.txt", 500);
   File("doc/b.txt", 700);
+  chmod(Host("doc/b.txt").c_str(), 0600);  // the user's private file stays private
   Dir("c/tmp");
   const ino_t inode = Stat(Host("doc/a.txt")).st_ino;
   // D: is another drive on the same host filesystem: still a rename
@@ -180,6 +202,7 @@ TEST_F(FileActions, MoveWithinAFilesystemRenamesAndAcrossFilesystemsCopies) {
   const std::string moved = (root_ / "e" / "b.txt").string();
   EXPECT_EQ(ReadHostFile(moved), std::string(700, 'x'));
   EXPECT_EQ(Stat(moved).st_mtime, kStamp);
+  EXPECT_EQ(Stat(moved).st_mode & 07777, 0600u);
   EXPECT_EQ(fs::directory_iterator(root_ / "e")->path().filename(), "b.txt");
   Quit();
 }

@@ -77,14 +77,52 @@ TEST_F(ListCommands, TaggedListHoldsTheTaggedEntriesOnlyAndEmptiesTheFileWithout
   Quit();
 }
 
-TEST_F(ListCommands, TaggedListIsPrintedOnThePrinterDevice) {
-  const std::string printed = (root_ / "printed").string();
-  env_.push_back("KOB_PRINTER=cat >> '" + printed + "'");
+TEST_F(ListCommands, TaggedListAndWholeListArePrintedWithCrLfOnThePrinterDevice) {
+  // one file for each device the printer command is started for
+  env_.push_back("KOB_PRINTER=cat >> '" + (root_ / "printed.").string() + "'$KOB_PRINTER_DEVICE");
   ASSERT_TRUE(StartKob({"*.COM", "*.TXT"})) << term_.ScreenText();
   Keys({"t", Ctrl('p')});
+  PrintTo("LPT2");
   Quit();
-  EXPECT_EQ(ReadHostFile(printed),
+  EXPECT_EQ(ReadHostFile(root_ / "printed.PRN"),
             "C:\\DOS\\EDIT.COM\r\n          413  03/09/93  06:00:00  ---A\r\n\f");
+  EXPECT_EQ(ReadHostFile(root_ / "printed.LPT2"),
+            "C:\\DOS\\EDIT.COM\r\n     413 03/09/93 06:00:00 ---A\r\n"
+            "C:\\DOS\\ZAP.TXT\r\n 1234567 03/09/93 06:00:00 ---A\r\n\f");
+}
+
+TEST_F(ListCommands, AListThatCannotBeWrittenInFullLeavesTheOldFileAsItWas) {
+  // a list of more than one page of the small disk that kob starts in
+  for (int i = 0; i < 200; ++i) File("MANY/F" + std::to_string(i) + ".COM", 1);
+  const fs::path disk = root_ / "c" / "FULL";
+  fs::create_directories(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a small filesystem here";
+  WriteConfig();
+  fs::copy_file(root_ / "c" / "KOB.CFG", disk / "KOB.CFG");
+  std::ofstream(disk / "kob.lst", std::ios::binary) << "the old list\n";
+  {
+    std::ofstream filler(disk / "FILL.BIN", std::ios::binary);
+    filler << std::string(256 * 1024, 'f');
+  }
+  PtyOptions options = Options();
+  options.directory = disk.string();
+  ASSERT_TRUE(term_.Start({KOB_BIN_DIR "/kob", "*.COM"}, options));
+  ASSERT_TRUE(term_.WaitFor([&] { return term_.Row(0).find("[TOT=") != std::string::npos; }, 5000))
+      << term_.ScreenText();
+  for (const char* answer : {"o", "a"}) {
+    SCOPED_TRACE(answer);
+    Keys({Alt('t')});
+    ASSERT_TRUE(term_.WaitForText("KOB.LST Exists")) << term_.ScreenText();
+    Keys({answer, std::string(kEnter)});
+    ASSERT_TRUE(term_.WaitForText("UNABLE TO WRITE KOB.LST")) << term_.ScreenText();
+    EXPECT_TRUE(term_.Contains("INSUFFICIENT DISK SPACE"));
+    Keys({" "});
+    EXPECT_EQ(ReadHostFile(disk / "kob.lst"), "the old list\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 3);
+  }
+  Quit();
+  umount2(disk.c_str(), MNT_DETACH);
 }
 
 TEST_F(ListCommands, PrintedLinesAreCutAtTheLengthAndBlankLinesLeftOut) {

@@ -54,6 +54,12 @@ TEST(EditLine, KeysAndResults) {
        13,
        "A B"},                               // untypeable becomes blank
       {"TOOLONGTEXT", 4, {13}, 13, "TOOL"},  // cut to the field
+      // letters of the code page beyond ASCII come with a name and stay as they are
+      {"D:\\CAF\x82.TXT", 20, {13}, 13, "D:\\CAF\x82.TXT"},
+      {"CAF\x82 \x8E\xFE", 10, {0x82}, 0x82, "CAF\x82 \x8E\xFE"},  // a key not taken
+      {"CAF\x82.TXT", 12, {kKeyEnd, kKeyBackspace, 'X', 13}, 13, "CAF\x82.TXX"},
+      {"CAF\x82.TXT", 12, {kKeyInsert, 'X', 13}, 13, "XCAF\x82.TXT"},
+      {"CAF\x82", 10, {'x', 13}, 13, "x"},  // type-over takes them with the rest
       {"ABC", 5, {kKeyLeft, kKeyBackspace, 'x', 13}, 13, "xBC"},
   };
   for (const Case& c : cases) {
