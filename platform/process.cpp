@@ -538,8 +538,9 @@ int DosLeaveInDirectory(const char* directory) {
   // Only a file the user's shell made for this run: never follow a link or create one.
   int descriptor = open(file, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   if (descriptor < 0) return DosErrorOf(errno);
-  std::string line = host + "\n";
-  bool written = write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  // The path alone, with no line end: a directory name may hold one, and the shell
+  // function reads the whole file as the path.
+  bool written = write(descriptor, host.data(), host.size()) == static_cast<ssize_t>(host.size());
   close(descriptor);
   return written ? kDosOk : kDosWriteFault;
 }

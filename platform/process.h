@@ -108,9 +108,10 @@ int HostExecProgram(const std::string& name, const std::vector<std::string>& arg
                     const std::string& directory, DosExitStatus* status);
 
 // Leaving the user in a directory: a child cannot change its shell's directory, so the
-// directory (a DOS path) is written, as a host path and a line feed, to the file that
-// KOB_CD_FILE names; the shell function shipped with kob (tools/shell) changes there
-// when kob has ended. Without KOB_CD_FILE nothing is written. Returns a DOS error.
+// directory (a DOS path) is written, as a host path with no line end (every byte of the
+// name is the name's, a line feed too), to the file that KOB_CD_FILE names; the shell function
+// shipped with kob (tools/shell) changes there when kob has ended. Without KOB_CD_FILE nothing is
+// written. Returns a DOS error.
 int DosLeaveInDirectory(const char* directory);
 
 // Starts the user's own host shell ($SHELL, else /bin/sh) in the current directory,
