@@ -282,6 +282,50 @@ TEST_F(ProgramCommands, WordProcessorRunsAndTheBrowsersRowsComeBack) {
   EXPECT_EQ(term_.WaitExit(), 0);
 }
 
+// A program started on a cleared screen finds the terminal's own screen cleared with the
+// cursor at the top: the shell's old lines are gone and the program writes from row 0.
+TEST_F(ProgramCommands, ProgramsStartOnAClearedScreen) {
+  File("DOCS/README.TXT", 10);
+  // Each run says its number, so that one run's words are not taken for the next one's.
+  Script("SHOW",
+         "n=$(cat \"$0.count\" 2>/dev/null || echo 0); n=$((n + 1)); echo $n > \"$0.count\"\n"
+         "echo \"SHOW RAN $n\"; read answer",
+         root_ / "c" / "BIN");
+  for (const ConfigTextField field : {kCfgLister, kCfgEditor, kCfgArchiveShell, kCfgWordProcessor})
+    SetConfigText(&config_, field, "C:\\BIN\\SHOW.EXE");
+  SetConfigWord(&config_, kCfgPauseAfterCommand, 0);
+  term_.ShowBeforeStart("user$ OLD SHELL LINE\r\nuser$ kob *.TXT\r\n");
+  ASSERT_TRUE(Start({"*.TXT"}));
+  term_.Send("t");  // tagged, for Ctrl+R
+  ASSERT_TRUE(BrowserBack());
+  const struct {
+    const char* what;
+    std::vector<std::string> keys;
+    bool prompt;  // the keys open the command prompt; the command follows
+  } cases[] = {
+      {"Alt+L", {tk::Alt('l')}, false},
+      {"Alt+E", {tk::Alt('e')}, false},
+      {"S", {"s"}, false},
+      {"Alt+W", {tk::Alt('w')}, false},
+      {"R", {"r"}, true},
+      {"Ctrl+R", {tk::Ctrl('r')}, true},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    for (const std::string& key : c.keys) term_.Send(key);
+    if (c.prompt) TypeCommand("C:\\BIN\\SHOW.EXE !");
+    const std::string said = "SHOW RAN " + std::to_string(++run);
+    ASSERT_TRUE(term_.WaitForText(said, 5000)) << c.what << "\n" << term_.ScreenText();
+    EXPECT_FALSE(term_.AlternateScreen()) << c.what;
+    EXPECT_EQ(term_.Row(0).rfind(said, 0), 0u) << c.what << "\n" << term_.ScreenText();
+    EXPECT_FALSE(term_.Contains("OLD SHELL LINE")) << c.what << "\n" << term_.ScreenText();
+    term_.Send("\r");
+    ASSERT_TRUE(BrowserBack()) << c.what;
+  }
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
 TEST_F(ProgramCommands, CommandWithoutMarkIsAnErrorAndRunsNothing) {
   File("A.TXT", 1);
   File("B.TXT", 1);
@@ -393,7 +437,6 @@ TEST_F(ProgramCommands, SmartLaunchRunsTheAssociationOrLists) {
 
   // Without an association (".TXT" is in none; README has no extension) the lister
   // shows the file.
-  size_t listed = 0;
   for (const char* file : {"NOTES.TXT", "README"}) {
     fs::remove(log_);
     term_.Send(tk::kDown);
@@ -401,8 +444,8 @@ TEST_F(ProgramCommands, SmartLaunchRunsTheAssociationOrLists) {
     const std::string expected = "--\n" + Host(file) + "\n";
     ASSERT_TRUE(term_.WaitFor([&] { return ReadHostFile(log_) == expected; }))
         << ReadHostFile(log_);
-    ++listed;
-    ASSERT_TRUE(term_.WaitFor([&] { return Count(term_.ScreenText(), "PAGER RAN") == listed; }));
+    // each run on a cleared screen
+    ASSERT_TRUE(term_.WaitFor([&] { return Count(term_.ScreenText(), "PAGER RAN") == 1; }));
     term_.Send("\r");
     ASSERT_TRUE(BrowserBack());
   }
