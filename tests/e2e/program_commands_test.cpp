@@ -1,5 +1,6 @@
 // The Browser's commands that run programs, end to end: kob in the pseudo-terminal on a
 // temporary tree, with test scripts standing in for the user's pager and programs.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -322,6 +323,136 @@ TEST_F(ProgramCommands, ProgramsStartOnAClearedScreen) {
     term_.Send("\r");
     ASSERT_TRUE(BrowserBack()) << c.what;
   }
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
+// The processes that run (and are no zombies) whose command line is exactly `words`.
+std::vector<pid_t> ProcessesRunning(const std::vector<std::string>& words) {
+  std::string wanted;
+  for (const std::string& word : words) wanted += word + '\0';
+  std::vector<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (ReadHostFile(entry.path() / "cmdline") != wanted) continue;
+    const std::string stat = ReadHostFile(entry.path() / "stat");
+    const size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z') {
+      found.push_back(static_cast<pid_t>(std::stol(pid)));
+    }
+  }
+  return found;
+}
+
+// SIGTERM, SIGHUP or SIGINT sent to kob alone while the lister runs goes on to the lister
+// and everything it started (here BRZ.COM, the pager script and its sleep): SIGTERM and
+// SIGHUP end kob once they have ended, SIGINT is their Ctrl+Break and kob goes on.
+// Nothing is left behind to read the user's keys. kob runs under a shell, as a user
+// starts it: the shell, not kob, holds the terminal's session.
+TEST_F(ProgramCommands, SignalsToKobReachTheRunningProgramAndAllItStarted) {
+  File("DOCS/README.TXT", 10);
+  const fs::path record = root_ / "signals.log";
+  // The pager's own child, told apart from any other sleep by its number of seconds.
+  const std::string seconds = std::to_string(4000 + getpid() % 1000);
+  const std::vector<std::string> sleeper = {"sleep", seconds};
+  env_.push_back("PAGER=" +
+                 Script("pager", "for s in TERM HUP INT; do trap \"echo $s >> '" + record.string() +
+                                     "'; exit 0\" $s; done\n"
+                                     "echo PAGER RUNNING\nsleep " +
+                                     seconds));
+  const struct {
+    int signal;
+    const char* name;
+    const char* status;  // what the shell reports of kob's end
+  } cases[] = {{SIGTERM, "TERM", "KOB ENDED 143"},
+               {SIGHUP, "HUP", "KOB ENDED 129"},
+               {SIGINT, "INT", "KOB ENDED 0"}};
+  WriteConfig();
+  for (const auto& c : cases) {
+    fs::remove(record);
+    PtyTerminal term;
+    ASSERT_TRUE(term.Start(
+        {"/bin/sh", "-c", "\"$0\" '*.TXT'; echo KOB ENDED $?; exec sleep 30", KOB_BIN_DIR "/kob"},
+        Options()))
+        << c.name;
+    ASSERT_TRUE(term.WaitForText("[TOT=", 5000)) << c.name;
+    // kob: the program of that name working in this test's drive
+    pid_t kob = 0;
+    for (const pid_t pid : ProcessesRunning({KOB_BIN_DIR "/kob", "*.TXT"})) {
+      std::error_code error;
+      if (fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", error) == root_ / "c")
+        kob = pid;
+    }
+    ASSERT_GT(kob, 0) << c.name;
+    term.Send(tk::Alt('l'));
+    ASSERT_TRUE(term.WaitForText("PAGER RUNNING", 5000)) << c.name << "\n" << term.ScreenText();
+    ASSERT_TRUE(term.WaitFor([&] { return !ProcessesRunning(sleeper).empty(); }, 3000)) << c.name;
+    kill(kob, c.signal);
+    if (c.signal == SIGINT) {
+      EXPECT_TRUE(term.WaitFor([&] { return term.AlternateScreen(); }, 5000)) << c.name << "\n"
+                                                                              << term.ScreenText();
+      term.Send(tk::kEsc);
+    }
+    EXPECT_TRUE(term.WaitForText(c.status, 5000)) << c.name << "\n" << term.ScreenText();
+    EXPECT_FALSE(term.AlternateScreen()) << c.name;
+    EXPECT_EQ(ReadHostFile(record), std::string(c.name) + "\n") << c.name;
+    const std::vector<pid_t> left = ProcessesRunning(sleeper);
+    EXPECT_TRUE(left.empty()) << c.name;
+    for (const pid_t pid : left) kill(pid, SIGKILL);  // what this test started
+  }
+}
+
+// Ctrl+Z in a program started from the Browser stops it, and kob with it, as one job of
+// the user's shell; "fg" gives it the terminal again and the Browser comes back after it.
+TEST_F(ProgramCommands, CtrlZInTheProgramStopsKobWithItAndFgGoesOn) {
+  File("DOCS/README.TXT", 10);
+  env_.push_back("PAGER=" +
+                 Script("pager", "echo PAGER RUNNING; read answer; echo PAGER GOT $answer"));
+  WriteConfig();
+  PtyOptions options = Options();
+  options.env.push_back("PS1=user$ ");
+  PtyTerminal term;
+  ASSERT_TRUE(term.Start({"/bin/bash", "--norc", "--noprofile", "-i"}, options));
+  term.Settle(300);
+  term.Send(KOB_BIN_DIR "/kob '*.TXT'\r");
+  ASSERT_TRUE(term.WaitForText("[TOT=", 5000)) << term.ScreenText();
+  term.Send(tk::Alt('l'));
+  ASSERT_TRUE(term.WaitForText("PAGER RUNNING", 5000)) << term.ScreenText();
+  term.Send("\x1a");  // Ctrl+Z
+  ASSERT_TRUE(term.WaitForText("Stopped", 5000)) << term.ScreenText();
+  term.Settle(300);
+  term.Send("fg\r");
+  term.Settle(500);
+  term.Send("yes\r");  // the pager reads its answer: it has the terminal again
+  ASSERT_TRUE(term.WaitFor([&] { return term.AlternateScreen(); }, 5000)) << term.ScreenText();
+  ASSERT_TRUE(term.WaitForText("[TOT=", 5000)) << term.ScreenText();
+  term.Send(tk::kEsc);
+  ASSERT_TRUE(term.WaitFor([&] { return !term.AlternateScreen(); }, 5000));
+  term.Send("echo KOB ENDED $?\r");
+  EXPECT_TRUE(term.WaitForText("KOB ENDED 0", 5000)) << term.ScreenText();
+  term.Send("exit\r");
+  term.WaitExit(5000);
+}
+
+// A program whose standard handles are all redirected still has the terminal: what it
+// reads from /dev/tty comes from the user's keys.
+TEST_F(ProgramCommands, AProgramWithEveryHandleRedirectedReadsTheTerminal) {
+  File("A.TXT", 1);
+  const fs::path answer = root_ / "answer.log";
+  Script("ASK", "read answer < /dev/tty; echo \"GOT $answer\" > '" + answer.string() + "'",
+         root_ / "c" / "BIN");
+  ASSERT_TRUE(Start({"*.TXT"}));
+  term_.Send("r");
+  TypeCommand("C:\\BIN\\ASK.EXE ! <NUL >NUL >&NUL");
+  ASSERT_TRUE(term_.WaitFor([&] { return fs::exists(log_); }, 5000)) << term_.ScreenText();
+  term_.Settle(300);
+  term_.Send("yes\r");
+  EXPECT_TRUE(term_.WaitFor([&] { return ReadHostFile(answer) == "GOT yes\n"; }, 5000))
+      << term_.ScreenText();
+  ASSERT_TRUE(term_.WaitForText("[Press any key to return to KOB]")) << term_.ScreenText();
+  term_.Send("x");
+  ASSERT_TRUE(BrowserBack());
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
 }
