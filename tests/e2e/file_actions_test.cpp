@@ -1,6 +1,7 @@
 // The file actions in kob's Browser on temporary trees: where copies land, moves by
 // rename and by copy, a full disk, a file copied onto itself, deleting tagged entries
 // that name one file, attributes of an archive, packing and searching tagged files.
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -347,6 +348,26 @@ TEST_F(FileActions, TextSearchFindsTheTaggedFilesHoldingTheText) {
   EXPECT_EQ(ReadHostFile(Host("zidid.out")), "my findings\n");
   EXPECT_TRUE(fs::is_empty(root_ / "tmp"));  // the work directory is gone
   Quit();
+}
+
+// kob ended by SIGTERM while the lister shows the findings leaves no work directory.
+TEST_F(FileActions, TextSearchEndedBySignalLeavesNoWorkFiles) {
+  const std::string lister = File("BIN/LISTER", 0);
+  Write(lister, "#!/bin/sh\necho LISTER RUNNING\nsleep 30\n");
+  chmod(lister.c_str(), 0755);
+  SetConfigText(&config_, kCfgLister, "C:\\BIN\\LISTER.EXE");
+  File("doc/one.txt", 0);
+  Write(Host("doc/one.txt"), "a needle here\n");
+  env_.push_back("TMPDIR=" + Dir("tmp"));
+  ASSERT_TRUE(StartKob({"*.TXT"})) << term_.ScreenText();
+  Keys({std::string(kCtrlSpace), Ctrl('g')});
+  ASSERT_TRUE(term_.WaitForText("ENTER STRING TO SEARCH FOR")) << term_.ScreenText();
+  Keys({"needle", std::string(kEnter), "n", std::string(kEnter)});
+  ASSERT_TRUE(term_.WaitForText("LISTER RUNNING", 5000)) << term_.ScreenText();
+  EXPECT_FALSE(fs::is_empty(root_ / "tmp"));  // the findings are there while they are shown
+  term_.Signal(SIGTERM);
+  EXPECT_EQ(term_.WaitExit(5000), -1);
+  EXPECT_TRUE(fs::is_empty(root_ / "tmp"));
 }
 
 // The search text is edited in place: Esc cancels and keeps what was typed for the next
