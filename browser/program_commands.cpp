@@ -77,7 +77,7 @@ void RunAsWordProcessor(const std::string& command) {
   const uint16_t options = gCommandRunner.swapOptions;
   SetConfigWord(kCfgLauncher, 1);
   gCommandRunner.swapOptions = kSwapWordProcessor;
-  SuspendScreen(false);
+  SuspendScreen(true);  // the cleared screen reaches the terminal's own screen too
   RunCommandLine(command.c_str());
   SetConfigWord(kCfgLauncher, launcher);
   gCommandRunner.swapOptions = options;
@@ -182,9 +182,8 @@ CommandEnd RunAgainstTagged(int) {
     }
     if (!suspended) {
       // The commands' output stays in view from the first to the last: the screen is
-      // handed over once for all of them.
-      ClearScreen(0x0F);
-      SuspendScreen(false);
+      // handed over, cleared, once for all of them.
+      SuspendScreen(true);
       suspended = true;
     }
     if (!problem.empty()) {

@@ -97,6 +97,9 @@ void SuspendScreen(bool clear) {
   SetBlink(1);
   if (gExpandedMemory.inUse) SaveMap(gExpandedMemory.handle);
   VideoCloseFullScreen();
+  // The child writes on the terminal's own screen, which video memory does not reach:
+  // the clear is given to it too.
+  if (clear) VideoClearConsole();
 }
 
 void ResumeScreen() {

@@ -28,7 +28,7 @@ int RunCommandLine(const char* command);
 
 // Hands the screen to a child: clears it when asked, shows the normal cursor, lets
 // attribute bit 7 blink, puts the expanded-memory mapping aside and gives the terminal
-// back to the user's screen.
+// back to the user's screen, which is cleared too when asked, with the cursor at the top.
 void SuspendScreen(bool clear);
 // Takes the screen back: the full screen again, the Browser's line mode when the child
 // changed the rows, the hidden cursor, bright backgrounds when the Browser had them,

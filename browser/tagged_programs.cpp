@@ -1,6 +1,8 @@
 // Tagged files handed to outside programs: the text search through the configured text
 // searcher (ZIDID.COM) and packing into a ZIP file. Each gets the tagged entries' full
-// forms in a work file of the current directory, deleted after use.
+// forms in a work file, and the searcher writes its findings to one: they lie in a work
+// directory of the program's own (platform/work_files.h), never where a file of the
+// user's could be taken, and go with it after use.
 #include <string>
 
 #include "browser/browser_state.h"
@@ -10,9 +12,11 @@
 #include "browser/screen_save.h"
 #include "config/config.h"
 #include "platform/cp437.h"
+#include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/string_utilities.h"
+#include "platform/work_files.h"
 #include "screen/dialogs.h"
 #include "screen/line_editor.h"
 #include "screen/video_state.h"
@@ -101,10 +105,9 @@ CommandEnd SearchTaggedText(int) {
              "ENTER STRING TO SEARCH FOR:(NO DOUBLE QUOTES CHARS ALLOWED)",
              "PRESS ENTER TO SAVE, ESC to cancel");
   PutText(8, 6, 0x0F, "==>");
-  const std::string before = searchText;
-  if (EditLine(8, 9, searchText, kSearchTextLength, 0x0F, 66) != kKeyEnter) {
-    before.copy(searchText, kSearchTextLength);
-    searchText[before.size()] = 0;
+  // The text is edited in place: what was typed stays for the next time, also when Esc
+  // ends the prompt. Only Esc cancels; any other key that ends the editing goes on.
+  if (EditLine(8, 9, searchText, kSearchTextLength, 0x0F, 66) == kKeyEsc) {
     RestoreBrowserScreen();
     return CommandEnd::kStatus;
   }
@@ -114,32 +117,51 @@ CommandEnd SearchTaggedText(int) {
       "ENTER N for normal search R for regular expression search:", "N, R or, ESC to cancel");
   PutText(12, 6, 0x0F, "==>");
   char answer[2] = {};
-  if (EditLine(12, 9, answer, 1, 0x0F, 1) != kKeyEnter) {
+  if (EditLine(12, 9, answer, 1, 0x0F, 1) == kKeyEsc) {
     RestoreBrowserScreen();
     return CommandEnd::kStatus;
   }
   const bool regex = answer[0] == 'r' || answer[0] == 'R';
-  if (WriteTaggedNames(kSearchList) != kDosOk) {
+  std::string work;
+  if (DosMakeWorkDirectory(&work) != kDosOk) {
+    RestoreBrowserScreen();
+    return CommandEnd::kStatus;
+  }
+  const std::string list = work + "\\" + kSearchList;
+  if (WriteTaggedNames(list.c_str()) != kDosOk) {
+    DosRemoveWorkDirectory(work);
     RestoreBrowserScreen();
     return CommandEnd::kStatus;
   }
   if (program.find(' ') != std::string::npos) program = "\"" + program + "\"";
   const std::string command =
-      program + (regex ? " -floxr " : " -flox ") + "\"" + searchText + "\" @" + kSearchList;
+      program + (regex ? " -floxr " : " -flox ") + "\"" + searchText + "\" @" + list;
+  // The searcher writes its findings into its current directory: the work directory,
+  // for its run only.
+  std::string here, workDriveHere;
+  if (DosGetCurrentDirectory(0, &here) != kDosOk ||
+      DosGetCurrentDirectory(work[0], &workDriveHere) != kDosOk ||
+      ChangeDirectory(work.c_str()) != 0) {
+    DosRemoveWorkDirectory(work);
+    RestoreBrowserScreen();
+    return CommandEnd::kStatus;
+  }
   SuspendScreen(true);
   const int result = RunCommandLine(command.c_str());
-  DosDelete(kSearchList);
+  ChangeDirectory(workDriveHere.c_str());
+  ChangeDirectory(here.c_str());
   ResumeScreen();
+  const std::string output = work + "\\" + kSearchOutput;
   if (ReadSearcherResult(result) == SearcherAnswer::kFailed) {
     // A searcher that could not run, or did not take its command line, found nothing:
     // that is said once, with its own explanation when it wrote one.
     const std::string why = "THE TEXT SEARCHER COULD NOT RUN (" + SearcherFailureText(result) + ")";
-    const std::string explanation = FirstLineOf(kSearchOutput);
+    const std::string explanation = FirstLineOf(output.c_str());
     ShowMessage(why.c_str(), explanation.empty() ? nullptr : explanation.c_str());
   } else {
-    RunChild(ConfigText(kCfgLister) + " " + kSearchOutput, true);
+    RunChild(ConfigText(kCfgLister) + " " + output, true);
   }
-  DosDelete(kSearchOutput);
+  DosRemoveWorkDirectory(work);
   RestoreBrowserScreen();
   return CommandEnd::kStatus;
 }
@@ -175,15 +197,19 @@ CommandEnd ZipTagged(int) {
     ShowMessage("A ZIP FILE NAME CANNOT HOLD A DOUBLE QUOTE", "ZIP operation cancelled");
     return CommandEnd::kStatus;
   }
-  if (WriteTaggedNames(kPackList) != kDosOk) {
+  std::string work;
+  const bool made = DosMakeWorkDirectory(&work) == kDosOk;
+  const std::string list = work + "\\" + kPackList;
+  if (!made || WriteTaggedNames(list.c_str()) != kDosOk) {
+    if (made) DosRemoveWorkDirectory(work);
     ShowMessage("Unable to create temp work file", "ZIP operation cancelled");
     return CommandEnd::kStatus;
   }
   SaveBrowserScreen();
-  const std::string command = pkzip ? "pkzip -a -P " + name + "  @" + kPackList + " "
-                                    : "zip " + name + " -@ < " + kPackList + " ";
+  const std::string command =
+      pkzip ? "pkzip -a -P " + name + "  @" + list + " " : "zip " + name + " -@ < " + list + " ";
   RunChild(command, true);
   RestoreBrowserScreen();
-  DosDelete(kPackList);
+  DosRemoveWorkDirectory(work);
   return CommandEnd::kStatus;
 }

@@ -1,8 +1,8 @@
 // How the drive map is built, and the drives' host side. Only platform/ includes this
 // header (tests of the map too).
 // The map comes from KOB_DRIVES ("C=/;D=/srv/data;E=/mnt/iso:cdrom") or else from the
-// mount table; InitDrives then gives the working directory and the kob directory letters
-// of their own when they lie outside every drive.
+// mount table; InitDrives then gives the working directory, the kob directory and the
+// host's temporary directory letters of their own when they lie outside every drive.
 #pragma once
 
 #include <functional>
@@ -54,5 +54,8 @@ std::string InstalledCompanionDirectory(const std::string& commandDirectory);
 // companion directory relative to the running executable (bin/../libexec/kob) when it
 // exists; else the running executable's own directory.
 std::string ProgramHostDirectory();
+// The host's directory for temporary files: $TMPDIR when it is an absolute path, else
+// /tmp. Lexically clean, not checked.
+std::string HostTemporaryDirectory();
 // Counts the readings of the drive map: what was built on an older map is built again.
 unsigned DriveMapGeneration();

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/ascii.h"
 #include "platform/drive_map.h"
@@ -296,6 +297,11 @@ std::string ProgramHostDirectory() {
   return directory;
 }
 
+std::string HostTemporaryDirectory() {
+  const char* tmpdir = getenv("TMPDIR");
+  return CleanHostPath(tmpdir && *tmpdir == '/' ? tmpdir : "/tmp");
+}
+
 void InitDrives(bool reload) {
   DriveTable& table = Table();
   if (table.initialized && !reload) return;
@@ -344,11 +350,19 @@ void InitDrives(bool reload) {
     for (const std::string& warning : warnings) std::fprintf(stderr, "%s\n", warning.c_str());
   }
 
-  // The working directory and the kob directory, when outside every drive, get the first
-  // free letters after B: as substituted drives, so that no survey searches them unasked.
+  // The working directory, the kob directory and the temporary directory (where the work
+  // files of the companion programs go), when outside every drive, get the first free
+  // letters after B: as substituted drives, so that no survey searches them unasked.
   char buffer[PATH_MAX];
   const std::string cwd = CleanHostPath(getcwd(buffer, sizeof buffer) ? buffer : "/");
-  for (const std::string& place : {cwd, ProgramHostDirectory()}) {
+  char temporary[PATH_MAX];
+  struct stat temporaryStatus;
+  const bool haveTemporary = realpath(HostTemporaryDirectory().c_str(), temporary) &&
+                             stat(temporary, &temporaryStatus) == 0 &&
+                             S_ISDIR(temporaryStatus.st_mode);
+  std::vector<std::string> places = {cwd, ProgramHostDirectory()};
+  if (haveTemporary) places.push_back(temporary);
+  for (const std::string& place : places) {
     std::string rest;
     if (DriveOfHostPath(place, &rest)) continue;
     for (int i = 2; i < 26; ++i) {

@@ -17,9 +17,10 @@ enum class DriveClass { kNone, kLocal, kRemovable, kCdrom, kNetwork, kRam, kSubs
 // class may follow (:local, :removable, :cdrom, :net, :ram, :subst), local by default;
 // a directory that does not exist is no drive. Without it the mount table gives the
 // drives: "/" is C:, then every real filesystem in the order of its mount point, with
-// the class its filesystem type and device give. The working directory and the kob
-// directory, when outside every drive, get the first free letters after B: (class
-// kSubst). The current drive and its directory come from the working directory.
+// the class its filesystem type and device give. The working directory, the kob
+// directory and the host's temporary directory, when outside every drive, get the first
+// free letters after B: (class kSubst). The current drive and its directory come from the working
+// directory.
 void InitDrives(bool reload = false);
 
 // The drive's class; kNone when the letter is not mapped. Letters in either case.

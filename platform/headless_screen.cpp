@@ -78,10 +78,13 @@ const uint8_t* Cell(int row, int column) {
   return VideoMemory() + row * kVideoRowBytes + column * 2;
 }
 
+// The headless monitor shows video memory only: it has no console screen of its own.
+void ClearConsole() {}
+
 }  // namespace
 
 const VideoBackEnd kHeadlessBackEnd = {
-    "headless", 0, Adapter, Measure, Grow, Open, Close, Present, FetchKeys,
+    "headless", 0, Adapter, Measure, Grow, Open, Close, ClearConsole, Present, FetchKeys,
 };
 
 void HeadlessStart(int monitor_rows, VideoAdapter adapter) {

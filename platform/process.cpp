@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/ascii.h"
 #include "platform/console.h"
@@ -20,6 +21,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/host_paths.h"
+#include "platform/work_files.h"
 
 namespace {
 
@@ -205,12 +207,29 @@ int Prepare(const char* program, const std::string& commandTail,
   return kDosOk;
 }
 
-// The child's side of EXEC: only handles 0-2 stay open (and the error pipe, which
-// closes itself on exec), signals are as a fresh program expects them.
-[[noreturn]] void ChildExec(DosExecPlan& prepared, int errorPipe) {
-  signal(SIGINT, SIG_DFL);
+// The signals a child's run passes on to the child: Ctrl+Break, and the two that end
+// the program, which then waits for the child before it ends.
+constexpr int kPassedOn[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The child's side of EXEC: a process group of its own, which takes the terminal when
+// the program had it (`terminal`), so that what the terminal sends goes to the child and
+// whatever it starts, and a signal passed on reaches them all; only handles 0-2 stay open
+// (and the error pipe, which closes itself on exec); signals are as a fresh program
+// expects them, those the program ignored staying ignored. `keptIgnored` has one flag
+// per kPassedOn signal.
+[[noreturn]] void ChildExec(DosExecPlan& prepared, int errorPipe, int terminal,
+                            const bool keptIgnored[std::size(kPassedOn)]) {
+  setpgid(0, 0);
+  if (terminal >= 0) tcsetpgrp(terminal, getpid());  // SIGTTOU is blocked until the exec
+  for (size_t i = 0; i < std::size(kPassedOn); ++i)
+    signal(kPassedOn[i], keptIgnored[i] ? SIG_IGN : SIG_DFL);
   signal(SIGQUIT, SIG_DFL);
   signal(SIGPIPE, SIG_DFL);
+  if (terminal >= 0) {
+    signal(SIGTSTP, SIG_DFL);
+    signal(SIGTTIN, SIG_DFL);
+    signal(SIGTTOU, SIG_DFL);
+  }
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -314,16 +333,70 @@ bool DosIsProgramAlias(const char* program) {
 
 namespace {
 
-// The child that runs, for the SIGINT handler; 0 between runs.
-volatile sig_atomic_t runningChild = 0;
+// The child's process group while it runs, for the signal handler; 0 between runs.
+volatile sig_atomic_t runningGroup = 0;
 volatile sig_atomic_t breakDuringExec = 0;
+// SIGTERM or SIGHUP that came while the child ran: the program ends by it afterwards.
+volatile sig_atomic_t endingSignal = 0;
 
-void PassBreakToChild(int, siginfo_t* info, void*) {
-  breakDuringExec = 1;
-  // The terminal's Ctrl+C reached the child as well as this program (SI_KERNEL); a
-  // signal that a process sent to this program alone is passed on.
-  if (info && info->si_code <= 0 && runningChild > 0) {
-    kill(static_cast<pid_t>(runningChild), SIGINT);
+void PassOnToChild(int signalNumber, siginfo_t* info, void*) {
+  if (signalNumber == SIGINT) {
+    breakDuringExec = 1;
+  } else {
+    endingSignal = signalNumber;
+  }
+  // What the terminal sends (SI_KERNEL) reaches the child's group itself; a signal that
+  // a process sent to this program alone is passed on to the child and all it started.
+  if (info && info->si_code <= 0 && runningGroup > 0) {
+    kill(-static_cast<pid_t>(runningGroup), signalNumber);
+  }
+}
+
+// The controlling terminal, whatever the standard handles are redirected to, as a
+// descriptor kept open for the whole run (above the handles a child inherits); -1 when
+// the program has none.
+int ControllingTerminal() {
+  static const int terminal = [] {
+    const int opened = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (opened < 0) return -1;
+    const int high = fcntl(opened, F_DUPFD_CLOEXEC, 10);
+    close(opened);
+    return high;
+  }();
+  return terminal;
+}
+
+// The controlling terminal when this program's process group is its foreground; -1 when
+// there is none or the program runs in the background.
+int ForegroundTerminal() {
+  const int terminal = ControllingTerminal();
+  return terminal >= 0 && tcgetpgrp(terminal) == getpgrp() ? terminal : -1;
+}
+
+// Makes the group the terminal's foreground, also from the background (SIGTTOU blocked).
+void GiveTerminal(int terminal, pid_t group) {
+  if (terminal < 0) return;
+  sigset_t stop, old;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &stop, &old);
+  tcsetpgrp(terminal, group);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Waits for the child's end. A child stopped from the terminal (Ctrl+Z) stops this
+// program with it, as one job; continued in the foreground, the program gives the child
+// the terminal again and lets it go on.
+int WaitForChild(pid_t child, int terminal) {
+  int wait = 0;
+  for (;;) {
+    const pid_t got = waitpid(child, &wait, terminal >= 0 ? WUNTRACED : 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 || !WIFSTOPPED(wait)) return got < 0 ? 0 : wait;
+    GiveTerminal(terminal, getpgrp());
+    kill(getpid(), SIGSTOP);
+    if (tcgetpgrp(terminal) == getpgrp()) GiveTerminal(terminal, child);
+    kill(-child, SIGCONT);
   }
 }
 
@@ -344,24 +417,40 @@ int RunPrepared(DosExecPlan& prepared, DosExitStatus* status) {
   }
   close(pipeEnds[1]);
   pipeEnds[1] = high;
-  // Ctrl+Break belongs to the child while it runs, as under DOS: the program notes it
-  // and passes on what the terminal did not send the child itself. The signal waits
-  // until the child's number is known.
-  struct sigaction passOn = {}, ignore = {}, oldInterrupt, oldQuit;
-  passOn.sa_sigaction = PassBreakToChild;
+  // Ctrl+Break belongs to the child while it runs, as under DOS, and SIGTERM or SIGHUP
+  // sent to this program ends the child first: the program notes them and passes on what
+  // the terminal did not send the child itself, and ends by SIGTERM or SIGHUP only once
+  // the child has ended. The signals wait until the child's number is known.
+  const int terminal = ForegroundTerminal();
+  struct sigaction passOn = {}, ignore = {}, oldActions[std::size(kPassedOn)], oldQuit;
+  passOn.sa_sigaction = PassOnToChild;
   passOn.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&passOn.sa_mask);
+  for (int passed : kPassedOn) sigaddset(&passOn.sa_mask, passed);
   ignore.sa_handler = SIG_IGN;
-  sigset_t interrupt, oldMask;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  sigprocmask(SIG_BLOCK, &interrupt, &oldMask);
-  sigaction(SIGINT, &passOn, &oldInterrupt);
+  sigset_t held, oldMask;
+  sigemptyset(&held);
+  for (int passed : kPassedOn) sigaddset(&held, passed);
+  sigaddset(&held, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &held, &oldMask);
+  bool ignored[std::size(kPassedOn)] = {};
+  for (size_t i = 0; i < std::size(kPassedOn); ++i) {
+    sigaction(kPassedOn[i], nullptr, &oldActions[i]);
+    // A signal the program ignores (nohup) stays ignored, for the child too; Ctrl+Break
+    // is always the child's.
+    ignored[i] = kPassedOn[i] != SIGINT && oldActions[i].sa_handler == SIG_IGN;
+    if (!ignored[i]) sigaction(kPassedOn[i], &passOn, nullptr);
+  }
   sigaction(SIGQUIT, &ignore, &oldQuit);
   breakDuringExec = 0;
+  endingSignal = 0;
   pid_t child = fork();
-  if (child == 0) ChildExec(prepared, pipeEnds[1]);
-  runningChild = child > 0 ? child : 0;
+  if (child == 0) ChildExec(prepared, pipeEnds[1], terminal, ignored);
+  if (child > 0) {
+    setpgid(child, child);  // as the child does, whichever comes first
+    if (terminal >= 0) tcsetpgrp(terminal, child);
+  }
+  runningGroup = child > 0 ? child : 0;
   sigprocmask(SIG_SETMASK, &oldMask, nullptr);
   close(pipeEnds[1]);
   int result = kDosOk;
@@ -373,9 +462,7 @@ int RunPrepared(DosExecPlan& prepared, DosExitStatus* status) {
     do {
       got = read(pipeEnds[0], &childError, sizeof childError);
     } while (got < 0 && errno == EINTR);
-    int wait = 0;
-    while (waitpid(child, &wait, 0) < 0 && errno == EINTR) {
-    }
+    const int wait = WaitForChild(child, terminal);
     if (got == static_cast<ssize_t>(sizeof childError)) {
       result = DosErrorOf(childError);
     } else if (WIFSIGNALED(wait)) {
@@ -388,10 +475,25 @@ int RunPrepared(DosExecPlan& prepared, DosExitStatus* status) {
     }
   }
   close(pipeEnds[0]);
-  sigprocmask(SIG_BLOCK, &interrupt, nullptr);
-  runningChild = 0;
-  sigaction(SIGINT, &oldInterrupt, nullptr);
+  sigprocmask(SIG_BLOCK, &held, nullptr);
+  GiveTerminal(terminal, getpgrp());
+  runningGroup = 0;
+  for (size_t i = 0; i < std::size(kPassedOn); ++i) {
+    if (!ignored[i]) sigaction(kPassedOn[i], &oldActions[i], nullptr);
+  }
   sigaction(SIGQUIT, &oldQuit, nullptr);
+  const int ending = endingSignal;
+  endingSignal = 0;
+  if (ending != 0) {
+    // The program ends as the signal would have ended it, without what the child's run
+    // left for it to remove.
+    DosRemoveAllWorkDirectories();
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, ending);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(ending);
+  }
   sigprocmask(SIG_SETMASK, &oldMask, nullptr);
   return result;
 }
@@ -567,8 +669,9 @@ int DosLeaveInDirectory(const char* directory) {
   // Only a file the user's shell made for this run: never follow a link or create one.
   int descriptor = open(file, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   if (descriptor < 0) return DosErrorOf(errno);
-  std::string line = host + "\n";
-  bool written = write(descriptor, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  // The path alone, with no line end: a directory name may hold one, and the shell
+  // function reads the whole file as the path.
+  bool written = write(descriptor, host.data(), host.size()) == static_cast<ssize_t>(host.size());
   close(descriptor);
   return written ? kDosOk : kDosWriteFault;
 }

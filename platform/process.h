@@ -56,9 +56,15 @@ int DosPrepareExec(const char* program, const std::string& commandTail,
                    const std::vector<std::string>* environment, DosExecPlan* plan);
 int DosRunExec(DosExecPlan& plan, DosExitStatus* status);
 
-// Ctrl+Break while a child runs belongs to the child, as under DOS: a SIGINT sent to this
-// program alone (not by the terminal, which signals the child itself) is passed on to
-// the child. True once after a child's run during which this program received SIGINT.
+// A child runs in a process group of its own, which holds the terminal's foreground
+// while it runs when this program held it: what the terminal sends (Ctrl+C, Ctrl+Z)
+// reaches the child and whatever it started. Ctrl+Break belongs to the child, as under
+// DOS: a SIGINT sent to this program alone is passed on to the child's group. SIGTERM
+// and SIGHUP sent to this program alone are passed on too; the program waits for the
+// child and then ends by the signal as it would have without one (its work directories
+// removed, platform/work_files.h), so that nothing it started stays to read the user's
+// keys. A child stopped from the terminal stops this program with it, as one job.
+// True once after a child's run during which this program received SIGINT.
 bool DosTakeBreakDuringExec();
 
 // Ctrl+C and Ctrl+Break for a program that answers them itself, as a DOS program with
@@ -115,9 +121,10 @@ int HostExecProgram(const std::string& name, const std::vector<std::string>& arg
                     const std::string& directory, DosExitStatus* status);
 
 // Leaving the user in a directory: a child cannot change its shell's directory, so the
-// directory (a DOS path) is written, as a host path and a line feed, to the file that
-// KOB_CD_FILE names; the shell function shipped with kob (tools/shell) changes there
-// when kob has ended. Without KOB_CD_FILE nothing is written. Returns a DOS error.
+// directory (a DOS path) is written, as a host path with no line end (every byte of the
+// name is the name's, a line feed too), to the file that KOB_CD_FILE names; the shell function
+// shipped with kob (tools/shell) changes there when kob has ended. Without KOB_CD_FILE nothing is
+// written. Returns a DOS error.
 int DosLeaveInDirectory(const char* directory);
 
 // Starts the user's own host shell ($SHELL, else /bin/sh) in the current directory,

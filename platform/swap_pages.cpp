@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/dos_types.h"
+#include "platform/drive_map.h"
 #include "platform/host_paths.h"
 
 namespace {
@@ -67,8 +68,7 @@ namespace {
 // empty directory the host's own directory for temporary files.
 bool HostSwapDirectory(const std::string& directory, std::string* host) {
   if (!directory.empty()) return HostPathOf(directory, host);
-  const char* tmpdir = getenv("TMPDIR");
-  *host = tmpdir && *tmpdir == '/' ? tmpdir : "/tmp";
+  *host = HostTemporaryDirectory();
   return true;
 }
 

@@ -337,6 +337,18 @@ void Close() {
   }
 }
 
+// The normal screen cleared and the cursor home, before a child program starts on it.
+void ClearConsole() {
+  Start();
+  if (gTerm.full) return;
+  std::string clear = gTerm.screen != nullptr ? CapabilityString("clear") : std::string();
+  if (clear.empty()) clear = "\x1b[H\x1b[2J";
+  ConsoleFlush();
+  WriteAll(STDOUT_FILENO, clear.data(), clear.size());
+  gTerm.console_row = -1;
+  gTerm.console_text.clear();
+}
+
 void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
   int rows = std::min(bios.rows, kVideoMaxRows);
   if (rows != gTerm.shown_rows || bios.blink != gTerm.shown_blink) gTerm.redraw = true;
@@ -504,5 +516,5 @@ bool FetchKeys(int timeout_ms) {
 }  // namespace
 
 const VideoBackEnd kTerminalBackEnd = {
-    "terminal", 10, Adapter, Measure, Grow, Open, Close, Present, FetchKeys,
+    "terminal", 10, Adapter, Measure, Grow, Open, Close, ClearConsole, Present, FetchKeys,
 };

@@ -122,6 +122,10 @@ void VideoCloseFullScreen() {
   gFullScreen = false;
 }
 
+void VideoClearConsole() {
+  if (!gFullScreen) BackEnd()->clear_console();
+}
+
 bool VideoFullScreenIsOpen() {
   return gFullScreen;
 }

@@ -42,6 +42,12 @@ void VideoOpenFullScreen();
 void VideoCloseFullScreen();
 bool VideoFullScreenIsOpen();
 
+// Clears the console, the terminal's own screen where a child program writes, and puts
+// its cursor at the top left, as a program started on a cleared screen expects to find
+// it. Only while the full screen is closed (video memory is the full screen's picture;
+// clearing it does not reach the console).
+void VideoClearConsole();
+
 // Interrupt 11h: the equipment word. Bits 4-5 are 11b for a monochrome display (a
 // terminal without colours), 10b for an 80-column colour display.
 uint16_t BiosEquipmentWord();
@@ -111,6 +117,8 @@ struct VideoBackEnd {
   bool (*grow)(int rows);
   void (*open)();
   void (*close)();  // also when not open: gives the terminal its normal modes back
+  // Clears the console's screen and puts its cursor home (full screen closed).
+  void (*clear_console)();
   // Shows video memory: the full screen when open, else the cursor's row on the console.
   void (*present)(const uint8_t* memory, const VideoBiosState& bios, bool full_screen);
   // Waits up to timeout_ms (0 = only look, -1 = forever) for input and pushes what it

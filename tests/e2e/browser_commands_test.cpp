@@ -219,7 +219,7 @@ TEST_F(BrowserLeaving, GAndEnterAndTheMenuLeaveInTheEntrysDirectory) {
     ASSERT_TRUE(term.WaitForText("[TOT=", 5000)) << term.ScreenText();
     for (const std::string& key : c.keys) term.Send(key);
     EXPECT_EQ(term.WaitExit(), 0) << term.ScreenText();
-    EXPECT_EQ(Target(), c.target + "\n") << c.pattern;
+    EXPECT_EQ(Target(), c.target) << c.pattern;
     EXPECT_FALSE(term.AlternateScreen());
   }
 }
@@ -244,7 +244,7 @@ TEST_F(BrowserLeaving, ERunsTheProgramInItsDirectoryWithTheParameters) {
   term_.Send(tk::kEnter);
   EXPECT_EQ(term_.WaitExit(5000), 7);  // the program's own exit code
   EXPECT_EQ(ReadHostFile(script + ".out"), Host("BIN") + "\none two\n");
-  EXPECT_EQ(Target(), Host("BIN") + "\n");
+  EXPECT_EQ(Target(), Host("BIN"));
   EXPECT_FALSE(term_.AlternateScreen());
 }
 
@@ -258,7 +258,7 @@ TEST_F(BrowserLeaving, EscAtTheParametersPromptReopensTheList) {
   Keys({"E"});
   term_.Send(tk::kEnter);
   EXPECT_EQ(term_.WaitExit(), 0);
-  EXPECT_EQ(Target(), Host("BIN") + "\n");
+  EXPECT_EQ(Target(), Host("BIN"));
 }
 
 TEST_F(BrowserLeaving, EOnABatchFileRunsItThroughTheInterpreterAtOnce) {

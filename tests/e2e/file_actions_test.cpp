@@ -1,6 +1,7 @@
 // The file actions in kob's Browser on temporary trees: where copies land, moves by
 // rename and by copy, a full disk, a file copied onto itself, deleting tagged entries
 // that name one file, attributes of an archive, packing and searching tagged files.
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -413,6 +414,9 @@ TEST_F(FileActions, ZipOfTaggedFilesListsThem) {
   const std::string dl = Host("dl");
   ASSERT_EQ(std::system(("cd '" + dl + "' && zip -q t.zip readme.txt && rm readme.txt").c_str()),
             0);
+  // The user's own files of the work files' names are not the work files.
+  Write(Host("kobtmp.!!!"), "mine\n");
+  env_.push_back("TMPDIR=" + Dir("tmp"));
   ASSERT_TRUE(StartKob({"*.TXT", "/I"})) << term_.ScreenText();
   Keys({std::string(kCtrlSpace), Alt('z')});
   ASSERT_TRUE(term_.WaitForText("ENTER FULLY QUAILIFED NAME")) << term_.ScreenText();
@@ -428,7 +432,8 @@ TEST_F(FileActions, ZipOfTaggedFilesListsThem) {
   EXPECT_NE(listing.find("doc/one.txt"), std::string::npos) << listing;
   EXPECT_NE(listing.find("doc/two.txt"), std::string::npos) << listing;
   EXPECT_NE(listing.find("dl/t.zip"), std::string::npos) << listing;
-  EXPECT_FALSE(fs::exists(Host("kobtmp.!!!")));
+  EXPECT_EQ(ReadHostFile(Host("kobtmp.!!!")), "mine\n");
+  EXPECT_TRUE(fs::is_empty(root_ / "tmp"));  // the work directory is gone
   Quit();
 }
 
@@ -440,6 +445,10 @@ TEST_F(FileActions, TextSearchFindsTheTaggedFilesHoldingTheText) {
   Write(Host("doc/one.txt"), "a needle here\n");
   Write(Host("doc/two.txt"), "hay only\n");
   Write(Host("doc/three.txt"), "another NEEDLE\n");
+  // The user's own files of the work files' names are not the work files.
+  Write(Host("zidid.lst"), "my list\n");
+  Write(Host("zidid.out"), "my findings\n");
+  env_.push_back("TMPDIR=" + Dir("tmp"));
   ASSERT_TRUE(StartKob({"*.TXT"})) << term_.ScreenText();
   Keys({std::string(kCtrlSpace), Ctrl('g')});
   ASSERT_TRUE(term_.WaitForText("ENTER STRING TO SEARCH FOR")) << term_.ScreenText();
@@ -451,8 +460,53 @@ TEST_F(FileActions, TextSearchFindsTheTaggedFilesHoldingTheText) {
   EXPECT_EQ(screen.find("C:\\DOC\\TWO.TXT"), std::string::npos) << screen;
   Keys({" "});
   ASSERT_TRUE(term_.WaitFor([&] { return term_.Row(0).find("[TOT=") != std::string::npos; }));
-  EXPECT_FALSE(fs::exists(Host("zidid.lst")));
-  EXPECT_FALSE(fs::exists(Host("zidid.out")));
+  EXPECT_EQ(ReadHostFile(Host("zidid.lst")), "my list\n");
+  EXPECT_EQ(ReadHostFile(Host("zidid.out")), "my findings\n");
+  EXPECT_TRUE(fs::is_empty(root_ / "tmp"));  // the work directory is gone
+  Quit();
+}
+
+// kob ended by SIGTERM while the lister shows the findings leaves no work directory.
+TEST_F(FileActions, TextSearchEndedBySignalLeavesNoWorkFiles) {
+  const std::string lister = File("BIN/LISTER", 0);
+  Write(lister, "#!/bin/sh\necho LISTER RUNNING\nsleep 30\n");
+  chmod(lister.c_str(), 0755);
+  SetConfigText(&config_, kCfgLister, "C:\\BIN\\LISTER.EXE");
+  File("doc/one.txt", 0);
+  Write(Host("doc/one.txt"), "a needle here\n");
+  env_.push_back("TMPDIR=" + Dir("tmp"));
+  ASSERT_TRUE(StartKob({"*.TXT"})) << term_.ScreenText();
+  Keys({std::string(kCtrlSpace), Ctrl('g')});
+  ASSERT_TRUE(term_.WaitForText("ENTER STRING TO SEARCH FOR")) << term_.ScreenText();
+  Keys({"needle", std::string(kEnter), "n", std::string(kEnter)});
+  ASSERT_TRUE(term_.WaitForText("LISTER RUNNING", 5000)) << term_.ScreenText();
+  EXPECT_FALSE(fs::is_empty(root_ / "tmp"));  // the findings are there while they are shown
+  term_.Signal(SIGTERM);
+  EXPECT_EQ(term_.WaitExit(5000), -1);
+  EXPECT_TRUE(fs::is_empty(root_ / "tmp"));
+}
+
+// The search text is edited in place: Esc cancels and keeps what was typed for the next
+// time; any other key that ends the editing goes on, at both prompts.
+TEST_F(FileActions, TextSearchPromptKeepsTheTextAndOnlyEscCancels) {
+  SetConfigText(&config_, kCfgLister, "~TYPE");
+  File("doc/one.txt", 0);
+  Write(Host("doc/one.txt"), "a needle here\n");
+  ASSERT_TRUE(StartKob({"*.TXT"})) << term_.ScreenText();
+  Keys({std::string(kCtrlSpace), Ctrl('g')});
+  ASSERT_TRUE(term_.WaitForText("ENTER STRING TO SEARCH FOR")) << term_.ScreenText();
+  Keys({"needle", std::string(kEsc)});
+  EXPECT_FALSE(term_.Contains("ENTER STRING TO SEARCH FOR")) << term_.ScreenText();
+  Keys({Ctrl('g')});
+  ASSERT_TRUE(term_.WaitForText("ENTER STRING TO SEARCH FOR")) << term_.ScreenText();
+  EXPECT_TRUE(term_.Contains("==>needle")) << term_.ScreenText();
+  Keys({std::string(kDown)});  // ends the editing without Esc: the search goes on
+  ASSERT_TRUE(term_.WaitForText("ENTER N for normal search")) << term_.ScreenText();
+  Keys({std::string(kTab)});
+  ASSERT_TRUE(term_.WaitForText("Press any key", 5000)) << term_.ScreenText();
+  EXPECT_TRUE(term_.Contains("C:\\DOC\\ONE.TXT")) << term_.ScreenText();
+  Keys({" "});
+  ASSERT_TRUE(term_.WaitFor([&] { return term_.Row(0).find("[TOT=") != std::string::npos; }));
   Quit();
 }
 

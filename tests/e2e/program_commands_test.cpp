@@ -1,5 +1,6 @@
 // The Browser's commands that run programs, end to end: kob in the pseudo-terminal on a
 // temporary tree, with test scripts standing in for the user's pager and programs.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -297,6 +298,180 @@ TEST_F(ProgramCommands, WordProcessorRunsAndTheBrowsersRowsComeBack) {
   EXPECT_EQ(term_.WaitExit(), 0);
 }
 
+// A program started on a cleared screen finds the terminal's own screen cleared with the
+// cursor at the top: the shell's old lines are gone and the program writes from row 0.
+TEST_F(ProgramCommands, ProgramsStartOnAClearedScreen) {
+  File("DOCS/README.TXT", 10);
+  // Each run says its number, so that one run's words are not taken for the next one's.
+  Script("SHOW",
+         "n=$(cat \"$0.count\" 2>/dev/null || echo 0); n=$((n + 1)); echo $n > \"$0.count\"\n"
+         "echo \"SHOW RAN $n\"; read answer",
+         root_ / "c" / "BIN");
+  for (const ConfigTextField field : {kCfgLister, kCfgEditor, kCfgArchiveShell, kCfgWordProcessor})
+    SetConfigText(&config_, field, "C:\\BIN\\SHOW.EXE");
+  SetConfigWord(&config_, kCfgPauseAfterCommand, 0);
+  term_.ShowBeforeStart("user$ OLD SHELL LINE\r\nuser$ kob *.TXT\r\n");
+  ASSERT_TRUE(Start({"*.TXT"}));
+  term_.Send("t");  // tagged, for Ctrl+R
+  ASSERT_TRUE(BrowserBack());
+  const struct {
+    const char* what;
+    std::vector<std::string> keys;
+    bool prompt;  // the keys open the command prompt; the command follows
+  } cases[] = {
+      {"Alt+L", {tk::Alt('l')}, false},
+      {"Alt+E", {tk::Alt('e')}, false},
+      {"S", {"s"}, false},
+      {"Alt+W", {tk::Alt('w')}, false},
+      {"R", {"r"}, true},
+      {"Ctrl+R", {tk::Ctrl('r')}, true},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    for (const std::string& key : c.keys) term_.Send(key);
+    if (c.prompt) TypeCommand("C:\\BIN\\SHOW.EXE !");
+    const std::string said = "SHOW RAN " + std::to_string(++run);
+    ASSERT_TRUE(term_.WaitForText(said, 5000)) << c.what << "\n" << term_.ScreenText();
+    EXPECT_FALSE(term_.AlternateScreen()) << c.what;
+    EXPECT_EQ(term_.Row(0).rfind(said, 0), 0u) << c.what << "\n" << term_.ScreenText();
+    EXPECT_FALSE(term_.Contains("OLD SHELL LINE")) << c.what << "\n" << term_.ScreenText();
+    term_.Send("\r");
+    ASSERT_TRUE(BrowserBack()) << c.what;
+  }
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
+// The processes that run (and are no zombies) whose command line is exactly `words`.
+std::vector<pid_t> ProcessesRunning(const std::vector<std::string>& words) {
+  std::string wanted;
+  for (const std::string& word : words) wanted += word + '\0';
+  std::vector<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (ReadHostFile(entry.path() / "cmdline") != wanted) continue;
+    const std::string stat = ReadHostFile(entry.path() / "stat");
+    const size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z') {
+      found.push_back(static_cast<pid_t>(std::stol(pid)));
+    }
+  }
+  return found;
+}
+
+// SIGTERM, SIGHUP or SIGINT sent to kob alone while the lister runs goes on to the lister
+// and everything it started (here BRZ.COM, the pager script and its sleep): SIGTERM and
+// SIGHUP end kob once they have ended, SIGINT is their Ctrl+Break and kob goes on.
+// Nothing is left behind to read the user's keys. kob runs under a shell, as a user
+// starts it: the shell, not kob, holds the terminal's session.
+TEST_F(ProgramCommands, SignalsToKobReachTheRunningProgramAndAllItStarted) {
+  File("DOCS/README.TXT", 10);
+  const fs::path record = root_ / "signals.log";
+  // The pager's own child, told apart from any other sleep by its number of seconds.
+  const std::string seconds = std::to_string(4000 + getpid() % 1000);
+  const std::vector<std::string> sleeper = {"sleep", seconds};
+  env_.push_back("PAGER=" +
+                 Script("pager", "for s in TERM HUP INT; do trap \"echo $s >> '" + record.string() +
+                                     "'; exit 0\" $s; done\n"
+                                     "echo PAGER RUNNING\nsleep " +
+                                     seconds));
+  const struct {
+    int signal;
+    const char* name;
+    const char* status;  // what the shell reports of kob's end
+  } cases[] = {{SIGTERM, "TERM", "KOB ENDED 143"},
+               {SIGHUP, "HUP", "KOB ENDED 129"},
+               {SIGINT, "INT", "KOB ENDED 0"}};
+  WriteConfig();
+  for (const auto& c : cases) {
+    fs::remove(record);
+    PtyTerminal term;
+    ASSERT_TRUE(term.Start(
+        {"/bin/sh", "-c", "\"$0\" '*.TXT'; echo KOB ENDED $?; exec sleep 30", KOB_BIN_DIR "/kob"},
+        Options()))
+        << c.name;
+    ASSERT_TRUE(term.WaitForText("[TOT=", 5000)) << c.name;
+    // kob: the program of that name working in this test's drive
+    pid_t kob = 0;
+    for (const pid_t pid : ProcessesRunning({KOB_BIN_DIR "/kob", "*.TXT"})) {
+      std::error_code error;
+      if (fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", error) == root_ / "c")
+        kob = pid;
+    }
+    ASSERT_GT(kob, 0) << c.name;
+    term.Send(tk::Alt('l'));
+    ASSERT_TRUE(term.WaitForText("PAGER RUNNING", 5000)) << c.name << "\n" << term.ScreenText();
+    ASSERT_TRUE(term.WaitFor([&] { return !ProcessesRunning(sleeper).empty(); }, 3000)) << c.name;
+    kill(kob, c.signal);
+    if (c.signal == SIGINT) {
+      EXPECT_TRUE(term.WaitFor([&] { return term.AlternateScreen(); }, 5000)) << c.name << "\n"
+                                                                              << term.ScreenText();
+      term.Send(tk::kEsc);
+    }
+    EXPECT_TRUE(term.WaitForText(c.status, 5000)) << c.name << "\n" << term.ScreenText();
+    EXPECT_FALSE(term.AlternateScreen()) << c.name;
+    EXPECT_EQ(ReadHostFile(record), std::string(c.name) + "\n") << c.name;
+    const std::vector<pid_t> left = ProcessesRunning(sleeper);
+    EXPECT_TRUE(left.empty()) << c.name;
+    for (const pid_t pid : left) kill(pid, SIGKILL);  // what this test started
+  }
+}
+
+// Ctrl+Z in a program started from the Browser stops it, and kob with it, as one job of
+// the user's shell; "fg" gives it the terminal again and the Browser comes back after it.
+TEST_F(ProgramCommands, CtrlZInTheProgramStopsKobWithItAndFgGoesOn) {
+  File("DOCS/README.TXT", 10);
+  env_.push_back("PAGER=" +
+                 Script("pager", "echo PAGER RUNNING; read answer; echo PAGER GOT $answer"));
+  WriteConfig();
+  PtyOptions options = Options();
+  options.env.push_back("PS1=user$ ");
+  PtyTerminal term;
+  ASSERT_TRUE(term.Start({"/bin/bash", "--norc", "--noprofile", "-i"}, options));
+  term.Settle(300);
+  term.Send(KOB_BIN_DIR "/kob '*.TXT'\r");
+  ASSERT_TRUE(term.WaitForText("[TOT=", 5000)) << term.ScreenText();
+  term.Send(tk::Alt('l'));
+  ASSERT_TRUE(term.WaitForText("PAGER RUNNING", 5000)) << term.ScreenText();
+  term.Send("\x1a");  // Ctrl+Z
+  ASSERT_TRUE(term.WaitForText("Stopped", 5000)) << term.ScreenText();
+  term.Settle(300);
+  term.Send("fg\r");
+  term.Settle(500);
+  term.Send("yes\r");  // the pager reads its answer: it has the terminal again
+  ASSERT_TRUE(term.WaitFor([&] { return term.AlternateScreen(); }, 5000)) << term.ScreenText();
+  ASSERT_TRUE(term.WaitForText("[TOT=", 5000)) << term.ScreenText();
+  term.Send(tk::kEsc);
+  ASSERT_TRUE(term.WaitFor([&] { return !term.AlternateScreen(); }, 5000));
+  term.Send("echo KOB ENDED $?\r");
+  EXPECT_TRUE(term.WaitForText("KOB ENDED 0", 5000)) << term.ScreenText();
+  term.Send("exit\r");
+  term.WaitExit(5000);
+}
+
+// A program whose standard handles are all redirected still has the terminal: what it
+// reads from /dev/tty comes from the user's keys.
+TEST_F(ProgramCommands, AProgramWithEveryHandleRedirectedReadsTheTerminal) {
+  File("A.TXT", 1);
+  const fs::path answer = root_ / "answer.log";
+  Script("ASK", "read answer < /dev/tty; echo \"GOT $answer\" > '" + answer.string() + "'",
+         root_ / "c" / "BIN");
+  ASSERT_TRUE(Start({"*.TXT"}));
+  term_.Send("r");
+  TypeCommand("C:\\BIN\\ASK.EXE ! <NUL >NUL >&NUL");
+  ASSERT_TRUE(term_.WaitFor([&] { return fs::exists(log_); }, 5000)) << term_.ScreenText();
+  term_.Settle(300);
+  term_.Send("yes\r");
+  EXPECT_TRUE(term_.WaitFor([&] { return ReadHostFile(answer) == "GOT yes\n"; }, 5000))
+      << term_.ScreenText();
+  ASSERT_TRUE(term_.WaitForText("[Press any key to return to KOB]")) << term_.ScreenText();
+  term_.Send("x");
+  ASSERT_TRUE(BrowserBack());
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
 TEST_F(ProgramCommands, CommandWithoutMarkIsAnErrorAndRunsNothing) {
   File("A.TXT", 1);
   File("B.TXT", 1);
@@ -408,7 +583,6 @@ TEST_F(ProgramCommands, SmartLaunchRunsTheAssociationOrLists) {
 
   // Without an association (".TXT" is in none; README has no extension) the lister
   // shows the file.
-  size_t listed = 0;
   for (const char* file : {"NOTES.TXT", "README"}) {
     fs::remove(log_);
     term_.Send(tk::kDown);
@@ -416,8 +590,8 @@ TEST_F(ProgramCommands, SmartLaunchRunsTheAssociationOrLists) {
     const std::string expected = "--\n" + Host(file) + "\n";
     ASSERT_TRUE(term_.WaitFor([&] { return ReadHostFile(log_) == expected; }))
         << ReadHostFile(log_);
-    ++listed;
-    ASSERT_TRUE(term_.WaitFor([&] { return Count(term_.ScreenText(), "PAGER RAN") == listed; }));
+    // each run on a cleared screen
+    ASSERT_TRUE(term_.WaitFor([&] { return Count(term_.ScreenText(), "PAGER RAN") == 1; }));
     term_.Send("\r");
     ASSERT_TRUE(BrowserBack());
   }

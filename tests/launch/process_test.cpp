@@ -1,6 +1,7 @@
 #include "platform/process.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,8 +105,12 @@ TEST_F(ProcessTest, LeavingInADirectoryWritesItsHostPathForTheShell) {
   std::string file = Host('D', "cd-target");
   WriteFile('D', "cd-target", "");
   setenv("KOB_CD_FILE", file.c_str(), 1);
+  // The path alone, every byte of it: a line feed in a name is the name's.
   EXPECT_EQ(DosLeaveInDirectory("C:\\DOC"), 0);
-  EXPECT_EQ(ReadFile('D', "cd-target"), Host('C', "DOC") + "\n");
+  EXPECT_EQ(ReadFile('D', "cd-target"), Host('C', "DOC"));
+  ASSERT_EQ(mkdir((Host('C', "DOC") + "/nl\nx").c_str(), 0755), 0);
+  EXPECT_EQ(DosLeaveInDirectory("C:\\DOC\\NL_X"), 0);
+  EXPECT_EQ(ReadFile('D', "cd-target"), Host('C', "DOC") + "/nl\nx");
   EXPECT_EQ(DosLeaveInDirectory("C:\\NOWHERE"), kDosPathNotFound);
   unsetenv("KOB_CD_FILE");
 }

@@ -148,8 +148,9 @@ const std::vector<HelpSection>& CommandLineSections() {
            {"DESCRIPT.ION", "the 4DOS descriptions of a directory's files"},
            {"kob.lst", "the list the Browser writes, in the current directory"},
            {"zidid.lst  zidid.out  kobtmp.!!!",
-            "short-lived work files of the text search and the packer, in the current "
-            "directory"},
+            "short-lived work files of the text search and the packer, in a directory "
+            "of kob's own made for each use in TMP, TEMP or $TMPDIR (else /tmp) and "
+            "removed with them"},
            {"libexec/kob",
             "the companion programs under the installation prefix: "
             "COMMAND.COM, ZIDID.COM, rorevu.com, ZIP.EXE (through Info-ZIP "

@@ -6,7 +6,10 @@ kob() {
   kob_cd_file=$(mktemp "${TMPDIR:-/tmp}/kob-cd.XXXXXX") || return 1
   KOB_CD_FILE=$kob_cd_file command kob "$@"
   kob_status=$?
-  IFS= read -r kob_target < "$kob_cd_file"
+  # kob writes the path with no line end: the whole file is the path, whatever bytes
+  # it holds (a line feed in a directory's name too).
+  kob_target=
+  IFS= read -r -d '' kob_target < "$kob_cd_file" || :
   rm -f -- "$kob_cd_file"
   if [[ -n $kob_target && -d $kob_target ]]; then
     cd -- "$kob_target" || return
