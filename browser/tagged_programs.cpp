@@ -12,6 +12,7 @@
 #include "browser/screen_save.h"
 #include "config/config.h"
 #include "platform/cp437.h"
+#include "platform/current_directory.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/files.h"
