@@ -48,7 +48,7 @@ bool PrintCommandLineHelp() {
     ConsoleFlush();
     return false;
   }
-  return status.type == kEndNormal && status.code == 0;
+  return true;  // a reader that stops early (head) is no failure of the help
 }
 
 }  // namespace
