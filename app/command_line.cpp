@@ -580,7 +580,7 @@ bool ReadArguments(const std::vector<std::string>& arguments, const CommandLineS
   // directory with no such pattern beside it is searched whole.
   bool nameOnly = false;
   for (const std::string& pattern : patterns) {
-    if (directories.empty() || pattern.find_first_of(":\\") != std::string::npos) {
+    if (directories.empty() || pattern.find_first_of(":\\/") != std::string::npos) {
       o.patterns.push_back(pattern);
       continue;
     }

@@ -95,6 +95,7 @@ TEST_F(HostPath, DirectoriesBesideNamePatterns) {
       // a pattern that names its place keeps it; a directory with no name-only pattern
       // beside it is searched whole
       {{"D:\\*.H", Host("c/inc")}, {"C:\\INC\\X.H", "D:\\Z.H"}},
+      {{"src/*.h", Host("c/inc")}, {"C:\\INC\\X.H", "C:\\SRC\\Y.H"}},
       // a bare word is a name pattern, even where a directory of that name exists
       {{"lib"}, {}},
   };
