@@ -8,8 +8,10 @@
 #include "launch/launcher.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/host_spelling.h"
 #include "search/calendar.h"
 #include "search/match.h"
 #include "search/options.h"
@@ -59,6 +61,40 @@ bool SearcherExists(const std::string& path) {
   return FindProgram(&found) == kProgramDirect;
 }
 
+// The three fields of a date value in the configured order; false when it is not
+// three fields. A year below 80 is 20xx, other two- or three-digit years 19xx.
+struct OptionDate {
+  long year = 0, month = 0, day = 0;
+};
+bool ReadDateFields(const std::string& value, int dateOrder, OptionDate* date) {
+  std::string text = value;
+  if (!text.empty() && text.back() == '-') text.pop_back();  // a trailing "-" opens nothing
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    size_t dash = text.find('-', start);
+    fields.push_back(text.substr(start, dash == std::string::npos ? dash : dash - start));
+    if (dash == std::string::npos) break;
+    start = dash + 1;
+  }
+  if (text.empty() || fields.size() != 3) return false;
+  auto number = [](const std::string& field, size_t digits) {
+    return static_cast<long>(ReadNumber(field.substr(0, digits)));
+  };
+  static constexpr int kYearField[] = {2, 2, 0};
+  static constexpr int kMonthField[] = {0, 1, 1};
+  static constexpr int kDayField[] = {1, 0, 2};
+  const int order = dateOrder >= 0 && dateOrder <= 2 ? dateOrder : 0;
+  const std::string& yearField = fields[kYearField[order]];
+  size_t yearDigits = 0;
+  while (yearDigits < yearField.size() && IsDigit(yearField[yearDigits])) ++yearDigits;
+  date->year = number(yearField, yearDigits >= 4 ? 4 : 3);
+  if (yearDigits < 4) date->year += date->year < 80 ? 2000 : 1900;
+  date->month = number(fields[kMonthField[order]], 3);
+  date->day = number(fields[kDayField[order]], 3);
+  return true;
+}
+
 // How a row's key is compared with the start of an option (the text after its "/").
 enum class KeyCase {
   kAny,      // either case, letter by letter: /a is /A
@@ -72,9 +108,15 @@ struct OptionContext {
   bool* sizeCounted;  // /SG and /SL count as one filter between them
 };
 
-// Reads the text after a row's key into gSearchOptions. False when the program must end
-// with exit code 1; the message has been written to the console.
-using OptionReader = bool (*)(const std::string& after, const OptionContext& context);
+// What a reader made of the text after its row's key.
+enum class Reading {
+  kRead,
+  kUnreadable,  // nothing could be read from it: the option has no effect
+  kEnd,         // the program must end with exit code 1; the message has been written
+};
+
+// Reads the text after a row's key into gSearchOptions.
+using OptionReader = Reading (*)(const std::string& after, const OptionContext& context);
 
 struct OptionRow {
   const char* key;
@@ -106,37 +148,45 @@ bool KeyMatches(const OptionRow& row, const std::string& option) {
 
 // Readers that set one field of gSearchOptions, named by the row.
 template <auto field, auto value>
-bool Set(const std::string&, const OptionContext&) {
+Reading Set(const std::string&, const OptionContext&) {
   gSearchOptions.*field = value;
-  return true;
+  return Reading::kRead;
 }
 
 template <auto field>
-bool ReadNumberInto(const std::string& value, const OptionContext&) {
+Reading ReadNumberInto(const std::string& value, const OptionContext&) {
   gSearchOptions.*field = ReadNumber(value);
-  return true;
+  return Reading::kRead;
 }
 
 // A date option: valid dates set the test and count as a filter.
 template <auto field>
-bool ReadDate(const std::string& value, const OptionContext& context) {
+Reading ReadDate(const std::string& value, const OptionContext& context) {
   uint16_t& date = gSearchOptions.*field;
+  date = 0;
+  OptionDate read;
+  // a day that no calendar has switches the test off, as a value of other than three
+  // fields does
+  if (!ReadDateFields(value, context.settings.dateOrder, &read) || read.month < 1 ||
+      read.month > 12 || read.day < 1 || read.day > 31 || read.year < 1980 || read.year > 2107) {
+    return Reading::kUnreadable;
+  }
   date = ParseOptionDate(value, context.settings.dateOrder);
-  if (date != 0) ++gSearchOptions.filterCount;
-  return true;
+  ++gSearchOptions.filterCount;
+  return Reading::kRead;
 }
 
 // A size bound; the two bounds count as one filter between them.
 template <auto setField, auto sizeField>
-bool ReadSize(const std::string& value, const OptionContext& context) {
+Reading ReadSize(const std::string& value, const OptionContext& context) {
   gSearchOptions.*setField = true;
   gSearchOptions.*sizeField = ReadNumber(value);
   if (!*context.sizeCounted) ++gSearchOptions.filterCount;
   *context.sizeCounted = true;
-  return true;
+  return Reading::kRead;
 }
 
-bool ReadDaysBack(const std::string& value, const OptionContext&) {
+Reading ReadDaysBack(const std::string& value, const OptionContext&) {
   SearchOptions& o = gSearchOptions;
   // the serial stays lowered: a second /# counts from the first one's cut-off
   o.daySerial -= static_cast<long>(std::min<uint64_t>(ReadNumber(value), 3'000'000));
@@ -145,10 +195,10 @@ bool ReadDaysBack(const std::string& value, const OptionContext&) {
   if (day.year < 1980) o.cutoffDate = 0;  // before the first DOS date: every file passes
   o.daysBackOn = true;
   ++o.filterCount;
-  return true;
+  return Reading::kRead;
 }
 
-bool ReadAttributes(const std::string& value, const OptionContext&) {
+Reading ReadAttributes(const std::string& value, const OptionContext&) {
   uint8_t& mask = gSearchOptions.attributeMask;
   mask = 0;
   for (char c : AsciiUpper(value)) {
@@ -157,64 +207,67 @@ bool ReadAttributes(const std::string& value, const OptionContext&) {
     if (c == 'S') mask |= 0x04;
     if (c == 'A') mask |= 0x20;
   }
-  return true;
+  return Reading::kRead;
 }
 
-bool ReadExclusion(const std::string& value, const OptionContext&) {
+Reading ReadExclusion(const std::string& value, const OptionContext&) {
   if (!value.empty()) {
     gSearchOptions.exclusionSet = true;
     gSearchOptions.exclusionPattern = AsciiUpper(value);
   }
-  return true;
+  return Reading::kRead;
 }
 
-bool ReadSortOrder(const std::string& value, const OptionContext&) {
+Reading ReadSortOrder(const std::string& value, const OptionContext&) {
+  bool read = false;
   if (!value.empty()) {
     const char key = AsciiUpper(value[0]);
     if (key == 'N' || key == 'E' || key == 'D' || key == 'S' || key == 'P') {
       gSearchOptions.sortKey = key;
+      read = true;
     }
   }
   if (value.size() > 1) {
     const char order = AsciiUpper(value[1]);
     if (order == 'A' || order == 'D') gSearchOptions.sortDirection = order;
+    read = read || order == 'A' || order == 'D';
   }
-  return true;
+  return read ? Reading::kRead : Reading::kUnreadable;
 }
 
-bool ReadSearchText(const std::string& value, const OptionContext& context) {
+Reading ReadSearchText(const std::string& value, const OptionContext& context) {
   SearchOptions& o = gSearchOptions;
   if (!SearcherExists(context.settings.searcherPath)) {
     ConsoleWrite("The ZIDID.COM program is needed to perform a TEXT search.\n");
     ConsoleWrite("Please run the VAVARI program.\n");
-    return false;
+    return Reading::kEnd;
   }
   // The Browser hands the text to the searcher in double quotes, which it cannot hold.
   if (value.find('"') != std::string::npos) {
     ConsoleWrite("The text to search for may not contain a double quote (\").\n");
-    return false;
+    return Reading::kEnd;
   }
   if (!value.empty()) {
     o.textSearch = true;
     o.searchText = value;
   }
   ConsoleWrite("Searching for files containing: " + o.searchText + "\n");
-  return true;
+  return Reading::kRead;
 }
 
-bool ReadDescriptionText(const std::string& value, const OptionContext&) {
+Reading ReadDescriptionText(const std::string& value, const OptionContext&) {
   if (!value.empty()) gSearchOptions.descriptionText = value;
   ConsoleWrite("Searching 4DOS descriptions for:\n");
   ConsoleWrite(gSearchOptions.descriptionText + "\n");
-  return true;
+  return Reading::kRead;
 }
 
-bool ReadWeekdays(const std::string& value, const OptionContext&) {
+Reading ReadWeekdays(const std::string& value, const OptionContext&) {
   for (char c : value) {
     if (c >= '0' && c <= '6') gSearchOptions.weekdays |= static_cast<uint8_t>(1u << (c - '0'));
   }
   ++gSearchOptions.filterCount;
-  return true;
+  return Reading::kRead;
 }
 
 using O = SearchOptions;
@@ -255,23 +308,69 @@ constexpr OptionRow kOptionTable[] = {
     {"W", KeyCase::kAny, ReadWeekdays},
 };
 
+// What the rows made of one option.
+struct RowsRead {
+  int matched = 0;   // rows whose key the option starts with
+  int readable = 0;  // of them, the rows that could read their value
+  bool end = false;  // one said the program must end
+};
+
 // Reads the option (the text after its "/") with every row of `rows` whose key it starts
-// with; false as soon as one says the program must end.
-bool ReadWithRows(std::span<const OptionRow> rows, const std::string& option,
-                  const OptionContext& context) {
+// with, until one says the program must end.
+void ReadWithRows(std::span<const OptionRow> rows, const std::string& option,
+                  const OptionContext& context, RowsRead* read) {
   for (const OptionRow& row : rows) {
-    if (!KeyMatches(row, option)) continue;
-    if (!row.read(option.substr(std::strlen(row.key)), context)) return false;
+    if (read->end || !KeyMatches(row, option)) continue;
+    ++read->matched;
+    const Reading reading = row.read(option.substr(std::strlen(row.key)), context);
+    if (reading == Reading::kRead) ++read->readable;
+    read->end = reading == Reading::kEnd;
+  }
+}
+
+// True when some row reads the option (the text after its "/").
+bool IsKnownOption(const std::string& option) {
+  const auto matches = [&](const OptionRow& row) { return KeyMatches(row, option); };
+  return std::any_of(std::begin(kDisplayLineOptions), std::end(kDisplayLineOptions), matches) ||
+         std::any_of(std::begin(kOptionTable), std::end(kOptionTable), matches);
+}
+
+// A warning goes to standard error, where a terminal shows it too, and the run goes on.
+void Warn(const std::string& text) {
+  const int handle = ConsoleHandle();
+  ConsoleUseHandle(2);
+  ConsoleWrite(text);
+  ConsoleUseHandle(handle);
+}
+
+// One "/" argument. An option no row knows, or one whose value none of its rows could
+// read, is ignored after a warning.
+bool ReadOption(const std::string& argument, const OptionContext& context) {
+  const std::string option = argument.substr(1);
+  if (option.empty()) return true;
+  RowsRead read;
+  ReadWithRows(kDisplayLineOptions, option, context, &read);
+  ReadWithRows(kOptionTable, option, context, &read);
+  if (read.end) return false;
+  if (read.matched == 0) {
+    Warn("Unknown option " + argument + " ignored.\n");
+  } else if (read.readable == 0) {
+    Warn("Option " + argument + " cannot be read; ignored.\n");
   }
   return true;
 }
 
-// One "/" argument.
-bool ReadOption(const std::string& argument, const OptionContext& context) {
-  const std::string option = argument.substr(1);
-  if (option.empty()) return true;
-  return ReadWithRows(kDisplayLineOptions, option, context) &&
-         ReadWithRows(kOptionTable, option, context);
+// The options of other tools' making, which begin with "-" and are recognised anywhere
+// on the command line; any other is ignored after a warning. (A name pattern that
+// begins with "-" is written \-NAME.)
+void ReadDashOption(const std::string& argument) {
+  if (argument == "--paths") {
+    gSearchOptions.pathList = PathList::kLines;
+  } else if (argument == "-0" || argument == "--print0") {
+    gSearchOptions.pathList = PathList::kNul;
+  } else {
+    Warn("Unknown option " + argument + " ignored.\n");
+  }
 }
 
 bool TestConflicts() {
@@ -334,6 +433,36 @@ void ResolveDotParts(std::string* directory, char* drive) {
   for (const std::string& part : resolved) directory->append(part + "\\");
 }
 
+// A directory ends with one backslash, so that a name can follow it.
+std::string WithSeparator(const std::string& directory) {
+  return directory.empty() || directory.back() == '\\' ? directory : directory + "\\";
+}
+
+// Says which of the letters name no drive; the search goes on without them.
+void WarnUnmappedDrives(const std::string& letters) {
+  for (char letter : letters) {
+    if (!DriveExists(letter)) {
+      Warn(std::string("Drive ") + AsciiUpper(letter) +
+           ": is not mapped to a host directory (KOB_DRIVES).\n");
+    }
+  }
+}
+
+// A DOS path given on its own that names a directory: one that ends with "\", or that
+// names its drive or begins with "." and is an existing directory. A bare word is a name
+// pattern, whatever directory bears that name.
+bool IsDosDirectory(const std::string& argument) {
+  if (argument.find_first_of("*?") != std::string::npos) return false;
+  if (argument.back() == '\\') return true;
+  const bool drive = argument.size() > 2 && argument[1] == ':';
+  const bool dot =
+      argument[0] == '.' && (argument.size() == 1 || argument[1] == '.' || argument[1] == '\\');
+  if (!drive && !dot) return false;
+  uint8_t attributes = 0;
+  return DosGetAttributes(argument.c_str(), &attributes) == kDosOk &&
+         (attributes & kAttrDirectory) != 0;
+}
+
 }  // namespace
 
 void ApplyDisplayLineOptions(const std::vector<std::string>& arguments) {
@@ -341,10 +470,18 @@ void ApplyDisplayLineOptions(const std::vector<std::string>& arguments) {
   bool sizeCounted = false;
   const OptionContext context = {settings, &sizeCounted};
   for (const std::string& argument : arguments) {
-    if (argument.size() > 1 && argument[0] == '/') {
-      ReadWithRows(kDisplayLineOptions, argument.substr(1), context);
+    if (argument.size() > 1 && argument[0] == '/' &&
+        ReadHostPlace(argument).kind == HostPlaceKind::kNone) {
+      RowsRead read;
+      ReadWithRows(kDisplayLineOptions, argument.substr(1), context, &read);
     }
   }
+}
+
+bool AsksForPathList(const std::vector<std::string>& arguments) {
+  return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+    return argument == "--paths" || argument == "-0" || argument == "--print0";
+  });
 }
 
 std::vector<std::string> SplitArgumentLine(const std::string& line) {
@@ -382,32 +519,9 @@ void ReadArgumentLine(std::vector<std::string>* arguments) {
 }
 
 uint16_t ParseOptionDate(const std::string& value, int dateOrder) {
-  std::string text = value;
-  if (!text.empty() && text.back() == '-') text.pop_back();  // a trailing "-" opens nothing
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    size_t dash = text.find('-', start);
-    fields.push_back(text.substr(start, dash == std::string::npos ? dash : dash - start));
-    if (dash == std::string::npos) break;
-    start = dash + 1;
-  }
-  if (text.empty() || fields.size() != 3) return 0;
-  auto number = [](const std::string& field, size_t digits) {
-    return static_cast<long>(ReadNumber(field.substr(0, digits)));
-  };
-  static constexpr int kYearField[] = {2, 2, 0};
-  static constexpr int kMonthField[] = {0, 1, 1};
-  static constexpr int kDayField[] = {1, 0, 2};
-  const int order = dateOrder >= 0 && dateOrder <= 2 ? dateOrder : 0;
-  const std::string& yearField = fields[kYearField[order]];
-  size_t yearDigits = 0;
-  while (yearDigits < yearField.size() && IsDigit(yearField[yearDigits])) ++yearDigits;
-  long year = number(yearField, yearDigits >= 4 ? 4 : 3);
-  if (yearDigits < 4) year += year < 80 ? 2000 : 1900;
-  const long month = number(fields[kMonthField[order]], 3);
-  const long day = number(fields[kDayField[order]], 3);
-  return static_cast<uint16_t>((year - 1980) * 512 + month * 32 + day);
+  OptionDate date;
+  if (!ReadDateFields(value, dateOrder, &date)) return 0;
+  return static_cast<uint16_t>((date.year - 1980) * 512 + date.month * 32 + date.day);
 }
 
 bool ReadArguments(const std::vector<std::string>& arguments, const CommandLineSettings& settings) {
@@ -419,20 +533,66 @@ bool ReadArguments(const std::vector<std::string>& arguments, const CommandLineS
   o.daySerial = settings.todaySerial;
   bool sizeCounted = false;
   const OptionContext context = {settings, &sizeCounted};
-  for (const std::string& argument : arguments) {
-    if (argument.empty()) continue;
+  std::vector<std::string> patterns;     // as given, at most kMaxPatterns
+  std::vector<std::string> directories;  // DOS paths, each given on its own
+  for (const std::string& hostArgument : arguments) {
+    if (hostArgument.empty()) continue;
+    const HostPlace place = ReadHostPlace(hostArgument);
+    // "/*.txt" is the root's files, but "/!*.BAK" is still the exclusion option
+    const bool option = place.kind == HostPlaceKind::kPattern &&
+                        hostArgument.find('/', 1) == std::string::npos &&
+                        IsKnownOption(hostArgument.substr(1));
+    if (place.kind != HostPlaceKind::kNone && !option) {
+      if (place.outside) {
+        ConsoleWriteHostText(hostArgument);
+        ConsoleWrite(
+            " is outside every drive; KOB_DRIVES maps the host directories kob searches.\n");
+        return false;
+      }
+      if (place.kind == HostPlaceKind::kDirectory) {
+        directories.push_back(place.dosPath);
+      } else if (static_cast<int>(patterns.size()) < kMaxPatterns) {
+        patterns.push_back(place.dosPath);
+      }
+      continue;
+    }
+    const std::string argument = Utf8ToCp437(hostArgument);
     if (argument[0] == '/') {
       if (!ReadOption(argument, context)) return false;
+      continue;
+    }
+    if (argument[0] == '-' && argument.size() > 1) {
+      ReadDashOption(argument);
       continue;
     }
     std::string drives;
     if (ReadDriveArgument(argument, settings.currentDrive, &drives)) {
       o.commandLineDrives = drives;
-    } else if (static_cast<int>(o.patterns.size()) < kMaxPatterns) {
-      o.patterns.push_back(argument);
-      o.patternGiven = true;
+      WarnUnmappedDrives(drives);
+    } else if (IsDosDirectory(argument)) {
+      directories.push_back(argument);
+    } else if (static_cast<int>(patterns.size()) < kMaxPatterns) {
+      if (argument.size() >= 2 && argument[1] == ':') WarnUnmappedDrives(argument.substr(0, 1));
+      patterns.push_back(argument);
     }
   }
+  // The patterns that name no place search every directory given on its own; a
+  // directory with no such pattern beside it is searched whole.
+  bool nameOnly = false;
+  for (const std::string& pattern : patterns) {
+    if (directories.empty() || pattern.find_first_of(":\\/") != std::string::npos) {
+      o.patterns.push_back(pattern);
+      continue;
+    }
+    nameOnly = true;
+    for (const std::string& directory : directories) {
+      o.patterns.push_back(WithSeparator(directory) + pattern);
+    }
+  }
+  if (!nameOnly) {
+    for (const std::string& directory : directories) o.patterns.push_back(WithSeparator(directory));
+  }
+  o.patternGiven = !o.patterns.empty();
   if (!TestConflicts()) return false;
   if (o.archiveMode != ArchiveMode::kOff) o.attributeMask = kEveryFileMask;
   return true;

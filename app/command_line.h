@@ -20,8 +20,13 @@ struct CommandLineSettings {
   char currentDrive = 'C';
 };
 
-// The display-line options (/2, /43, /5) of the real command line, read before /@.
+// The display-line options (/2, /43, /5) of the real command line, read before /@; host
+// paths are not options.
 void ApplyDisplayLineOptions(const std::vector<std::string>& arguments);
+
+// True when an argument asks for the host paths in place of the list lines (--paths,
+// -0, --print0): the list is then written whatever standard output is.
+bool AsksForPathList(const std::vector<std::string>& arguments);
 
 // Splits a /@ line: blanks, tabs, carriage returns, line feeds and double quotes
 // separate; an argument that begins after a double quote runs to the next one.
@@ -31,9 +36,13 @@ std::vector<std::string> SplitArgumentLine(const std::string& line);
 // prompting first when standard input is the console.
 void ReadArgumentLine(std::vector<std::string>* arguments);
 
-// Reads every argument into gSearchOptions (which it first resets), then tests the
-// conflicts. False when the program must end with exit code 1; the message has been
-// written to the console.
+// Reads every argument (in the host's UTF-8, as the shell gave it) into gSearchOptions
+// (which it first resets), then tests the conflicts. A host path ("/usr/include/*.h",
+// "./src") becomes the DOS path of its place; a directory given on its own is where the
+// patterns without a directory or drive search, and is searched whole when there is none.
+// Unknown and unreadable options and unmapped drives are warned of on standard error.
+// False when the program must end with exit code 1 (a host path outside every drive, a
+// conflict); the message has been written to the console.
 bool ReadArguments(const std::vector<std::string>& arguments, const CommandLineSettings& settings);
 
 // A /G, /L or /= value as a DOS packed date in the configured field order; 0 when it is

@@ -65,7 +65,8 @@ std::string BuildDriveList(const DriveSettings& settings) {
   } else {
     ConsoleWrite("Searching for local drives.");
     list = SurveyDrives(kSurveyLocal);
-    ConsoleWrite("Found " + list + "\n");
+    // none (a drive map with no usable entry): the current drive is searched below
+    ConsoleWrite(list.empty() ? std::string("None found.\n") : "Found " + list + "\n");
   }
   if (settings.cdromDrives || o.cdromDrives) {
     ConsoleWrite("Searching for CDROMS.");

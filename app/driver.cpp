@@ -1,10 +1,12 @@
 #include "app/driver.h"
 
+#include "app/command_line.h"
 #include "app/search_stage.h"
 #include "config/config.h"
-#include "launch/help_viewer.h"
+#include "launch/launcher.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/process.h"
 #include "search/calendar.h"
 
 RunValues gRun;
@@ -34,6 +36,21 @@ bool IsHelpWord(const std::string& word) {
   return word == "--help" || word == "-h" || word == "/?";
 }
 
+// --help: the command-line help as plain text on standard output, from the help viewer,
+// also on a terminal (kob without arguments shows it full screen).
+bool PrintCommandLineHelp() {
+  std::string path = "ROREVU.COM";
+  DosExitStatus status;
+  ConsoleFlush();
+  if (FindProgram(&path) != kProgramDirect ||
+      DosExec(path.c_str(), "1 TEXT", nullptr, &status) != 0) {
+    ConsoleWrite("The help viewer ROREVU.COM was not found along the PATH.\n");
+    ConsoleFlush();
+    return false;
+  }
+  return true;  // a reader that stops early (head) is no failure of the help
+}
+
 }  // namespace
 
 int KobMain(int argc, char** argv) {
@@ -43,14 +60,13 @@ int KobMain(int argc, char** argv) {
     ConsoleFlush();
     return 0;
   }
-  // Without a terminal on standard output the program writes its list there, and its
-  // messages go to standard error.
-  if (!ConsoleIsTerminal()) ConsoleUseHandle(2);
-  // The help viewer shows the command line full screen on a terminal and writes it to
-  // standard output otherwise.
   if (gRun.arguments.size() == 1 && IsHelpWord(gRun.arguments[0])) {
-    return ShowCommandLineHelp() ? 0 : 1;
+    if (!ConsoleIsTerminal()) ConsoleUseHandle(2);
+    return PrintCommandLineHelp() ? 0 : 1;
   }
+  // Without a terminal on standard output, or asked for the host paths, the program
+  // writes its list there, and its messages go to standard error.
+  if (!ConsoleIsTerminal() || AsksForPathList(gRun.arguments)) ConsoleUseHandle(2);
   ReadToday();
   if (!ReadConfiguration()) return RunExitHandler(1);
   if (!RunSearchStage(gRun.arguments)) return RunExitHandler(1);

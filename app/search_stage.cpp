@@ -111,8 +111,11 @@ void SearchPattern(const PreparedPattern& pattern) {
     if (WalkDrive(pattern.drive, pattern) == kWalkInvalidStart) {
       ConsolePrint("\nInvalid starting directory [%s]\n",
                    std::string(1, pattern.drive) + ":" + pattern.startDirectory);
-      ConsolePrint("Press any key to resume execution\n");
-      WaitForKey();
+      // the list mode never waits, and does not say it would
+      if (gWaitForKey) {
+        ConsolePrint("Press any key to resume execution\n");
+        WaitForKey();
+      }
     }
     return;
   }
@@ -133,10 +136,13 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   }
   if (!CheckDosVersion()) return false;
   ApplyDisplayLineOptions(commandLine);
-  // the host hands its arguments over in UTF-8; the program's text is code page 437
-  std::vector<std::string> arguments;
-  for (const std::string& argument : commandLine) arguments.push_back(Utf8ToCp437(argument));
-  if (arguments[0].rfind("/@", 0) == 0) ReadArgumentLine(&arguments);
+  // the arguments stay in the host's UTF-8 until they are read, so that a host path
+  // keeps every character of its names
+  std::vector<std::string> arguments = commandLine;
+  if (arguments[0].rfind("/@", 0) == 0) {
+    ReadArgumentLine(&arguments);
+    for (std::string& argument : arguments) argument = Cp437ToUtf8(argument);
+  }
   TakeStartupEnvironment();
 
   CommandLineSettings settings;
@@ -147,6 +153,7 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   settings.todaySerial = gRun.todaySerial;
   settings.currentDrive = gRun.currentDrive;
   if (!ReadArguments(arguments, settings)) return false;
+  SearchOptions& o = gSearchOptions;
 
   DriveSettings drives;
   drives.currentDriveAlways = ConfigWord(kCfgAlwaysCurrentDrive) != 0;
@@ -159,7 +166,7 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
 
   // Without a terminal on standard output the list is written instead of the Browser
   // opening: the display is not looked at, and nothing touches the terminal.
-  const bool listMode = !ConsoleIsTerminal();
+  const bool listMode = !ConsoleIsTerminal() || o.pathList != PathList::kOff;
   if (!listMode && !DetectDisplay()) return false;
   const bool memory = SetUpRunMemory();
   SaveStartupScreen();
@@ -174,7 +181,6 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   ConsolePrint("Drives to be searched are:%s\n", gRun.driveList);
   if (gRun.screenTaken) ReadStartupCursor();
 
-  SearchOptions& o = gSearchOptions;
   if (!o.patternGiven) {
     // A bare description search lists the described files only, whatever the filters
     // say; otherwise a filter alone searches every file.
@@ -237,14 +243,9 @@ int HandOver() {
   // the list on standard output
   gSort.key = o.sortKey ? o.sortKey : FirstLetter(ConfigText(kCfgSortKey), 0);
   gSort.order = o.sortDirection ? o.sortDirection : FirstLetter(ConfigText(kCfgSortDirection), 0);
-  if (tables.fileTableExceeded) {
-    ConsolePrint("\nInternal file table exceeded--Press any key to continue\n");
-    WaitForKey();
-  }
-  if (tables.directoryTableExceeded) {
-    ConsolePrint("\nInternal directory table exceeded--Press any key to continue\n");
-    WaitForKey();
-  }
+  // no key is waited for here: the warnings do not ask for one
+  if (tables.fileTableExceeded) ConsolePrint("\nInternal file table exceeded\n");
+  if (tables.directoryTableExceeded) ConsolePrint("\nInternal directory table exceeded\n");
   ChangeDirectory(gRun.startupDirectory.c_str());
   if (tables.filesFound == 0) {
     gRun.noFilesFound = true;
@@ -258,7 +259,7 @@ int HandOver() {
     return RunExitHandler(1);
   }
   EndProgressLine();
-  if (!WriteEntryList(ConfigText(kCfgListFormat))) return RunExitHandler(1);
+  if (!WriteEntryList(ConfigText(kCfgListFormat), o.pathList)) return RunExitHandler(1);
   // a list cut short by a searcher that could not run is no success
   return RunExitHandler(TextSearcherFailure() ? 1 : 0);
 }

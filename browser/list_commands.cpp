@@ -93,10 +93,11 @@ void ShowTemplateVariables() {
       "$DF  dir_name                (80 chars)", "$CN  full-file-name          (variable)",
       "$SZ  file-size               (8  chars)", "$DT  file-date               (8  chars)",
       "$TI  file-time               (8  chars)", "$AT  file-attr               (4  chars)",
+      "$HP  host-path               (variable)",
   };
-  DrawWindow(10, 0, 23, 42, kTextAttr, kTextAttr, 0,
+  DrawWindow(9, 0, 23, 42, kTextAttr, kTextAttr, 0,
              "Allowable Substitution Variable are:", nullptr);
-  int row = 11;
+  int row = 10;
   for (const char* line : kLines) PrintAt(row++, 1, kTextAttr, "%s", line);
 }
 

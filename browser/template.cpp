@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/ascii.h"
+#include "platform/cp437.h"
+#include "platform/host_spelling.h"
 #include "screen/format.h"
 #include "search/entry_text.h"
 #include "search/tables.h"
@@ -21,8 +23,8 @@ struct PreparedFormat {
   std::vector<std::pair<size_t, size_t>> places;  // position in text, variable
 };
 
-constexpr std::array<const char*, 12> kVariables = {"~FF", "~FN", "~FX", "~N8", "~X3", "~DN",
-                                                    "~DF", "~CN", "~SZ", "~DT", "~TI", "~AT"};
+constexpr std::array<const char*, 13> kVariables = {"~FF", "~FN", "~FX", "~N8", "~X3", "~DN", "~DF",
+                                                    "~CN", "~SZ", "~DT", "~TI", "~AT", "~HP"};
 
 const PreparedFormat& Prepare(const std::string& format) {
   static PreparedFormat prepared;
@@ -59,9 +61,25 @@ void AppendSize(std::string* line, uint64_t size) {
   line->append(digits, count);
 }
 
+// The host path of the entry (of its archive, for a member): as the host spells it when
+// the caller takes host text, else in code page 437.
+void AppendHostPath(int index, std::string* line, std::vector<HostTextSpan>* hostText) {
+  std::string dosPath = EntryDirectory(index);
+  if (!(EntryAt(index).attributes & kAttrMember)) dosPath += EntryName(index);
+  std::string host;
+  if (!HostSpellingOf(dosPath, &host)) return;
+  if (hostText == nullptr) {
+    line->append(Utf8ToCp437(host));
+    return;
+  }
+  hostText->push_back({line->size(), host.size()});
+  line->append(host);
+}
+
 }  // namespace
 
-void AppendLineTemplate(int position, const std::string& format, std::string* line) {
+void AppendLineTemplate(int position, const std::string& format, std::string* line,
+                        std::vector<HostTextSpan>* hostText) {
   const PreparedFormat& prepared = Prepare(format);
   const std::string& text = prepared.text;
   const int index = OrderIndex()[position];
@@ -108,8 +126,11 @@ void AppendLineTemplate(int position, const std::string& format, std::string* li
       case 10:
         line->append(FormatDosTime(entry.time, 8));
         break;
-      default:
+      case 11:
         line->append(AttributeText(entry.attributes));
+        break;
+      default:
+        AppendHostPath(index, line, hostText);
         break;
     }
   }

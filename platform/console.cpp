@@ -11,9 +11,11 @@
 
 namespace {
 
-// Owned here: code page 437 text waiting for standard output.
+// Owned here: code page 437 text waiting for standard output, behind host text that is
+// ready to go out as it stands.
 struct ConsoleBuffer {
   std::string pending;
+  std::string ready;
   int handle = 1;
   int writeError[3] = {0, 0, 0};  // per handle: the DOS error of the first failed write
 };
@@ -50,10 +52,20 @@ void ConsoleWrite(const std::string& text) {
   for (char c : text) ConsoleWriteChar(c);
 }
 
+void ConsoleWriteHostText(std::string_view bytes) {
+  ConsoleBuffer& buffer = Buffer();
+  buffer.ready += Cp437ToUtf8(buffer.pending);
+  buffer.pending.clear();
+  buffer.ready += bytes;
+  if (buffer.ready.size() >= kFlushAt) ConsoleFlush();
+}
+
 void ConsoleFlush() {
   ConsoleBuffer& buffer = Buffer();
-  if (buffer.pending.empty()) return;
-  const std::string text = Cp437ToUtf8(buffer.pending);
+  if (buffer.pending.empty() && buffer.ready.empty()) return;
+  std::string text = std::move(buffer.ready);
+  buffer.ready.clear();
+  text += Cp437ToUtf8(buffer.pending);
   buffer.pending.clear();
   int& error = buffer.writeError[buffer.handle];
   if (error != 0) return;  // the output failed before: the rest goes nowhere either
@@ -99,6 +111,10 @@ bool ConsoleIsTerminal() {
 void ConsoleUseHandle(int handle) {
   ConsoleFlush();
   Buffer().handle = handle == 2 ? 2 : 1;
+}
+
+int ConsoleHandle() {
+  return Buffer().handle;
 }
 
 bool ConsoleHandleIsTerminal(int handle) {

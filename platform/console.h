@@ -4,12 +4,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // One character of code page 437 to the console; a line feed goes out as the host's
 // line end. Output is buffered and flushed before any wait for input and at exit.
 void ConsoleWriteChar(char c);
 void ConsoleWrite(const std::string& text);
 void ConsoleFlush();
+// Host text (UTF-8, such as a host path) exactly as it stands, after the code page 437
+// text written before it.
+void ConsoleWriteHostText(std::string_view bytes);
 
 // One line of standard input (without its line end), for /@; nullopt at end of input.
 std::optional<std::string> ConsoleReadLine();
@@ -22,6 +26,8 @@ bool ConsoleIsTerminal();
 // mode sends its messages to standard error, so that the list alone reaches standard
 // output. Pending text goes to the old handle first.
 void ConsoleUseHandle(int handle);
+// The handle the console writes to now.
+int ConsoleHandle();
 // True when the handle (1 or 2) is a terminal.
 bool ConsoleHandleIsTerminal(int handle);
 

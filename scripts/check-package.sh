@@ -7,7 +7,8 @@ deb=$1
 fail() { echo "check-package: $*" >&2; exit 1; }
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for path in ./usr/bin/kob ./usr/bin/vavari ./usr/share/man/man1/kob.1 \
+for path in ./usr/bin/kob ./usr/bin/vavari ./usr/share/man/man1/kob.1.gz \
+  ./usr/share/man/man1/vavari.1.gz ./usr/share/doc/kob/copyright \
   ./usr/share/kob/shell/kob.bash ./usr/share/kob/shell/kob.zsh ./usr/share/kob/shell/kob.fish \
   ./usr/libexec/kob/command.com ./usr/libexec/kob/zidid.com ./usr/libexec/kob/rorevu.com \
   ./usr/libexec/kob/zip.exe ./usr/libexec/kob/brz.com ./usr/libexec/kob/q.exe \
@@ -28,6 +29,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ "$(field Section)" = utils ] || fail "Section: $(field Section)"
 [ -n "$(field Description)" ] || fail "no Description"
+long=$(field Description | awk 'length($0) >= 80' || true)
+[ -z "$long" ] || fail "Description lines of 80 characters or more: $long"
 depends=$(field Depends)
 recommends=$(field Recommends)
 grep -qE '(^|, )zip($|[ ,])' <<<"$recommends" || fail "Recommends: $recommends"
@@ -47,9 +50,13 @@ done
 grep -qxF libncursesw.so.6 <<<"$needed" || fail "kob does not link ncursesw"
 grep -qxF libpcre2-8.so.0 <<<"$needed" || fail "kob does not link PCRE2"
 
-# the page renders without a warning, and the packaged kob runs
-lint=$(groff -ww -z -man "$work/usr/share/man/man1/kob.1" 2>&1)
-[ -z "$lint" ] || fail "groff: $lint"
+# the pages render without a warning, and the packaged kob runs
+for page in kob vavari; do
+  lint=$(gzip -dc "$work/usr/share/man/man1/$page.1.gz" | groff -ww -z -man 2>&1)
+  [ -z "$lint" ] || fail "groff ($page.1): $lint"
+done
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$work/usr/share/doc/kob/copyright" || fail "copyright is not in the machine-readable format"
 "$work/usr/bin/kob" --version | grep -qE '^kob [0-9]+\.[0-9]+\.[0-9]+$' || fail "kob --version"
 echo "Package $(basename "$deb"): contents and control fields as expected."
 echo "Depends: $depends"

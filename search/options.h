@@ -13,12 +13,17 @@
 #include <vector>
 
 enum class ArchiveMode { kOff, kInclude, kOnly };
+// The list on standard output: the list lines, or each hit's host path ended by a line
+// end (--paths) or by NUL (--print0).
+enum class PathList { kOff, kLines, kNul };
 
 constexpr int kMaxPatterns = 5;
 constexpr uint8_t kEveryFileMask = 0x27;  // read-only, hidden, system, archive
 
 struct SearchOptions {
-  std::vector<std::string> patterns;  // at most kMaxPatterns, in the order given
+  // in the order given: at most kMaxPatterns pattern arguments, each name-only one
+  // once for every directory given on its own, then the directories given alone
+  std::vector<std::string> patterns;
   bool patternGiven = false;
   std::string commandLineDrives;  // the last drive argument, as typed
 
@@ -52,6 +57,7 @@ struct SearchOptions {
   std::string descriptionText;  // empty = no description search
   uint8_t weekdays = 0;         // bit d set: day d (0 Sunday) passes; 0 = no test
   int filterCount = 0;
+  PathList pathList = PathList::kOff;
 };
 
 // The program's one SearchOptions, owned by search/options.cpp; see above for its writers.

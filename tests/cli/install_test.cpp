@@ -63,19 +63,31 @@ TEST_F(Installed, LayoutAndManualPage) {
   EXPECT_EQ(Listing(Prefix() + "/share/kob/shell"),
             (std::set<std::string>{"kob.bash", "kob.fish", "kob.zsh"}));
 
-  const std::string page = Prefix() + "/share/man/man1/kob.1";
-  ASSERT_TRUE(fs::exists(page));
-  const RunResult lint = RunProgram("/usr/bin/groff", {"-ww", "-z", "-man", page}, "/", {});
-  EXPECT_EQ(lint.exitCode, 0);
-  EXPECT_EQ(lint.err, "");
-  const RunResult shown = RunProgram("/usr/bin/man", {"-l", page}, "/",
-                                     {{"MANWIDTH", "80"}, {"LANG", "C"}, {"LC_ALL", "C"}});
+  // the manual pages, compressed; each renders without a warning
+  for (const char* name : {"kob", "vavari"}) {
+    const std::string page = Prefix() + "/share/man/man1/" + name + ".1.gz";
+    ASSERT_TRUE(fs::exists(page)) << page;
+    const RunResult text = RunProgram("/bin/gzip", {"-dc", page}, "/", {});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const RunResult lint =
+        RunProgram("/usr/bin/groff", {"-ww", "-z", "-man", "-"}, "/", {}, text.out);
+    EXPECT_EQ(lint.exitCode, 0) << name;
+    EXPECT_EQ(lint.err, "") << name;
+  }
+  const RunResult shown = RunProgram("/usr/bin/man", {"-l", Prefix() + "/share/man/man1/kob.1.gz"},
+                                     "/", {{"MANWIDTH", "80"}, {"LANG", "C"}, {"LC_ALL", "C"}});
   EXPECT_EQ(shown.exitCode, 0) << shown.err;
   EXPECT_EQ(shown.err, "");
   for (const char* text : {"SYNOPSIS", "PATTERNS", "KOB_DRIVES", "EXIT STATUS", "BROWSER KEYS",
-                           "kob.bash", "/SD", "--version", "Alt+Z"}) {
+                           "kob.bash", "/SD", "--version", "Alt+Z", "--print0", "$HP"}) {
     EXPECT_NE(shown.out.find(text), std::string::npos) << text;
   }
+  const RunResult vavari =
+      RunProgram("/usr/bin/man", {"-l", Prefix() + "/share/man/man1/vavari.1.gz"}, "/",
+                 {{"MANWIDTH", "80"}, {"LANG", "C"}, {"LC_ALL", "C"}});
+  EXPECT_EQ(vavari.exitCode, 0) << vavari.err;
+  EXPECT_NE(vavari.out.find("vavari set"), std::string::npos) << vavari.out;
+  EXPECT_TRUE(fs::exists(Prefix() + "/share/doc/kob/copyright"));
 }
 
 TEST_F(Installed, SearchesWithTheCompanionsFromAnotherDirectory) {
@@ -124,7 +136,7 @@ TEST_F(Installed, HelpAndVersion) {
   EXPECT_EQ(version.out, "kob " KOB_VERSION "\n");
   EXPECT_TRUE(std::regex_match(version.out, std::regex("kob [0-9]+\\.[0-9]+\\.[0-9]+\n")));
 
-  // the words mean help only alone: beside another argument they are patterns
+  // the words mean help only alone: beside another argument they are not
   const RunResult pattern = RunInstalled({"--help", "*.NONE"});
   EXPECT_EQ(pattern.exitCode, 1);
   EXPECT_EQ(pattern.out, "");

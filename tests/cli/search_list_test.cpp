@@ -269,10 +269,10 @@ TEST_F(SearchList, NothingFoundAndTheArgumentLine) {
   tree.File("c/some file.txt", 1);
   RunResult invalid = Run({"C:\\NOSUCH\\*.*"});
   EXPECT_EQ(invalid.exitCode, 1);
-  EXPECT_NE(invalid.err.find("\nInvalid starting directory [C:\\NOSUCH]\n"
-                             "Press any key to resume execution\n"),
-            std::string::npos)
+  EXPECT_NE(invalid.err.find("\nInvalid starting directory [C:\\NOSUCH]\n"), std::string::npos)
       << invalid.err;
+  // the list mode waits for no key, so it does not ask for one
+  EXPECT_EQ(invalid.err.find("Press any key"), std::string::npos) << invalid.err;
   RunResult nothing = Run({"NOSUCH.*", "/+"});
   EXPECT_EQ(nothing.exitCode, 1);
   EXPECT_EQ(nothing.out, "");
@@ -300,8 +300,9 @@ TEST_F(SearchList, TableLimitsFromTheConfiguration) {
   RunResult result = Run({"*.TXT"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(Lines(result.out).size(), 1u);
-  EXPECT_NE(result.err.find("\nInternal file table exceeded--Press any key to continue\n"),
-            std::string::npos);
+  EXPECT_NE(result.err.find("\nInternal file table exceeded\n"), std::string::npos) << result.err;
+  // nothing waits for a key here, and nothing says it would
+  EXPECT_EQ(result.err.find("Press any key"), std::string::npos) << result.err;
 }
 
 TEST_F(SearchList, BuiltInLimitsHoldAHomeDirectory) {

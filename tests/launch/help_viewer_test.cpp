@@ -1,5 +1,5 @@
-// rorevu.com on a terminal: full screen, scrolling, Esc; kob without arguments and
-// kob --help.
+// rorevu.com on a terminal: full screen, scrolling, Esc; kob without arguments, and
+// kob --help as plain text.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,13 +41,13 @@ TEST(HelpViewerTest, KobWithoutArgumentsShowsTheCommandLineHelpAndEndsWithOne) {
   EXPECT_EQ(term.WaitExit(), 1);
 }
 
-TEST(HelpViewerTest, KobHelpShowsTheSameViewerAndEndsWithZero) {
+TEST(HelpViewerTest, KobHelpPrintsPlainTextAlsoOnATerminal) {
   PtyTerminal term;
   ASSERT_TRUE(term.Start({KOB_BIN_DIR "/kob", "--help"}, Options()));
-  ASSERT_TRUE(term.WaitForText("KOB COMMAND LINE"));
-  EXPECT_TRUE(term.AlternateScreen());
-  term.Send(term_keys::kEsc);
+  // the whole text, to its last line, with no key pressed
+  EXPECT_TRUE(term.WaitForText("In the Browser, F1 shows its keys."));
   EXPECT_EQ(term.WaitExit(), 0);
+  EXPECT_FALSE(term.AlternateScreen());
 }
 
 }  // namespace

@@ -108,6 +108,26 @@ TEST_F(CommandLine, PatternsAndDriveArguments) {
   EXPECT_FALSE(Read({"/A", "/T"}) && gSearchOptions.textSearch);
 }
 
+TEST_F(CommandLine, OptionsOfOtherToolsAndUnreadableValues) {
+  ASSERT_TRUE(Read({"*.c", "--paths"}));
+  EXPECT_EQ(gSearchOptions.pathList, PathList::kLines);
+  for (const char* option : {"-0", "--print0"}) {
+    ASSERT_TRUE(Read({option, "*.c"}));
+    EXPECT_EQ(gSearchOptions.pathList, PathList::kNul) << option;
+  }
+  // an unknown option of either kind is ignored, not taken for a pattern
+  ASSERT_TRUE(Read({"-la", "--name=x", "/X", "*.c"}));
+  EXPECT_EQ(gSearchOptions.patterns, (std::vector<std::string>{"*.c"}));
+  EXPECT_EQ(gSearchOptions.pathList, PathList::kOff);
+  // a date no calendar has switches its test off and is no filter
+  ASSERT_TRUE(Read({"/G13-45-99", "/L12-31-95", "/=1-2"}));
+  EXPECT_EQ(gSearchOptions.fromDate, 0);
+  EXPECT_EQ(gSearchOptions.toDate, PackDosDate(1995, 12, 31));
+  EXPECT_EQ(gSearchOptions.filterCount, 1);
+  EXPECT_TRUE(AsksForPathList({"*.c", "-0"}));
+  EXPECT_FALSE(AsksForPathList({"*.c", "-00"}));
+}
+
 TEST_F(CommandLine, SplittingTheArgumentLine) {
   EXPECT_EQ(SplitArgumentLine("a \"b c\"\td  \r\n"), (std::vector<std::string>{"a", "b c", "d"}));
   EXPECT_EQ(SplitArgumentLine("\"open ended"), (std::vector<std::string>{"open ended"}));

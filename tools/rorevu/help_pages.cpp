@@ -26,8 +26,7 @@ const std::vector<HelpSection>& CommandLineSections() {
            {"kob [{drives}:] {pattern} ... [/{option} ...]",
             "search; a filter option alone searches every file"},
            {"kob", "this help in the help viewer; the exit code is 1"},
-           {"kob --help  kob -h  kob /?",
-            "this help; as plain text when standard output is not a terminal"},
+           {"kob --help  kob -h  kob /?", "this help, as plain text on standard output"},
            {"kob --version", "the name and version of the program"},
        }},
       {"PATTERNS",
@@ -50,9 +49,26 @@ const std::vector<HelpSection>& CommandLineSections() {
             "from the current directory down, on the current drive "
             "only"},
            {"..\\SRC\\*.C  ../src/*.c", "from SRC beside the current directory"},
+           {"/usr/include/*.h",
+            "a host path: from that host directory down, on the drive that shows it; "
+            "a host path that no drive shows is refused"},
+           {"\\-NAME", "a name that begins with -, which would be read as an option"},
        },
        "A directory that holds . or .. is resolved against the current directory of the "
-       "pattern's drive, and only that drive is searched; .. stops at the root."},
+       "pattern's drive, and only that drive is searched; .. stops at the root. An "
+       "argument that begins with / is a host path when the directory it names exists "
+       "(/usr/include, \"$PWD/*.txt\"), and otherwise an option."},
+      {"DIRECTORIES",
+       "A directory given on its own, as a host path (/usr/include, ./src, .) or a DOS "
+       "path (D:\\SRC, SRC\\), is where the patterns without a directory or drive of "
+       "the same command line search; with no such pattern beside it, its whole tree is "
+       "listed. A bare word is always a name pattern.",
+       {
+           {"kob '*.h' /usr/include", "the .h files below /usr/include"},
+           {"kob '*.h' /usr/include /usr/local/include", "below both"},
+           {"kob '*.c' ./src", "below src in the current directory"},
+           {"kob /etc", "every file below /etc"},
+       }},
       {"DRIVES",
        "Without a drive argument the local hard drives are searched, or the drives "
        "named in the KO environment variable.",
@@ -94,16 +110,33 @@ const std::vector<HelpSection>& CommandLineSections() {
            {"/+", "wait for a key when nothing was found"},
            {"/25  /43  /50", "screen lines of the Browser"},
            {"/@", "read the arguments from one line of standard input"},
+           {"--paths",
+            "write each hit's host path, one per line, in place of the list, also on a "
+            "terminal; an archive's path once for all its members that hit"},
+           {"-0  --print0", "the same, each path ended by NUL (for xargs -0)"},
        },
        "Dates follow the date order set with vavari, month-day-year by default; a "
-       "two-digit year below 80 is in the 2000s."},
+       "two-digit year below 80 is in the 2000s. An unknown option, or one whose value "
+       "cannot be read (/G13-45-99), is ignored with a warning on standard error."},
       {"THE LIST ON STANDARD OUTPUT",
        "When standard output is not a terminal, no Browser opens: kob searches, writes "
        "one line per hit and ends, and its messages go to standard error; it never waits "
        "for a key. A line has the write-line format of KOB.CFG, by default size, date, "
        "time, attributes and full name; an archive member follows its archive in "
-       "parentheses. The order is the sort of KOB.CFG, or that of /O.",
-       {}},
+       "parentheses. The order is the sort of KOB.CFG, or that of /O. The codes of a "
+       "line format (vavari set KOB.CFG list_format=...; $ codes in any case):",
+       {
+           {"$FF  $FN  $FX", "name and extension (padded to 12), name, extension"},
+           {"$N8  $X3", "name padded to 8, extension padded to 3"},
+           {"$DN  $DF", "the directory, as is and padded to 80"},
+           {"$CN", "the full name (C:\\DL\\TOOLS.ZIP(README.TXT) for a member)"},
+           {"$SZ  $DT  $TI  $AT", "size, date, time and attributes"},
+           {"$HP",
+            "the host path, exactly as the filesystem holds it (for a member, its "
+            "archive's)"},
+       },
+       "Names are DOS names: long names whole, the extension after the last dot, names "
+       "outside code page 437 shown with _. --paths and $HP give the host's own."},
       {"LEAVING IN A DIRECTORY",
        "A program cannot change the directory of its shell. Leaving the Browser with G "
        "writes the chosen directory to the file named by KOB_CD_FILE, and the shell "
@@ -176,7 +209,11 @@ const std::vector<HelpSection>& CommandLineSections() {
            {"kob C: '*.TXT' /#3", "text files on C: changed in the last 3 days"},
            {"kob '*.ZIP' /I /SG1000000", "archives of 1 MB or more, with their members"},
            {"kob 'D:\\SRC\\*.C' /TMAIN", "C sources under D:\\SRC that contain MAIN"},
-           {"kob '*.*' /D", "every name found in more than one place"},
+           {"kob '*.*' /d", "every name found in more than one place"},
+           {"kob '*.*' /D", "every name found in more than one place with the same size"},
+           {"kob '*.h' /usr/include", "the headers below /usr/include"},
+           {"kob -0 '*.LOG' /#1 | xargs -0 ls -l",
+            "the log files changed since yesterday, handed to another program"},
            {"kob '*.TXT' /G01-01-24 > hits.lst",
             "the list of text files dated 2024 or "
             "later"},

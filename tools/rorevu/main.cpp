@@ -1,7 +1,8 @@
 // rorevu.com: the help viewer. "1" shows the command-line help, "2 COLOUR" the
 // Browser's keys in that colour attribute. Full screen through the screen layer: the
 // arrow and page keys scroll, Esc leaves. Without a screen (output not a terminal, or
-// one too small) the page is written as plain text.
+// one too small), or with "TEXT" after the page's number, the page is written as plain
+// text.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> lines = keys ? BrowserKeysHelp() : CommandLineHelp();
   const char* title = keys ? "KOB BROWSER KEYS" : "KOB COMMAND LINE";
-  if (!ConsoleIsTerminal() || !VideoMonitorProblem().empty()) {
+  const bool text = words.size() > 1 && (words[1] == "TEXT" || words[1] == "text");
+  if (text || !ConsoleIsTerminal() || !VideoMonitorProblem().empty()) {
     PrintPlain(lines);
     return 0;
   }

@@ -1,5 +1,6 @@
-# kob for zsh: runs kob and, when it was left with G (or Enter) on an entry, changes
-# the shell to that entry's directory. Source it from ~/.zshrc:
+# kob for zsh: runs kob and, when it was left with G on an entry (or with Enter, where
+# KOB.CFG sets Enter to leave: by default it lists the file), changes the shell to that
+# entry's directory. Source it from ~/.zshrc:
 #   source /path/to/kob.zsh
 kob() {
   local kob_cd_file kob_status kob_target
