@@ -97,6 +97,16 @@ const char* DirectoryString(int index);
 // count becomes count and bytes found the sum of their sizes.
 void ShortenTable(int count);
 
+// The Browser's narrowed list: while narrowed, the stored count is the number of entries
+// the list shows, the first of the OrderIndex, so that every command works on them as if
+// they were all that was stored; WidenTable gives back the count the search left. Bytes
+// found stays that of every stored entry. count is kept within 0 and that count.
+void NarrowTable(int count);
+void WidenTable();
+bool TableNarrowed();
+// The stored count the search left, narrowed or not.
+int WholeStoredCount();
+
 // The file table exceeded flag: set when a hit found no room; the readers stop on it.
 inline bool FileTableExceeded() {
   return Tables().fileTableExceeded;
