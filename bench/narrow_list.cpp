@@ -84,26 +84,31 @@ void NarrowFurther(benchmark::State& state) {
 }
 BENCHMARK(NarrowFurther)->Arg(1000000)->Arg(kTableFiles)->Unit(benchmark::kMillisecond);
 
+// A full FileTable of 32,767 entries, filled once.
+bool FillTable() {
+  if (Tables().storedCount == kTableFiles) return true;
+  if (!SetUpTables(kTableFiles, 1000)) return false;
+  std::mt19937 random(1996);
+  DosFindRecord found;
+  found.attributes = kAttrArchive;
+  for (int i = 0; i < kTableFiles; ++i) {
+    std::string form = FullForm(&random, i);
+    const size_t cut = form.rfind('\\') + 1;
+    if (i % 50 == 0) SetSearchDirectory(form.substr(0, cut));
+    found.name = form.substr(cut);
+    found.size = random() % 2000000;
+    AddFoundFile(found, false);
+    if (random() % 10 == 0) EntryAt(Tables().storedCount - 1).flags = kFlagTagged;
+  }
+  return Tables().storedCount == kTableFiles;
+}
+
 // The F3 field's step on a full table, alternating a narrowing from the whole list with
 // one that narrows on, so that every iteration changes the list.
 void BrowserNarrowList(benchmark::State& state) {
-  if (Tables().storedCount == 0) {
-    if (!SetUpTables(kTableFiles, 650)) {
-      state.SkipWithError("no table");
-      return;
-    }
-    std::mt19937 random(1996);
-    DosFindRecord found;
-    found.attributes = kAttrArchive;
-    for (int i = 0; i < kTableFiles; ++i) {
-      std::string form = FullForm(&random, i);
-      const size_t cut = form.rfind('\\') + 1;
-      if (i % 50 == 0) SetSearchDirectory(form.substr(0, cut));
-      found.name = form.substr(cut);
-      found.size = random() % 2000000;
-      AddFoundFile(found, false);
-      if (random() % 10 == 0) EntryAt(Tables().storedCount - 1).flags = kFlagTagged;
-    }
+  if (!FillTable()) {
+    state.SkipWithError("no table");
+    return;
   }
   WidenList();
   NarrowList("area1");
@@ -116,6 +121,21 @@ void BrowserNarrowList(benchmark::State& state) {
   WidenList();
 }
 BENCHMARK(BrowserNarrowList)->Unit(benchmark::kMillisecond);
+
+// The first key typed into the field of a whole list: the entries' texts are made, then
+// narrowed; widening (Esc) is timed with it.
+void BrowserFirstKey(benchmark::State& state) {
+  if (!FillTable()) {
+    state.SkipWithError("no table");
+    return;
+  }
+  for (auto _ : state) {
+    NarrowList("a");
+    benchmark::DoNotOptimize(Tables().storedCount);
+    WidenList();
+  }
+}
+BENCHMARK(BrowserFirstKey)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
