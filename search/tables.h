@@ -1,7 +1,8 @@
 // The FileTable: every hit of the search, kept until the program ends.
 // Filled only during the search: the per-file handler calls SetSearchDirectory and
 // AddFoundFile, the archive member step calls AddArchiveMember; the duplicate finder shortens
-// it once; afterwards the Browser changes only flags, attributes and the OrderIndex.
+// it once; afterwards the Browser changes only flags, attributes and the OrderIndex, and
+// narrows the stored count to the entries its list shows (NarrowTable) and back.
 // Order of use: SetUpTables once at start-up (after SetUpExpandedMemory), the Add* calls
 // during the search, then read access until FreeTables in the exit handler.
 //
@@ -51,7 +52,7 @@ struct FileTable {
   int maxFiles = 0;
   int directoryBound = -1;  // highest DirTable index: max directories, or 649
 
-  int storedCount = 0;     // entries in the table
+  int storedCount = 0;     // entries in the table; narrowed: those the Browser shows
   int lastDirectory = -1;  // newest DirTable index; the directory count is this + 1
   std::string lastDirectoryString;
   std::string currentDirectory;  // set by the per-file handler, with trailing backslash
