@@ -42,3 +42,17 @@ void TagEveryEntry() {
     gBrowser.taggedBytes += e.size;
   }
 }
+
+void CountTags() {
+  const int stored = Tables().storedCount;
+  const uint16_t* order = OrderIndex();
+  gBrowser.taggedCount = 0;
+  gBrowser.taggedBytes = 0;
+  for (int p = 0; p < stored; ++p) {
+    const FileEntry& e = EntryAt(order[p]);
+    if (e.flags & kFlagTagged) {
+      ++gBrowser.taggedCount;
+      gBrowser.taggedBytes += e.size;
+    }
+  }
+}

@@ -65,3 +65,6 @@ void SetEntryTag(int entry, bool tagged);
 void ClearAllTags();
 // Sets the TagFlag of every entry the list shows, deleted ones included.
 void TagEveryEntry();
+// The totals counted again over the entries the list shows (after it was narrowed or
+// widened).
+void CountTags();

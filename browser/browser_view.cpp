@@ -68,13 +68,27 @@ void DrawBrowserFrame(const char* header) {
   const int colour = gBrowserRun.listColour;
   DrawWindow(0, 0, last, 79, colour, colour, 0, nullptr, nullptr);
   PutFrameText(0, 1, header);
-  PutFrameText(0, kCapacityColumn, FormatToString("[%,d]", Tables().maxFiles));
-  PutFrameText(0, kTotalColumn, FormatToString("[TOT=%,lu]", Tables().bytesFound));
+  DrawHeaderCounts();
+}
+
+void DrawHeaderCounts() {
+  // the frame comes back behind counts shorter than the ones they replace
+  PutCharRun(0, kCapacityColumn, gBrowserRun.listColour, kFrameHorizontal,
+             kLastTextColumn - kCapacityColumn + 1);
+  const std::string total = FormatToString("[TOT=%,lu]", Tables().bytesFound);
+  if (TableNarrowed()) {
+    PutFrameText(0, kCapacityColumn,
+                 FormatToString("[%,d/%,d]", Tables().storedCount, WholeStoredCount()) + total);
+  } else {
+    PutFrameText(0, kCapacityColumn, FormatToString("[%,d]", Tables().maxFiles));
+    PutFrameText(0, kTotalColumn, total);
+  }
 }
 
 void RedrawList(bool keepRow) {
   BrowserRun& run = gBrowserRun;
   const int stored = Tables().storedCount;
+  run.lastFilledRow = 1;
   for (int row = 1; row <= run.listRows; ++row) {
     const int position = run.top - 1 + row - 1;
     if (position < stored) {
@@ -93,10 +107,11 @@ void RedrawList(bool keepRow) {
 void RefreshStatus() {
   const BrowserRun& run = gBrowserRun;
   const int stored = Tables().storedCount;
-  const int current = run.top + run.cursorRow - 1;
+  // a narrowed list may show nothing: no bar then
+  const int current = stored > 0 ? run.top + run.cursorRow - 1 : 0;
   PutFrameText(run.lastRow, kPositionColumn, FormatToString("[%4.4d,%4.4d]", current, stored));
   DrawScrollBar(0, run.lastRow, 79, run.listColour, current, stored);
-  SetAttrRun(run.cursorRow, kListLeft, run.highlightColour, kListWidth);
+  if (stored > 0) SetAttrRun(run.cursorRow, kListLeft, run.highlightColour, kListWidth);
 }
 
 void Unmark() {

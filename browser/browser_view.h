@@ -22,8 +22,11 @@ std::string ListLineText(int position);
 // column 1.
 void FormatListLine(int row, int colour, int position);
 
-// The frame in the list colour, the header, "[max files]" and "[TOT=bytes found]".
+// The frame in the list colour, the header, and the header's counts (DrawHeaderCounts).
 void DrawBrowserFrame(const char* header);
+// "[max files]" and "[TOT=bytes found]"; while the list is narrowed, "[shown/stored]" in
+// place of the first, the total of every stored entry beside it.
+void DrawHeaderCounts();
 
 // Every list row from top; the last filled row follows. The bar stays on its row when
 // keepRow is set, else goes to row 1.

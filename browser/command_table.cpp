@@ -116,6 +116,10 @@ constexpr BrowserCommand kCommandTable[] = {
      {kKeysTaggedEntries, "Ctrl+T  Ctrl+P", "write the tagged list to KOB.LST, print it"}},
     {kKeyCtrlP, PrintTaggedList, {"Print tagged list...CTL-P", {{kMenuTagged, 6}}}, kLineAbove},
 
+    {kKeyF3,
+     FilterList,
+     {"Filter list.........F3", {{kMenuFile, 14}}},
+     {kKeysList, "F3", "narrow the list to the entries holding every word typed"}},
     {kKeyF9,
      SortList,
      {"Sort list...........F9", {{kMenuFile, 12}}},

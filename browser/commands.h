@@ -45,6 +45,10 @@ CommandEnd EnterAction(int position);      // Enter, by the configured Enter act
 // "/": the menu bar; the chosen item's key becomes the pending key.
 CommandEnd OpenMenu(int position);
 
+// ---- browser/narrow.cpp --------------------------------------------------------------
+// F3: the filter field; the list narrows as the words are typed.
+CommandEnd FilterList(int position);
+
 // ---- browser/sort_command.cpp --------------------------------------------------------
 CommandEnd SortList(int position);  // F9
 

@@ -2,6 +2,7 @@
 // the spinner turns after "Sorting in progress please wait.." while the sort runs.
 #include "browser/browser_state.h"
 #include "browser/commands.h"
+#include "browser/narrow.h"
 #include "screen/keys.h"
 #include "screen/video_state.h"
 #include "screen/windows.h"
@@ -38,7 +39,7 @@ CommandEnd SortList(int) {
   PutChar(6, 26, kInputAttr, gSort.key);
   PutChar(6, 27, kInputAttr, gSort.order);
   PutText(7, 11, kDialogAttr, "Sorting in progress please wait..");
-  SortEntries();
+  SortWholeList();
   gBrowserRun.top = 1;
   return CommandEnd::kRedrawTop;
 }

@@ -44,6 +44,7 @@ enum : KeyCode {
   kKeyCtrlSpace = 0x139,
   kKeyF1 = 0x13B,
   kKeyF2 = 0x13C,
+  kKeyF3 = 0x13D,
   kKeyF8 = 0x142,
   kKeyF9 = 0x143,
   kKeyF10 = 0x144,

@@ -20,10 +20,18 @@ bool Kept(unsigned char c) {
 
 }  // namespace
 
-KeyCode EditLine(int row, int column, char* buffer, int length, int attr, int width) {
+void StartLineEdit(LineEdit* edit, int row, int column, char* buffer, int length, int attr,
+                   int width) {
+  *edit = LineEdit{};
+  edit->row = row;
+  edit->column = column;
+  edit->buffer = buffer;
+  edit->length = length;
+  edit->attr = attr;
+  edit->width = width;
   SetCursor(row, column);
   int saved_row = 0, saved_column = 0;
-  int hidden = GetCursor(&saved_row, &saved_column);
+  edit->cursorHidden = GetCursor(&saved_row, &saved_column) != 0;
   SetCursorShape(1);
   SetAttrRun(row, column, attr, width);
 
@@ -37,101 +45,119 @@ KeyCode EditLine(int row, int column, char* buffer, int length, int attr, int wi
   }
   buffer[length] = 0;
   PutString(row, column, attr, buffer, width);
+}
 
-  int p = 0;  // cursor index
-  int s = 0;  // first visible character
-  bool past_end = false;
-  bool insert = false;
-  bool first = true;
-  int max_scroll = std::max(length - width, 0);
-  KeyCode key;
-  for (;;) {
-    SetCursorShape(insert ? 9 : 1);
-    key = ReadKey();
-    if (first) {
-      first = false;
-      if (Typeable(key)) {
-        std::memset(buffer, ' ', static_cast<size_t>(length));
-        PutString(row, column, attr, buffer, width);
-      }
-    }
-    bool end_key = false;
+bool LineEditKey(LineEdit* edit, KeyCode key) {
+  char* buffer = edit->buffer;
+  const int length = edit->length;
+  const int width = edit->width;
+  int& p = edit->cursor;
+  int& s = edit->scroll;
+  bool& past_end = edit->pastEnd;
+  const int max_scroll = std::max(length - width, 0);
+  if (edit->first) {
+    edit->first = false;
     if (Typeable(key)) {
-      if (insert && !past_end && p < length - 1) {
-        std::memmove(buffer + p + 1, buffer + p, static_cast<size_t>(length - 1 - p));
-      }
-      buffer[p] = static_cast<char>(key);
-      if (p < length - 1) {
-        ++p;
-      } else {
-        past_end = true;
-      }
-    } else {
-      switch (key) {
-        case kKeyRight:
-          if (p < length - 1) {
-            ++p;
-          } else {
-            past_end = true;
-          }
-          break;
-        case kKeyLeft:
-          past_end = false;
-          if (p > 0) --p;
-          break;
-        case kKeyHome:
-          p = 0;
-          s = 0;
-          past_end = false;
-          break;
-        case kKeyEnd: {
-          int q = length;
-          while (q > 0 && buffer[q - 1] == ' ') --q;
-          if (q < length) {
-            p = q;
-            past_end = false;
-          } else {
-            p = length - 1;
-            past_end = true;
-          }
-          s = std::clamp(p + 1 <= width ? 0 : p - width + 1, 0, max_scroll);
-          break;
-        }
-        case kKeyBackspace:
-          if (past_end) {
-            past_end = false;
-          } else if (p > 0) {
-            --p;
-          }
-          buffer[p] = ' ';
-          break;
-        case kKeyDelete:
-          if (!past_end) {
-            std::memmove(buffer + p, buffer + p + 1, static_cast<size_t>(length - 1 - p));
-          }
-          buffer[past_end ? p : length - 1] = ' ';
-          break;
-        case kKeyCtrlEnd:
-          std::memset(buffer + p, ' ', static_cast<size_t>(length - p));
-          break;
-        case kKeyInsert:
-          insert = !insert;
-          break;
-        default:
-          end_key = true;
-          break;
-      }
+      std::memset(buffer, ' ', static_cast<size_t>(length));
+      PutString(edit->row, edit->column, edit->attr, buffer, width);
     }
-    if (end_key) break;
-    if (p - s >= width) s = p - width + 1;
-    if (p < s) s = p;
-    s = std::clamp(s, 0, max_scroll);
-    PutString(row, column, attr, buffer + s, width);
-    SetCursor(row, column + p - s);
   }
-  int text_length = length;
+  if (Typeable(key)) {
+    if (edit->insert && !past_end && p < length - 1) {
+      std::memmove(buffer + p + 1, buffer + p, static_cast<size_t>(length - 1 - p));
+    }
+    buffer[p] = static_cast<char>(key);
+    if (p < length - 1) {
+      ++p;
+    } else {
+      past_end = true;
+    }
+  } else {
+    switch (key) {
+      case kKeyRight:
+        if (p < length - 1) {
+          ++p;
+        } else {
+          past_end = true;
+        }
+        break;
+      case kKeyLeft:
+        past_end = false;
+        if (p > 0) --p;
+        break;
+      case kKeyHome:
+        p = 0;
+        s = 0;
+        past_end = false;
+        break;
+      case kKeyEnd: {
+        int q = length;
+        while (q > 0 && buffer[q - 1] == ' ') --q;
+        if (q < length) {
+          p = q;
+          past_end = false;
+        } else {
+          p = length - 1;
+          past_end = true;
+        }
+        s = std::clamp(p + 1 <= width ? 0 : p - width + 1, 0, max_scroll);
+        break;
+      }
+      case kKeyBackspace:
+        if (past_end) {
+          past_end = false;
+        } else if (p > 0) {
+          --p;
+        }
+        buffer[p] = ' ';
+        break;
+      case kKeyDelete:
+        if (!past_end) {
+          std::memmove(buffer + p, buffer + p + 1, static_cast<size_t>(length - 1 - p));
+        }
+        buffer[past_end ? p : length - 1] = ' ';
+        break;
+      case kKeyCtrlEnd:
+        std::memset(buffer + p, ' ', static_cast<size_t>(length - p));
+        break;
+      case kKeyInsert:
+        edit->insert = !edit->insert;
+        break;
+      default:
+        return false;
+    }
+  }
+  if (p - s >= width) s = p - width + 1;
+  if (p < s) s = p;
+  s = std::clamp(s, 0, max_scroll);
+  PutString(edit->row, edit->column, edit->attr, buffer + s, width);
+  SetCursor(edit->row, edit->column + p - s);
+  return true;
+}
+
+void ShowLineEdit(const LineEdit& edit) {
+  PutString(edit.row, edit.column, edit.attr, edit.buffer + edit.scroll, edit.width);
+  SetCursor(edit.row, edit.column + edit.cursor - edit.scroll);
+  SetCursorShape(edit.insert ? 9 : 1);
+}
+
+void EndLineEdit(LineEdit* edit) {
+  char* buffer = edit->buffer;
+  int text_length = edit->length;
   while (text_length > 0 && buffer[text_length - 1] == ' ') --text_length;
   buffer[text_length] = 0;
-  if (hidden) HideCursor();
+  if (edit->cursorHidden) HideCursor();
+}
+
+KeyCode EditLine(int row, int column, char* buffer, int length, int attr, int width) {
+  LineEdit edit;
+  StartLineEdit(&edit, row, column, buffer, length, attr, width);
+  KeyCode key;
+  for (;;) {
+    SetCursorShape(edit.insert ? 9 : 1);
+    key = ReadKey();
+    if (!LineEditKey(&edit, key)) break;
+  }
+  EndLineEdit(&edit);
   return key;
 }

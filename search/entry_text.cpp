@@ -15,7 +15,10 @@ EntryNameParts SplitEntryName(std::string_view name) {
 }
 
 void AppendFullEntryName(int position, std::string* text) {
-  const int entry = OrderIndex()[position];
+  AppendEntryFullForm(OrderIndex()[position], text);
+}
+
+void AppendEntryFullForm(int entry, std::string* text) {
   const bool member = EntryAt(entry).attributes & kAttrMember;
   text->append(EntryDirectory(entry));
   if (member) text->push_back('(');

@@ -23,6 +23,8 @@ EntryNameParts SplitEntryName(std::string_view name);
 std::string BuildEntryName(int position, bool full);
 // The full form of the entry at position, appended to *text.
 void AppendFullEntryName(int position, std::string* text);
+// The same for an entry number.
+void AppendEntryFullForm(int entry, std::string* text);
 
 // "03/09/93" in the configured date order (a stored order outside 0 to 2 is first set
 // to 0 in the configuration), cut to width characters (at most 8).

@@ -1,5 +1,6 @@
 #include "search/tables.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ems/expanded_memory.h"
@@ -19,6 +20,8 @@ constexpr uint64_t kPoolBytesPerFile = 256;
 constexpr uint64_t kPoolBytesPerDirectory = 320;
 
 FileTable table;
+// The stored count while the Browser narrows its list (NarrowTable); -1 when it does not.
+int wholeCount = -1;
 ProgressCountRefresh progressRefresh = nullptr;
 
 // Where the DirTable and its strings live: far memory and the NamePool, or the frame.
@@ -174,6 +177,7 @@ void FreeTables() {
   if (dirs.pointers != nullptr) FarFree(dirs.pointers);
   if (poolStart != nullptr) FarFree(poolStart);
   table = FileTable{};
+  wholeCount = -1;
   dirs = DirectoryStore{};
   poolStart = poolNext = poolLimit = poolEnd = nullptr;
 }
@@ -248,4 +252,22 @@ void ShortenTable(int count) {
   for (int position = 0; position < count; ++position) {
     table.bytesFound += table.entries[table.order[position]].size;
   }
+}
+
+void NarrowTable(int count) {
+  if (wholeCount < 0) wholeCount = table.storedCount;
+  table.storedCount = std::clamp(count, 0, wholeCount);
+}
+
+void WidenTable() {
+  if (wholeCount >= 0) table.storedCount = wholeCount;
+  wholeCount = -1;
+}
+
+bool TableNarrowed() {
+  return wholeCount >= 0;
+}
+
+int WholeStoredCount() {
+  return wholeCount < 0 ? table.storedCount : wholeCount;
 }

@@ -1,7 +1,8 @@
 // The FileTable: every hit of the search, kept until the program ends.
 // Filled only during the search: the per-file handler calls SetSearchDirectory and
 // AddFoundFile, the archive member step calls AddArchiveMember; the duplicate finder shortens
-// it once; afterwards the Browser changes only flags, attributes and the OrderIndex.
+// it once; afterwards the Browser changes only flags, attributes and the OrderIndex, and
+// narrows the stored count to the entries its list shows (NarrowTable) and back.
 // Order of use: SetUpTables once at start-up (after SetUpExpandedMemory), the Add* calls
 // during the search, then read access until FreeTables in the exit handler.
 //
@@ -55,7 +56,7 @@ struct FileTable {
   int maxFiles = 0;
   int directoryBound = -1;  // highest DirTable index: max directories, or 649
 
-  int storedCount = 0;     // entries in the table
+  int storedCount = 0;     // entries in the table; narrowed: those the Browser shows
   int lastDirectory = -1;  // newest DirTable index; the directory count is this + 1
   std::string lastDirectoryString;
   std::string currentDirectory;  // set by the per-file handler, with trailing backslash
@@ -100,6 +101,16 @@ const char* DirectoryString(int index);
 // The duplicate finder keeps `count` entries at the front of the OrderIndex: the stored
 // count becomes count and bytes found the sum of their sizes.
 void ShortenTable(int count);
+
+// The Browser's narrowed list: while narrowed, the stored count is the number of entries
+// the list shows, the first of the OrderIndex, so that every command works on them as if
+// they were all that was stored; WidenTable gives back the count the search left. Bytes
+// found stays that of every stored entry. count is kept within 0 and that count.
+void NarrowTable(int count);
+void WidenTable();
+bool TableNarrowed();
+// The stored count the search left, narrowed or not.
+int WholeStoredCount();
 
 // The file table exceeded flag: set when a hit found no room; the readers stop on it.
 inline bool FileTableExceeded() {

@@ -263,7 +263,7 @@ TEST(TerminalScreen, MenuBarAndPullDown) {
   EXPECT_EQ(term.Cell(1, 5).ch, U'╧');
   EXPECT_EQ(term.PcAttribute(2, 1), 0x0F);  // the first item highlighted
   EXPECT_EQ(term.PcAttribute(3, 1), 0x30);
-  EXPECT_EQ(term.PcAttribute(16, 5), 0x07);  // the shadow
+  EXPECT_EQ(term.PcAttribute(17, 5), 0x07);  // the shadow
   for (int i = 0; i < 10; ++i) term.Send(tk::kDown);
   term.Send(tk::kEnter);
   EXPECT_TRUE(term.WaitForText("CHOSEN: 10A"));

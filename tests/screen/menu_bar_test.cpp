@@ -28,7 +28,7 @@ TEST(MenuBar, ChoosingItems) {
   } cases[] = {
       {{'f', kKeyEnd, 13}, 'T'},  // F opens File; End is no key there
       {{'F', kKeyDown, 13}, kKeyCtrlSpace},
-      {{'f', kKeyUp, kKeyUp, 13}, kKeyF9},          // Up from the first: the last
+      {{'f', kKeyUp, 13}, kKeyF3},                  // Up from the first: the last
       {{'f', 't'}, 'T'},                            // t inside File
       {{'t', kKeyCtrlD}, kKeyCtrlD},                // Ctrl+D inside Tagged
       {{'f', kKeyAltD}, kKeyAltD},                  // Alt+D inside File
@@ -89,7 +89,7 @@ TEST(MenuBar, PullDownGeometry) {
     int title_key;
     int left, right, bottom;  // box; the shadow one row and column beyond
   } cases[] = {
-      {'F', 0, 30, 15},
+      {'F', 0, 30, 16},
       {'H', 47, 70, 3},
   };
   for (const Case& c : cases) {
