@@ -28,9 +28,11 @@ class HostPath : public ::testing::Test {
     tree.File("outside/o.c", 10);
   }
   std::string Drives() const { return "C=" + tree.Path("c") + ";D=" + tree.Path("d"); }
-  // kob run in C:\PROJ
+  // kob run in C:\PROJ; its temporary directory lies on C:, so that no drive of its own
+  // is made for it and /tmp stays outside every drive
   RunResult Run(const List& arguments) {
-    return RunKob(arguments, tree.Path("c/proj"), {{"KOB_DRIVES", Drives()}});
+    return RunKob(arguments, tree.Path("c/proj"),
+                  {{"KOB_DRIVES", Drives()}, {"TMPDIR", tree.Path("c")}});
   }
   List Found(const List& arguments) {
     RunResult run = Run(arguments);
