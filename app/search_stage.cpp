@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/dos_box.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/process.h"
@@ -61,11 +62,17 @@ void ReadOneKey() {
 // reaches the searcher as a signal. The searcher is started directly with its arguments:
 // through the interpreter, "Bad command or file name" would end with a code that reads
 // as a hit.
+// Why the searcher could not be started, when only a message tells (a DOS program that
+// DOSBox cannot run).
+std::string searcherProblem;
+
 int RunTextSearcher(const TextSearchCall& call) {
   ConsoleFlush();
   if (gRun.screenTaken) VideoCloseFullScreen();
   int result = RunProgramWithArguments(call.program, call.arguments, gCommandRunner.swapOptions,
                                        ConfigWord(kCfgLauncher) != 0);
+  std::string problem = DosTakeProgramProblem();
+  if (!problem.empty()) searcherProblem = problem;
   // Ctrl+Break that reached this program while the searcher ran stops the search, also
   // when the searcher ended on its own.
   if (DosTakeBreakDuringExec() && (result >> 8) == 0) result = kEndCtrlBreak << 8;
@@ -88,7 +95,9 @@ void LeaveProgressLine() {
 std::string SearcherFailureText(int result) {
   if (result == kRunNoSwapTarget) return "no place to swap KOB out to";
   if (result == kRunNotFound) return "not found";
-  if ((result >> 8) == (kRunLoadFailed >> 8)) return "it cannot be loaded";
+  if ((result >> 8) == (kRunLoadFailed >> 8)) {
+    return searcherProblem.empty() ? "it cannot be loaded" : searcherProblem;
+  }
   static const char kHex[] = "0123456789ABCDEF";
   std::string code = "error ";
   for (int shift = 12; shift >= 0; shift -= 4) code += kHex[(result >> shift) & 0xF];

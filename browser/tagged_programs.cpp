@@ -114,6 +114,7 @@ CommandEnd SearchTaggedText(int) {
   SuspendScreen(true);
   RunCommandLine(command.c_str());
   DosDelete(kSearchList);
+  if (gCommandRunner.problemShown) WaitToReturn();
   ResumeScreen();
   RunChild(ConfigText(kCfgLister) + " " + kSearchOutput, true);
   DosDelete(kSearchOutput);

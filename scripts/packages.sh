@@ -6,6 +6,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev libvterm-dev libpcre2-dev
   libarchive-dev zip unzip arj p7zip-full libarchive-tools xz-utils bzip2 zstd attr zsh fish
   less vim-tiny  # the pager and the editor behind the companions BRZ.COM and Q.EXE
+  dosbox  # runs real DOS programs (an MZ .EXE, a 16-bit .COM)
   dpkg-dev file binutils groff-base man-db)  # the Debian package and its manual page
 missing=()
 for p in "${packages[@]}"; do
