@@ -31,6 +31,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 recommends=$(field Recommends)
 grep -qE '(^|, )zip($|[ ,])' <<<"$recommends" || fail "Recommends: $recommends"
+grep -qE '(^|, )dosbox($|[ ,])' <<<"$recommends" || fail "Recommends: $recommends"
 # every shared library the executables need comes from a package it depends on
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
