@@ -19,7 +19,7 @@ namespace {
 
 std::string lastProblem;
 
-// DOSBox's command line is 126 characters at most, the blank before the tail included.
+// DOSBox's command tail is 126 characters at most, the blank before it included.
 constexpr size_t kTailMax = 126;
 // DOSBox keeps a mounted directory and the host paths below it in buffers of 512 bytes:
 // a longer root would be cut to another directory.
@@ -36,10 +36,20 @@ std::string TemporaryDirectory() {
   return directory && *directory ? directory : "/tmp";
 }
 
+// True for a control character, which DOSBox drops from a line of a batch file (a tab
+// stays).
+bool IsControl(char c) {
+  return static_cast<unsigned char>(c) < 0x20 && c != '\t';
+}
+
 // True when DOSBox can mount the host directory: its mount command takes the path in
 // double quotes, and keeps it in a buffer of 512 bytes with the paths below it.
 bool Mountable(const std::string& root) {
-  return root.size() <= kRootMax && root.find_first_of("\"\r\n") == std::string::npos;
+  if (root.size() > kRootMax) return false;
+  for (char c : root) {
+    if (c == '"' || IsControl(c)) return false;
+  }
+  return true;
 }
 
 int Refuse(const std::string& message) {
@@ -170,14 +180,20 @@ std::string MountLine(char letter, const std::string& root, bool cdrom) {
          (cdrom ? " -t cdrom" : "") + "\n";
 }
 
+// The tail as the program's line in DOSBox's autoexec gives it: with a blank before it.
+std::string LineTail(const std::string& tail) {
+  if (tail.empty() || tail[0] == ' ' || tail[0] == '\t') return tail;
+  return " " + tail;
+}
+
 // True when DOSBox's command line hands the tail to the program as it stands: it takes
-// "<", ">" and "|" outside double quotes for redirections and a pipe, and a line ends
-// at a line end.
+// "<", ">" and "|" outside double quotes for redirections and a pipe, drops control
+// characters, and cuts the line at 126 characters.
 bool TailPassesUnchanged(const std::string& tail) {
-  if (tail.size() + 1 > kTailMax) return false;
+  if (LineTail(tail).size() > kTailMax) return false;
   bool quoted = false;
   for (char c : tail) {
-    if (c == '\r' || c == '\n' || c == '\0') return false;
+    if (c == '\0' || IsControl(c)) return false;
     if (c == '"') quoted = !quoted;
     if (!quoted && (c == '<' || c == '>' || c == '|')) return false;
   }
@@ -236,8 +252,9 @@ bool DosIsDosProgram(const std::string& hostPath) {
 
 int DosBoxPrepare(const char* program, const std::string& hostProgram,
                   const std::string& commandTail, bool tailHoldsArguments,
-                  const std::vector<std::string>& environment, std::string* host,
+                  std::vector<std::string>* childEnvironment, std::string* host,
                   std::vector<std::string>* argv, DosBoxFiles* files) {
+  const std::vector<std::string>& environment = *childEnvironment;
   lastProblem.clear();
   *files = DosBoxFiles{};
   const std::string is = std::string(program) + " is a DOS program, which runs in DOSBox";
@@ -324,8 +341,16 @@ int DosBoxPrepare(const char* program, const std::string& hostProgram,
       (link.first == kCurrentLink ? currentDirectory : programPath) = drive + link.first;
     }
   }
-  files->configuration = "# Written by kob for one run of " + std::string(program) +
-                         ", and removed when DOSBox has ended.\n[autoexec]\n" + lines;
+  files->configuration = "# Written by kob for one run, and removed when DOSBox has ended.\n";
+  if (Variable(environment, "SDL_VIDEODRIVER") == "dummy") {
+    // A run nobody sees is not heard either: no sound device is opened (a machine
+    // without one would have DOSBox complain on the terminal).
+    files->configuration += "[mixer]\nnosound=true\n[midi]\nmpu401=none\nmididevice=none\n";
+    if (!IsSet(environment, "SDL_AUDIODRIVER")) {
+      childEnvironment->push_back("SDL_AUDIODRIVER=dummy");
+    }
+  }
+  files->configuration += "[autoexec]\n" + lines;
 
   // The links' drive is mounted by DosBoxMakeFiles, last, so that the program's own
   // drives keep their letters. Then the current drive and directory, and the program by
@@ -333,11 +358,7 @@ int DosBoxPrepare(const char* program, const std::string& hostProgram,
   if (currentDirectory.empty()) currentDirectory = std::string(1, current) + ":\\";
   std::string run = currentDirectory.substr(0, 2) + "\n";
   if (currentDirectory.size() > 3) run += "cd " + currentDirectory.substr(2) + "\n";
-  run += programPath;
-  if (!commandTail.empty()) {
-    run += (commandTail[0] == ' ' || commandTail[0] == '\t') ? "" : " ";
-    run += BatchText(commandTail);
-  }
+  run += programPath + BatchText(LineTail(commandTail));
   files->configurationEnd = run + "\nexit\n";
 
   *host = executable;

@@ -36,12 +36,13 @@ bool DosIsDosProgram(const std::string& hostPath);
 // tailHoldsArguments false: the caller's arguments do not split back from the tail (one
 // holds a double quote), and the run is refused.
 // `environment` is the host environment the child gets (KOB_DOSBOX, DISPLAY,
-// WAYLAND_DISPLAY and SDL_VIDEODRIVER are read there). Returns kDosOk, or kDosBadFormat
-// with a message for DosTakeProgramProblem when DOSBox is missing, has no screen to
-// show, or cannot be given the tail, the drives or the program exactly.
+// WAYLAND_DISPLAY and SDL_VIDEODRIVER are read there); a run with SDL_VIDEODRIVER=dummy
+// is unseen and gets no sound either (SDL_AUDIODRIVER=dummy is added unless set). Returns kDosOk,
+// or kDosBadFormat with a message for DosTakeProgramProblem when DOSBox is missing, has no screen
+// to show, or cannot be given the tail, the drives or the program exactly.
 int DosBoxPrepare(const char* program, const std::string& hostProgram,
                   const std::string& commandTail, bool tailHoldsArguments,
-                  const std::vector<std::string>& environment, std::string* host,
+                  std::vector<std::string>* environment, std::string* host,
                   std::vector<std::string>* argv, DosBoxFiles* files);
 
 // Makes the private directory and its files, and names the configuration in argv.

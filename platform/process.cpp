@@ -189,8 +189,8 @@ int PrepareDosBox(const char* program, const std::string& hostProgram,
   prepared->environment =
       environment ? ChildEnvironment(*environment, false, commandTail) : HostEnvironment();
   const bool tailHoldsArguments = !arguments || DosSplitCommandTail(commandTail) == *arguments;
-  return DosBoxPrepare(program, hostProgram, commandTail, tailHoldsArguments, prepared->environment,
-                       &prepared->host, &prepared->argv, &prepared->dosBox);
+  return DosBoxPrepare(program, hostProgram, commandTail, tailHoldsArguments,
+                       &prepared->environment, &prepared->host, &prepared->argv, &prepared->dosBox);
 }
 
 int Prepare(const char* program, const std::string& commandTail,

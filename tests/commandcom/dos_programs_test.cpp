@@ -45,9 +45,9 @@ class CommandComDosTest : public ::testing::Test {
   // (which win); returns what it wrote.
   std::string Run(const std::string& line, const std::vector<std::string>& more = {}) {
     std::vector<std::string> environment = more;
-    for (std::string entry : {"KOB_DRIVES=C=" + c_, std::string("PATH=/usr/bin:/bin"),
-                              "TMPDIR=" + c_ + "/tmp", std::string("SDL_VIDEODRIVER=dummy"),
-                              std::string("SDL_AUDIODRIVER=dummy"), std::string("HOME=/tmp")}) {
+    for (std::string entry :
+         {"KOB_DRIVES=C=" + c_, std::string("PATH=/usr/bin:/bin"), "TMPDIR=" + c_ + "/tmp",
+          std::string("SDL_VIDEODRIVER=dummy"), std::string("HOME=/tmp")}) {
       const std::string name = entry.substr(0, entry.find('=') + 1);
       bool given = false;
       for (const std::string& m : more) given = given || m.rfind(name, 0) == 0;

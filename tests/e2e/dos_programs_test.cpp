@@ -17,8 +17,8 @@ class DosPrograms : public BrowserTest {
   void SetUp() override {
     BrowserTest::SetUp();
     fs::create_directories(root_ / "tmp");
-    env_ = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "DISPLAY=",
-            "WAYLAND_DISPLAY=",      "KOB_DOSBOX=",           "TMPDIR=" + (root_ / "tmp").string()};
+    env_ = {"SDL_VIDEODRIVER=dummy",
+            "DISPLAY=", "WAYLAND_DISPLAY=", "KOB_DOSBOX=", "TMPDIR=" + (root_ / "tmp").string()};
   }
   void TearDown() override {
     // DOSBox's private directory never outlives the run.
@@ -87,7 +87,9 @@ TEST_F(DosPrograms, ExitAndRunStartsTheDosProgramInItsDirectoryWithItsParameters
 TEST_F(DosPrograms, WithoutDosBoxTheMessageStaysUntilAKey) {
   SetConfigWord(&config_, kCfgPauseAfterCommand, 0);
   Program("GAMES/GAME.EXE", DosFileWriterExe("PLAYED.TXT", "played"));
-  env_[4] = "KOB_DOSBOX=/nonexistent/dosbox";
+  for (std::string& entry : env_) {
+    if (entry.rfind("KOB_DOSBOX=", 0) == 0) entry = "KOB_DOSBOX=/nonexistent/dosbox";
+  }
   ASSERT_TRUE(StartKob({"*.EXE"}));
   RunAgainstCurrent("!");
   ASSERT_TRUE(term_.WaitForText("[Press any key to return to KOB]")) << term_.ScreenText();

@@ -80,7 +80,6 @@ class DosBoxTest : public DriveFixture {
   // DOSBox unseen; `dosbox` as KOB_DOSBOX (empty: the one on PATH).
   void HeadlessDosBox(const std::string& dosbox) {
     DosSetEnv("SDL_VIDEODRIVER", "dummy");
-    DosSetEnv("SDL_AUDIODRIVER", "dummy");
     DosSetEnv("DISPLAY", "");
     DosSetEnv("WAYLAND_DISPLAY", "");
     DosSetEnv("KOB_DOSBOX", dosbox.c_str());
@@ -172,7 +171,10 @@ TEST_F(DosBoxTest, ATailDosBoxWouldChangeIsRefusedWithAMessage) {
   DosSetEnv("KOB_DOSBOX", "/bin/true");
   WriteProgram('C', "TAIL.COM", DosTailWriterCom("TAIL.TXT"));
   for (const std::string& tail :
-       {std::string("a>b"), std::string("x | y"), std::string("a<b"), std::string(126, 'x')}) {
+       {std::string("a>b"), std::string("x | y"), std::string("a<b"), std::string("a\nexit"),
+        std::string("a\x01"
+                    "b"),
+        std::string(126, 'x')}) {
     EXPECT_EQ(Exec("C:\\TAIL.COM", tail), kDosBadFormat) << tail;
     const std::string problem = DosTakeProgramProblem();
     EXPECT_NE(problem.find("C:\\TAIL.COM is a DOS program"), std::string::npos) << problem;
@@ -264,6 +266,8 @@ TEST_F(DosBoxConfigurationTest, EveryDriveIsMountedAtItsLetterAndACdRomAsACdRom)
   std::string expected;
   for (const std::string& line : lines) expected += line + "\n";
   const std::string kept = Kept();
+  // unseen, and so unheard
+  EXPECT_NE(kept.find("[mixer]\nnosound=true\n"), std::string::npos) << kept;
   ASSERT_NE(kept.find("[autoexec]"), std::string::npos) << kept;
   EXPECT_EQ(kept.substr(kept.find("[autoexec]")), expected);
 }
