@@ -3,6 +3,7 @@
 #include "ems/expanded_memory.h"
 #include "platform/console.h"
 #include "platform/current_directory.h"
+#include "platform/dos_box.h"
 #include "platform/process.h"
 #include "platform/video.h"
 #include "screen/console_print.h"
@@ -34,7 +35,12 @@ int CarryOutExitRequest(int exitCode) {
     ConsoleFlush();
     // Returns only when the program could not be started; its exit code stands otherwise.
     DosReplaceProcess(request.program.c_str(), request.arguments);
-    ConsolePrint("\nUnable to run %s\n", request.program);
+    const std::string problem = DosTakeProgramProblem();
+    if (problem.empty()) {
+      ConsolePrint("\nUnable to run %s\n", request.program);
+    } else {
+      ConsolePrint("\n%s\n", problem);
+    }
     return 1;
   }
   return exitCode;

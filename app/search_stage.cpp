@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/current_directory.h"
+#include "platform/dos_box.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/process.h"
@@ -61,11 +62,17 @@ void ReadOneKey() {
 // reaches the searcher as a signal. The searcher is started directly with its arguments:
 // through the interpreter, "Bad command or file name" would end with a code that reads
 // as a hit.
+// Why the searcher could not be started, when only a message tells (a DOS program that
+// DOSBox cannot run).
+std::string searcherProblem;
+
 int RunTextSearcher(const TextSearchCall& call) {
   ConsoleFlush();
   if (gRun.screenTaken) VideoCloseFullScreen();
   int result = RunProgramWithArguments(call.program, call.arguments, gCommandRunner.swapOptions,
                                        ConfigWord(kCfgLauncher) != 0);
+  std::string problem = DosTakeProgramProblem();
+  if (!problem.empty()) searcherProblem = problem;
   // Ctrl+Break that reached this program while the searcher ran stops the search, also
   // when the searcher ended on its own.
   if (DosTakeBreakDuringExec() && (result >> 8) == 0) result = kEndCtrlBreak << 8;
@@ -209,7 +216,8 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
     // Reported once; the hits of the files searched before stand, as after the break key.
     LeaveProgressLine();
     ConsolePrint("\nThe text searcher %s could not run (%s); the search was stopped.\n",
-                 ConfigText(kCfgTextSearcher), SearcherFailureText(TextSearcherFailure()));
+                 ConfigText(kCfgTextSearcher),
+                 SearcherFailureText(TextSearcherFailure(), searcherProblem));
   }
   if (SearchStoppedByUser()) {
     EndProgressLine();

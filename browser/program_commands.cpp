@@ -79,6 +79,7 @@ void RunAsWordProcessor(const std::string& command) {
   gCommandRunner.swapOptions = kSwapWordProcessor;
   SuspendScreen(true);  // the cleared screen reaches the terminal's own screen too
   RunCommandLine(command.c_str());
+  if (gCommandRunner.problemShown) WaitToReturn();
   SetConfigWord(kCfgLauncher, launcher);
   gCommandRunner.swapOptions = options;
   if (gVideoState.rows != rows) SetTextLines(rows);
@@ -192,6 +193,7 @@ CommandEnd RunAgainstTagged(int) {
       continue;
     }
     RunCommandLine(command.c_str());
+    passedOver = passedOver || gCommandRunner.problemShown;
     ran = true;
   }
   if (suspended) {

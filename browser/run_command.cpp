@@ -9,6 +9,7 @@
 #include "ems/expanded_memory.h"
 #include "launch/launcher.h"
 #include "platform/console.h"
+#include "platform/dos_box.h"
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "platform/string_utilities.h"
@@ -83,6 +84,9 @@ int RunCommandLine(const char* command) {
   } else {
     result = SystemCall(line);
   }
+  const std::string problem = DosTakeProgramProblem();
+  gCommandRunner.problemShown = !problem.empty();
+  if (!problem.empty()) ConsoleWrite("\n" + problem + "\n");
   if (pause) {
     ConsoleWrite("\n[Press any key to continue]");
     ConsoleFlush();
@@ -116,7 +120,8 @@ void ResumeScreen() {
 void RunChild(const std::string& command, bool clear, bool pause) {
   SuspendScreen(clear);
   RunCommandLine(command.c_str());
-  if (pause) WaitToReturn();
+  // A message on the console stays until a key, before the Browser covers it.
+  if (pause || gCommandRunner.problemShown) WaitToReturn();
   ResumeScreen();
 }
 

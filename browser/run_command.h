@@ -15,6 +15,7 @@
 struct CommandRunner {
   uint16_t swapOptions = 0x0017;
   bool blinkOff = false;
+  bool problemShown = false;  // the last RunCommandLine wrote why its program could not run
 };
 extern CommandRunner gCommandRunner;
 
@@ -23,7 +24,9 @@ extern CommandRunner gCommandRunner;
 // found runs again as "/c " + the command through the interpreter, so that internal
 // commands work); with it off, the interpreter named by COMSPEC runs "/c " + command
 // (an empty command starts the interpreter itself). Returns the launcher's or the
-// interpreter's result. The command is never handed to a host shell.
+// interpreter's result. The command is never handed to a host shell. When the program
+// could not be started for a reason only a message tells (a DOS program that DOSBox
+// cannot run), the message goes to the console and problemShown is set.
 int RunCommandLine(const char* command);
 
 // Hands the screen to a child: clears it when asked, shows the normal cursor, lets

@@ -151,6 +151,7 @@ CommandEnd SearchTaggedText(int) {
   const int result = RunCommandLine(command.c_str());
   ChangeDirectory(workDriveHere.c_str());
   ChangeDirectory(here.c_str());
+  if (gCommandRunner.problemShown) WaitToReturn();
   ResumeScreen();
   const std::string output = work + "\\" + kSearchOutput;
   if (ReadSearcherResult(result) == SearcherAnswer::kFailed) {

@@ -183,9 +183,25 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
+// A DOS program runs in DOSBox. It reads its command tail, which the arguments, when
+// they are handed over one by one, must split back from.
+int PrepareDosBox(const char* program, const std::string& hostProgram,
+                  const std::string& commandTail, const std::vector<std::string>* arguments,
+                  const std::vector<std::string>* environment, DosExecPlan* prepared) {
+  prepared->environment =
+      environment ? ChildEnvironment(*environment, false, commandTail) : HostEnvironment();
+  const bool tailHoldsArguments = !arguments || DosSplitCommandTail(commandTail) == *arguments;
+  return DosBoxPrepare(program, hostProgram, commandTail, tailHoldsArguments,
+                       &prepared->environment, &prepared->host, &prepared->argv, &prepared->dosBox);
+}
+
 int Prepare(const char* program, const std::string& commandTail,
             const std::vector<std::string>* arguments, const std::vector<std::string>* environment,
             DosExecPlan* prepared) {
+  std::string dosProgram;
+  if (HostPathOf(program, &dosProgram) && DosIsDosProgram(dosProgram)) {
+    return PrepareDosBox(program, dosProgram, commandTail, arguments, environment, prepared);
+  }
   if (!DosProgramFile(program, &prepared->host)) {
     std::string host;
     if (!HostPathOf(program, &host)) return kDosPathNotFound;
@@ -259,6 +275,7 @@ constexpr int kPassedOn[] = {SIGINT, SIGTERM, SIGHUP};
   }
   if (errorPipe > 5) close_range(5, static_cast<unsigned>(errorPipe - 1), 0);
   close_range(static_cast<unsigned>(errorPipe + 1), ~0U, 0);
+  if (!prepared.dosBox.configuration.empty()) DosBoxQuietOutput();
   std::vector<char*> argv = Pointers(prepared.argv);
   std::vector<char*> envp = Pointers(prepared.environment);
   execve(prepared.host.c_str(), argv.data(), envp.data());
@@ -498,6 +515,16 @@ int RunPrepared(DosExecPlan& prepared, DosExitStatus* status) {
   return result;
 }
 
+// A run through DOSBox has its files on the host only while DOSBox runs.
+int RunWithFiles(DosExecPlan& prepared, DosExitStatus* status) {
+  if (prepared.dosBox.configuration.empty()) return RunPrepared(prepared, status);
+  int error = DosBoxMakeFiles(&prepared.dosBox, &prepared.argv);
+  if (error != kDosOk) return error;
+  error = RunPrepared(prepared, status);
+  DosBoxRemoveFiles(&prepared.dosBox);
+  return error;
+}
+
 }  // namespace
 
 int DosExec(const char* program, const std::string& commandTail,
@@ -505,7 +532,7 @@ int DosExec(const char* program, const std::string& commandTail,
   DosExecPlan prepared;
   int error = Prepare(program, commandTail, nullptr, environment, &prepared);
   if (error != kDosOk) return error;
-  return RunPrepared(prepared, status);
+  return RunWithFiles(prepared, status);
 }
 
 int DosPrepareExec(const char* program, const std::string& commandTail,
@@ -516,7 +543,7 @@ int DosPrepareExec(const char* program, const std::string& commandTail,
 }
 
 int DosRunExec(DosExecPlan& plan, DosExitStatus* status) {
-  return RunPrepared(plan, status);
+  return RunWithFiles(plan, status);
 }
 
 bool DosTakeBreakDuringExec() {
@@ -635,6 +662,17 @@ int DosReplaceProcess(const char* program, const std::string& commandTail) {
   DosExecPlan prepared;
   int error = Prepare(program, commandTail, nullptr, nullptr, &prepared);
   if (error != kDosOk) return error;
+  if (!prepared.dosBox.configuration.empty()) {
+    // DOSBox's files must go when it ends: it runs as a child, and this process ends
+    // as it ended.
+    DosExitStatus status;
+    error = RunWithFiles(prepared, &status);
+    if (error != kDosOk) return error;
+    ConsoleFlush();
+    fflush(nullptr);
+    _exit(status.type == kEndNormal ? status.code
+                                    : 128 + (status.type == kEndCtrlBreak ? SIGINT : status.code));
+  }
   ConsoleFlush();
   fflush(nullptr);
   close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);

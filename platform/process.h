@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_box.h"
+
 // How the child ended (DOS 4Dh): the termination type in the high byte.
 enum : uint8_t {
   kEndNormal = 0,     // exit code in the low byte
@@ -35,6 +37,9 @@ struct DosExitStatus {
 // only: standard input, output and error, AUX and PRN (the program's own files never). Returns
 // kDosOk and the end in `status`, or the DOS error of a load failure (file or path not found,
 // access denied, bad format, no memory).
+// A DOS program (an MZ .EXE, a .COM that is no host program) runs in DOSBox with the
+// tail unchanged (platform/dos_box.h); when DOSBox cannot run it, the result is
+// kDosBadFormat and DosTakeProgramProblem tells why.
 int DosExec(const char* program, const std::string& commandTail,
             const std::vector<std::string>* environment, DosExitStatus* status);
 
@@ -50,6 +55,7 @@ struct DosExecPlan {
   std::string host;                      // the host executable
   std::vector<std::string> argv;         // host form, argv[0] included
   std::vector<std::string> environment;  // host form
+  DosBoxFiles dosBox;                    // a DOS program: DOSBox runs it (platform/dos_box.h)
 };
 int DosPrepareExec(const char* program, const std::string& commandTail,
                    const std::vector<std::string>* arguments,

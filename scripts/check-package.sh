@@ -34,6 +34,7 @@ long=$(field Description | awk 'length($0) >= 80' || true)
 depends=$(field Depends)
 recommends=$(field Recommends)
 grep -qE '(^|, )zip($|[ ,])' <<<"$recommends" || fail "Recommends: $recommends"
+grep -qE '(^|, )dosbox($|[ ,])' <<<"$recommends" || fail "Recommends: $recommends"
 # every shared library the executables need comes from a package it depends on
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

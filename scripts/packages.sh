@@ -14,6 +14,7 @@ else
   packages=("${run_packages[@]}" clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
     unzip arj p7zip-full libarchive-tools xz-utils bzip2 zstd attr zsh fish
+    dosbox  # runs real DOS programs (an MZ .EXE, a 16-bit .COM) in their tests
     dpkg-dev file binutils groff-base man-db)  # the Debian package and its manual page
 fi
 missing=()

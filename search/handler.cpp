@@ -90,11 +90,13 @@ SearcherAnswer ReadSearcherResult(int result) {
   return result == 0 ? SearcherAnswer::kNotFound : SearcherAnswer::kFound;
 }
 
-std::string SearcherFailureText(int result) {
+std::string SearcherFailureText(int result, const std::string& loadProblem) {
   if (result == kSearcherUsageError) return "it reported a usage error";
   if (result == kRunNoSwapTarget) return "no place to swap KOB out to";
   if (result == kRunNotFound) return "not found";
-  if ((result >> 8) == (kRunLoadFailed >> 8)) return "it cannot be loaded";
+  if ((result >> 8) == (kRunLoadFailed >> 8)) {
+    return loadProblem.empty() ? "it cannot be loaded" : loadProblem;
+  }
   static const char kHex[] = "0123456789ABCDEF";
   std::string code = "error ";
   for (int shift = 12; shift >= 0; shift -= 4) code += kHex[(result >> shift) & 0xF];

@@ -64,7 +64,7 @@ enum class SearcherAnswer {
 SearcherAnswer ReadSearcherResult(int result);
 // Why the searcher gave no answer, for the one message that reports it: "not found",
 // "it reported a usage error", "error 020Fh", ...
-std::string SearcherFailureText(int result);
+std::string SearcherFailureText(int result, const std::string& loadProblem = "");
 
 // The call that asks the text searcher whether path holds text.
 TextSearchCall TextSearchCommand(const std::string& searcher, const std::string& text,

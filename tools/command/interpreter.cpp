@@ -6,6 +6,7 @@
 #include "launch/launcher.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
+#include "platform/dos_box.h"
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -155,7 +156,8 @@ void RunExternal(const std::string& command) {
   DosExitStatus status;
   int error = DosExec(path.c_str(), tail, nullptr, &status);
   if (error != kDosOk) {
-    SayLine("Cannot execute " + program);
+    const std::string problem = DosTakeProgramProblem();
+    SayLine(problem.empty() ? "Cannot execute " + program : problem);
     state.errorLevel = 1;
     return;
   }

@@ -145,6 +145,21 @@ const std::vector<HelpSection>& CommandLineSections() {
        "kob.fish under the installation prefix (/usr/share/kob/shell from the Debian "
        "package; tools/shell in the source tree).",
        {}},
+      {"DOS PROGRAMS",
+       "A real DOS program, an .EXE with the MZ signature or a .COM that is no host "
+       "program, runs in DOSBox wherever kob runs a program (R, Ctrl+R, Ctrl+Enter, E, the "
+       "configured programs, COMMAND.COM): the command in KOB_DOSBOX, else dosbox along "
+       "PATH (Debian package dosbox). Every drive is mounted at its letter, a CD-ROM drive "
+       "as a CD-ROM (Z: is DOSBox's own); the program starts in the current drive and "
+       "directory with its parameters as given, and DOSBox ends when it ends. DOSBox "
+       "reports no exit code: the result is 0. A path DOSBox cannot name (a name longer "
+       "than 8.3 or with blanks, two names apart only in letter case) is reached through a "
+       "link on the last free drive letter. The parameters must fit in 125 characters and "
+       "hold <, > and | only inside double quotes. Without DOSBox, or without a screen for "
+       "it (no DISPLAY or WAYLAND_DISPLAY; SDL_VIDEODRIVER=dummy runs it unseen), kob says "
+       "so and runs nothing. The user's dosbox.conf is not read: each run has its own "
+       "configuration.",
+       {}},
       {"ENVIRONMENT",
        "",
        {
@@ -162,6 +177,9 @@ const std::vector<HelpSection>& CommandLineSections() {
             "terminal or headless; by default the terminal when standard "
             "output is one"},
            {"KOB_CD_FILE", "where leaving with G writes the chosen directory"},
+           {"KOB_DOSBOX",
+            "the command that runs DOS programs, split at blanks (default "
+            "dosbox along PATH)"},
            {"KOB_HOME",
             "the directory that holds the companion programs, when they "
             "are not found beside kob"},
