@@ -237,7 +237,8 @@ class DosBoxConfigurationTest : public DosBoxTest {
 };
 
 TEST_F(DosBoxConfigurationTest, EveryDriveIsMountedAtItsLetterAndACdRomAsACdRom) {
-  // T: holds this program, so that the map gives it no letter of its own.
+  // T: holds this program, so that the map gives it no letter of its own; the temporary
+  // directory, outside every drive, gets the first free letter as its own.
   const std::string tests = fs::read_symlink("/proc/self/exe").parent_path().string();
   UseDrives("C=" + c_ + ";D=" + d_ + ";E=" + cdrom_ + ":cdrom;T=" + tests, keeper_);
   ASSERT_EQ(DosSetCurrentDrive('D'), 0);
@@ -255,6 +256,7 @@ TEST_F(DosBoxConfigurationTest, EveryDriveIsMountedAtItsLetterAndACdRomAsACdRom)
       "mount C \"" + c_ + "\"",
       "mount D \"" + d_ + "\"",
       "mount E \"" + folder_ + "/cd 100%% & x\" -t cdrom",
+      "mount F \"" + temporary_ + "\"",
       "mount T \"" + tests + "\"",
       "cd C:\\SUB",
       "cd D:\\WORK",
