@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "platform/video.h"
 #include "search/calendar.h"
 
 RunValues gRun;
@@ -65,8 +66,19 @@ int KobMain(int argc, char** argv) {
     return PrintCommandLineHelp() ? 0 : 1;
   }
   // Without a terminal on standard output, or asked for the host paths, the program
-  // writes its list there, and its messages go to standard error.
-  if (!ConsoleIsTerminal() || AsksForPathList(gRun.arguments)) ConsoleUseHandle(2);
+  // writes its list there, and its messages go to standard error. A terminal that cannot
+  // hold the full screen gets the list too, after a word on why.
+  gRun.listOutput = !ConsoleIsTerminal() || AsksForPathList(gRun.arguments);
+  if (!gRun.listOutput) {
+    const std::string why = VideoScreenUnusable();
+    if (!why.empty()) {
+      gRun.listOutput = true;
+      ConsoleUseHandle(2);
+      ConsoleWrite("KOB cannot open its full screen here: " + why +
+                   ". The list is written instead.\n");
+    }
+  }
+  if (gRun.listOutput) ConsoleUseHandle(2);
   ReadToday();
   if (!ReadConfiguration()) return RunExitHandler(1);
   if (!RunSearchStage(gRun.arguments)) return RunExitHandler(1);

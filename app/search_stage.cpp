@@ -173,7 +173,7 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
 
   // Without a terminal on standard output the list is written instead of the Browser
   // opening: the display is not looked at, and nothing touches the terminal.
-  const bool listMode = !ConsoleIsTerminal() || o.pathList != PathList::kOff;
+  const bool listMode = gRun.listOutput || o.pathList != PathList::kOff;
   if (!listMode && !DetectDisplay()) return false;
   const bool memory = SetUpRunMemory();
   SaveStartupScreen();

@@ -36,6 +36,10 @@ struct RunValues {
 
   std::string driveList;  // the drives patterns without a drive search
 
+  // the list on standard output in place of the Browser: no terminal there, the host
+  // paths asked for, or a terminal that cannot hold the full screen (set by KobMain)
+  bool listOutput = false;
+
   // the screen at start (DetectDisplay, ReadStartupCursor); only on a terminal, never in
   // list mode
   bool screenTaken = false;  // the display is detected: the Browser may open

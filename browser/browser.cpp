@@ -20,19 +20,17 @@ constexpr int kRowsCheckHundredths = 25;
 
 enum class Step { kRestart, kRedrawTop, kRedrawKeepRow, kStatus, kKey };
 
-// The rows the terminal shows changed behind the program's back: the Browser keeps its
-// line mode when the terminal still shows it, else takes the largest that fits; a
-// terminal lower than every mode keeps the rows (it shows their top part).
+// The terminal was resized behind the program's back: the Browser takes the rows it now
+// shows (at most 50), as a fresh start on it would, and draws everything again. A
+// terminal lower than 25 rows keeps the rows (it shows their top part) until it grows.
 int seenBiosRows = 0;
 
 bool FollowResizedTerminal() {
   const int bios = GetRowsFromBios();
-  if (bios == gVideoState.rows || bios == seenBiosRows) return false;
+  if (bios == seenBiosRows) return false;
   seenBiosRows = bios;
-  for (int lines : {static_cast<int>(gVideoState.rows), 50, 43, 25}) {
-    if (lines <= bios && SetTextLines(lines) == 0) return true;
-  }
-  return true;  // nothing could be set: draw again for the rows as they are
+  if (bios >= 25 && bios != gVideoState.rows) UseRowsFromBios();
+  return true;
 }
 
 // The next key: the pending one, or a key from the keyboard, with the key help following

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "browser/browser_state.h"
+#include "browser/byte_count_text.h"
 #include "config/config.h"
 #include "platform/keyboard.h"
 #include "screen/format.h"
@@ -75,13 +76,20 @@ void DrawHeaderCounts() {
   // the frame comes back behind counts shorter than the ones they replace
   PutCharRun(0, kCapacityColumn, gBrowserRun.listColour, kFrameHorizontal,
              kLastTextColumn - kCapacityColumn + 1);
-  const std::string total = FormatToString("[TOT=%,lu]", Tables().bytesFound);
+  // the total keeps its closing bracket: a number too long for the room left is shown
+  // in larger units
+  const auto total = [](int column) {
+    const int room = kLastTextColumn - column + 1 - static_cast<int>(std::strlen("[TOT=]"));
+    return "[TOT=" + FittedCount(Tables().bytesFound, room) + "]";
+  };
   if (TableNarrowed()) {
+    const std::string counts =
+        FormatToString("[%,d/%,d]", Tables().storedCount, WholeStoredCount());
     PutFrameText(0, kCapacityColumn,
-                 FormatToString("[%,d/%,d]", Tables().storedCount, WholeStoredCount()) + total);
+                 counts + total(kCapacityColumn + static_cast<int>(counts.size())));
   } else {
     PutFrameText(0, kCapacityColumn, FormatToString("[%,d]", Tables().maxFiles));
-    PutFrameText(0, kTotalColumn, total);
+    PutFrameText(0, kTotalColumn, total(kTotalColumn));
   }
 }
 

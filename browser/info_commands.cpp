@@ -3,10 +3,12 @@
 #include <string>
 
 #include "browser/browser_state.h"
+#include "browser/byte_count_text.h"
 #include "browser/commands.h"
 #include "browser/screen_save.h"
 #include "ems/expanded_memory.h"
 #include "platform/far_memory.h"
+#include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/line_modes.h"
 #include "screen/windows.h"
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr int kInfoAttr = 0x70;
+constexpr int kInfoWidth = 37;  // the information window's columns 3 to 39
 
 CommandEnd SwitchLines(int lines) {
   // an adapter or a terminal that cannot show the mode keeps its rows: only redrawn
@@ -35,10 +38,14 @@ CommandEnd ShowInformation(int) {
   PrintAt(16, 3, kInfoAttr, "Config: %,5.5d files and %3.3d dirs", t.maxFiles, maxDirectories);
   PrintAt(17, 3, kInfoAttr, " Found: %,5.5d files in  %3.3d dirs", t.storedCount,
           t.lastDirectory + 1);
-  PrintAt(18, 3, kInfoAttr, " Found:       %,lu bytes", t.diskBytesFound);
+  // the byte counts fit the window: too long for it, they are shown in larger units
+  const std::string found = " Found:       ";
+  PrintAt(18, 3, kInfoAttr, "%s%s", found,
+          FittedBytes(t.diskBytesFound, kInfoWidth - static_cast<int>(found.size())));
   PrintAt(19, 3, kInfoAttr, " Compr: %,5.5d files in compr files", t.membersFound);
-  PrintAt(20, 3, kInfoAttr, "Tagged: %,5.5d files %,lu bytes", gBrowser.taggedCount,
-          gBrowser.taggedBytes);
+  const std::string tagged = FormatToString("Tagged: %,5.5d files ", gBrowser.taggedCount);
+  PrintAt(20, 3, kInfoAttr, "%s%s", tagged,
+          FittedBytes(gBrowser.taggedBytes, kInfoWidth - static_cast<int>(tagged.size())));
   PrintAt(21, 3, kInfoAttr, "Memory Available     %,8.8lu bytes", freeMemory);
   PrintAt(22, 3, kInfoAttr, "Search time  %8.8s seconds", gBrowser.searchTime);
   ReadKey();

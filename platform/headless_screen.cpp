@@ -81,10 +81,14 @@ const uint8_t* Cell(int row, int column) {
 // The headless monitor shows video memory only: it has no console screen of its own.
 void ClearConsole() {}
 
+std::string Usable() {
+  return {};
+}
+
 }  // namespace
 
 const VideoBackEnd kHeadlessBackEnd = {
-    "headless", 0, Adapter, Measure, Grow, Open, Close, ClearConsole, Present, FetchKeys,
+    "headless", 0, Adapter, Measure, Grow, Open, Close, ClearConsole, Present, FetchKeys, Usable,
 };
 
 void HeadlessStart(int monitor_rows, VideoAdapter adapter) {

@@ -352,7 +352,12 @@ void ClearConsole() {
 void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
   int rows = std::min(bios.rows, kVideoMaxRows);
   if (rows != gTerm.shown_rows || bios.blink != gTerm.shown_blink) gTerm.redraw = true;
-  if (gTerm.redraw) erase();
+  if (gTerm.redraw) {
+    // What the terminal shows after a resize is its own reflow of the old picture, not
+    // what curses believes: the terminal itself is cleared and every cell drawn again.
+    erase();
+    clearok(curscr, TRUE);
+  }
   int visible_rows = std::min(rows, gTerm.lines);
   int visible_columns = std::min(kVideoColumns, gTerm.cols);
   for (int row = 0; row < visible_rows; ++row) {
@@ -513,8 +518,33 @@ bool FetchKeys(int timeout_ms) {
   return alive || pushed > 0;
 }
 
+// The full screen needs cursor addressing, and keys from the controlling terminal: a
+// terminal type without "cup" (dumb, a printing terminal) would show only its last row,
+// and a program in a session of its own cannot read keys or be stopped by them. An
+// unknown terminal type is taken for an xterm, as Open does.
+std::string Unusable() {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == 0) return "the terminal type is not set (TERM is empty)";
+  int error = 0;
+  TERMINAL* saved = cur_term;
+  if (setupterm(type, STDOUT_FILENO, &error) == OK) {
+    const bool addressable = !CapabilityString("cup").empty() && tigetflag("hc") <= 0;
+    del_curterm(cur_term);
+    set_curterm(saved);
+    if (!addressable) {
+      return std::string("the terminal type ") + type + " cannot move the cursor";
+    }
+  } else {
+    set_curterm(saved);
+  }
+  const int tty = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (tty < 0) return "there is no controlling terminal to read keys from";
+  close(tty);
+  return {};
+}
+
 }  // namespace
 
 const VideoBackEnd kTerminalBackEnd = {
-    "terminal", 10, Adapter, Measure, Grow, Open, Close, ClearConsole, Present, FetchKeys,
+    "terminal", 10, Adapter, Measure, Grow, Open, Close, ClearConsole, Present, FetchKeys, Unusable,
 };

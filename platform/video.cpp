@@ -290,6 +290,10 @@ bool VideoMonitorCanShow(int rows) {
   return grown && gMonitorRows >= rows;
 }
 
+std::string VideoScreenUnusable() {
+  return BackEnd()->unusable();
+}
+
 std::string VideoMonitorProblem() {
   BackEnd();
   MeasureMonitor();

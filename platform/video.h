@@ -87,6 +87,11 @@ bool VideoMonitorCanShow(int rows);
 // otherwise the message to print before the search.
 std::string VideoMonitorProblem();
 
+// Empty when the full screen can be driven here; otherwise why not, as a sentence part
+// such as "the terminal type dumb cannot move the cursor". A terminal without cursor
+// addressing, or no controlling terminal to read keys from, cannot hold the full screen.
+std::string VideoScreenUnusable();
+
 // ---- For the back ends and tests ----------------------------------------------------
 
 // The adapter a back end's monitor is.
@@ -124,6 +129,8 @@ struct VideoBackEnd {
   // Waits up to timeout_ms (0 = only look, -1 = forever) for input and pushes what it
   // decodes into the keyboard queue. False when no input can ever come.
   bool (*fetch_keys)(int timeout_ms);
+  // Why the full screen cannot be shown on this monitor; empty when it can.
+  std::string (*unusable)();
 };
 
 extern const VideoBackEnd kTerminalBackEnd;

@@ -90,21 +90,28 @@ TEST_F(RunBrowserTest, LeavingKeysAndKeysOutsideTheTable) {
   }
 }
 
-TEST_F(RunBrowserTest, ResizedTerminalRedrawsForTheRowsItCanShow) {
+TEST_F(RunBrowserTest, ResizedTerminalGivesTheBrowserItsRows) {
   HeadlessStart(50);
   gVideoState = VideoState{};
   DetectVideo();
   ASSERT_EQ(gVideoState.rows, 50);
-  int waits = 0;
-  HeadlessOnKeyWait([&] {
-    if (++waits == 2) HeadlessResizeMonitor(30);
-  });
-  Browse({kKeyDown, kKeyDown, kKeyDown});
-  HeadlessOnKeyWait(nullptr);
-  EXPECT_EQ(gVideoState.rows, 25);
-  EXPECT_EQ(gBrowserRun.listRows, 23);
-  EXPECT_EQ(HeadlessChar(24, 0), 0xD4);  // the frame's bottom corner on the new last row
-  EXPECT_EQ(HeadlessChar(0, 0), 0xD5);
+  // the rows a fresh start on the terminal would take; lower than 25, the rows stay
+  struct Case {
+    int monitor, rows;
+  } cases[] = {{30, 30}, {20, 30}, {43, 43}, {60, 50}, {25, 25}};
+  for (const Case& c : cases) {
+    int waits = 0;
+    HeadlessOnKeyWait([&] {
+      if (++waits == 2) HeadlessResizeMonitor(c.monitor);
+    });
+    Browse({kKeyDown, kKeyDown, kKeyDown});
+    HeadlessOnKeyWait(nullptr);
+    EXPECT_EQ(gVideoState.rows, c.rows) << c.monitor;
+    EXPECT_EQ(gBrowserRun.listRows, c.rows - 2) << c.monitor;
+    // the frame's bottom corner on the new last row
+    EXPECT_EQ(HeadlessChar(c.rows - 1, 0), 0xD4) << c.monitor;
+    EXPECT_EQ(HeadlessChar(0, 0), 0xD5);
+  }
 }
 
 TEST_F(RunBrowserTest, EmptyTableReturnsAtOnce) {

@@ -183,14 +183,14 @@ TEST_F(BrowserTest, ResizedTerminalIsDrawnAgain) {
   term_.Resize(40, 100);
   term_.Settle(400);
   Keys({std::string(tk::kDown)});
-  EXPECT_NE(term_.Row(24).find("[   2,  30]"), std::string::npos) << term_.ScreenText();
-  for (int row = 25; row < 40; ++row)
-    EXPECT_EQ(term_.Row(row).find_first_not_of(' '), std::string::npos);
+  // the Browser takes the terminal's rows: the list starts again with the bar on row 1
+  EXPECT_NE(term_.Row(39).find("[   2,  30]"), std::string::npos) << term_.ScreenText();
+  EXPECT_NE(ListRow(30).find("F129.TXT"), std::string::npos) << term_.ScreenText();
   term_.Resize(25, 80);
   term_.Settle(400);
   Keys({std::string(tk::kDown)});
-  EXPECT_NE(term_.Row(24).find("[   3,  30]"), std::string::npos) << term_.ScreenText();
-  EXPECT_EQ(BarRow(), 3);
+  EXPECT_NE(term_.Row(24).find("[   2,  30]"), std::string::npos) << term_.ScreenText();
+  EXPECT_EQ(BarRow(), 2);
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
 }
