@@ -163,6 +163,20 @@ TEST_F(TerminalSizeTest, ATerminalThatCannotBeDrivenGetsTheList) {
   }
 }
 
+// kob alone shows its help full screen; on a dumb terminal the help viewer writes it as
+// text.
+TEST_F(TerminalSizeTest, HelpOnATerminalThatCannotBeDrivenIsText) {
+  WriteConfig();
+  PtyTerminal term;
+  PtyOptions options = Options();
+  options.term = "dumb";
+  ASSERT_TRUE(term.Start({KOB_BIN_DIR "/kob"}, options));
+  EXPECT_EQ(term.WaitExit(5000), 1) << term.ScreenText();  // as kob without arguments ends
+  EXPECT_FALSE(term.AlternateScreen());
+  EXPECT_TRUE(term.Contains("exit code then stands.")) << term.ScreenText();
+  EXPECT_FALSE(term.Contains("KOB COMMAND LINE")) << term.ScreenText();
+}
+
 TEST_F(TerminalSizeTest, TotalsOfGigabytesFitTheFrameAndTheInformationScreen) {
   const std::string big = File("BIG.DAT", 0);
   fs::resize_file(big, uint64_t{5} << 30);  // sparse: 5 GB that take no room

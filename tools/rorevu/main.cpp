@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> lines = keys ? BrowserKeysHelp() : CommandLineHelp();
   const char* title = keys ? "KOB BROWSER KEYS" : "KOB COMMAND LINE";
   const bool text = words.size() > 1 && (words[1] == "TEXT" || words[1] == "text");
-  if (text || !ConsoleIsTerminal() || !VideoMonitorProblem().empty()) {
+  if (text || !ConsoleIsTerminal() || !VideoMonitorProblem().empty() ||
+      !VideoScreenUnusable().empty()) {
     PrintPlain(lines);
     return 0;
   }

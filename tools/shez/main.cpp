@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   lines.push_back("");
   lines.push_back(summary);
   FreeTables();
-  if (ConsoleIsTerminal() && VideoMonitorProblem().empty()) {
+  if (ConsoleIsTerminal() && VideoMonitorProblem().empty() && VideoScreenUnusable().empty()) {
     ViewPages(lines, "SHEZ", kViewColour);
     return 0;
   }
