@@ -521,13 +521,12 @@ bool FetchKeys(int timeout_ms) {
 // The full screen needs cursor addressing, and keys from the controlling terminal: a
 // terminal type without "cup" (dumb, a printing terminal) would show only its last row,
 // and a program in a session of its own cannot read keys or be stopped by them. An
-// unknown terminal type is taken for an xterm, as Open does.
+// unknown or unset terminal type is taken for an xterm, as Open does.
 std::string Unusable() {
   const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == 0) return "the terminal type is not set (TERM is empty)";
   int error = 0;
   TERMINAL* saved = cur_term;
-  if (setupterm(type, STDOUT_FILENO, &error) == OK) {
+  if (type != nullptr && *type != 0 && setupterm(type, STDOUT_FILENO, &error) == OK) {
     const bool addressable = !CapabilityString("cup").empty() && tigetflag("hc") <= 0;
     del_curterm(cur_term);
     set_curterm(saved);
