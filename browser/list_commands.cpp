@@ -9,14 +9,14 @@
 #include "browser/commands.h"
 #include "browser/list_file.h"
 #include "browser/screen_save.h"
-#include "browser/template.h"
 #include "config/config.h"
+#include "output/entry_text.h"
+#include "output/template.h"
 #include "platform/ascii.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/line_editor.h"
 #include "screen/windows.h"
-#include "search/entry_text.h"
 #include "search/tables.h"
 
 std::string gPrintLocation = "lpt1";

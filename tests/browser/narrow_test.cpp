@@ -8,7 +8,7 @@
 #include "browser/filter_words.h"
 #include "browser/fixture.h"
 #include "browser/narrow.h"
-#include "search/entry_text.h"
+#include "output/entry_text.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "browser/template.h"
 #include "config/config.h"
+#include "output/entry_text.h"
+#include "output/template.h"
 #include "search/duplicates.h"
-#include "search/entry_text.h"
 #include "search/options.h"
 #include "search/sort.h"
 #include "search/tables.h"
@@ -98,9 +98,9 @@ TEST_F(EntryList, NameDateTimeAndAttributeTexts) {
   EXPECT_EQ(FormatDosDate(PackDosDate(1996, 1, 2), 8), "02/01/96");
   SetConfigWord(kCfgDateOrder, 2);
   EXPECT_EQ(FormatDosDate(PackDosDate(1996, 1, 2), 5), "96/01");
-  SetConfigWord(kCfgDateOrder, 7);  // out of range: set back to 0
+  SetConfigWord(kCfgDateOrder, 7);  // out of range: read as 0, and left as stored
   EXPECT_EQ(FormatDosDate(PackDosDate(1996, 1, 2), 8), "01/02/96");
-  EXPECT_EQ(ConfigWord(kCfgDateOrder), 0);
+  EXPECT_EQ(ConfigWord(kCfgDateOrder), 7);
   // the last years a packed date holds have three digits, cut at the field's width
   EXPECT_EQ(FormatDosDate(PackDosDate(2107, 12, 31), 8), "12/31/10");
   EXPECT_EQ(FormatDosDate(PackDosDate(2107, 12, 31), 9), "12/31/10");
