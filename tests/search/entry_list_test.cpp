@@ -27,14 +27,19 @@ class EntryList : public ::testing::Test {
  protected:
   void SetUp() override {
     SetConfigDefaults(&gConfig);
-    gSearchOptions = SearchOptions();
-    gSort = SortState();
+    SetSearchOptions(SearchOptions());
+    ResetSort();
     ASSERT_TRUE(SetUpTables(50, 20));
   }
   void TearDown() override {
     FreeTables();
     SetConfigDefaults(&gConfig);
-    gSearchOptions = SearchOptions();
+    SetSearchOptions(SearchOptions());
+  }
+  static void SetDuplicateMode(int mode) {
+    SearchOptions options;
+    options.duplicateMode = mode;
+    SetSearchOptions(options);
   }
   void Add(const std::vector<Hit>& hits) {
     for (const Hit& h : hits) {
@@ -69,8 +74,8 @@ class EntryList : public ::testing::Test {
     return names;
   }
   std::vector<std::string> SortedBy(char key, char order) {
-    gSort.key = key;
-    gSort.order = order;
+    SetSortKey(key);
+    SetSortOrder(order);
     SortEntries();
     return Listed();
   }
@@ -159,9 +164,9 @@ TEST_F(EntryList, DuplicatesByNameAndSize) {
        {"C:\\", "README.TXT", 5, kDate, 0},
        {"C:\\DL\\TOOLS.ZIP", "README.TXT", 5, kDate, 0},
        {"C:\\", "SINGLE.TXT", 1, kDate, 0}});
-  gSearchOptions.duplicateMode = 1;
-  gSort.key = 'S';
-  EXPECT_EQ(FindDuplicates(), 3);
+  SetDuplicateMode(1);
+  SetSortKey('S');
+  EXPECT_EQ(FindDuplicates(nullptr), 3);
   EXPECT_EQ(gSort.key, 'S');  // the key is put back
   EXPECT_EQ(Tables().storedCount, 5);
   EXPECT_EQ(Tables().bytesFound, 50u);
@@ -175,16 +180,16 @@ TEST_F(EntryList, DuplicatesOfEqualSizeOnly) {
   Add({{"C:\\A\\", "A.TXT", 10, kDate, 0},
        {"C:\\B\\", "A.TXT", 20, kDate, 0},
        {"C:\\C\\", "A.TXT", 10, kDate, 0}});
-  gSearchOptions.duplicateMode = 2;
-  EXPECT_EQ(FindDuplicates(), 1);
+  SetDuplicateMode(2);
+  EXPECT_EQ(FindDuplicates(nullptr), 1);
   EXPECT_EQ(Tables().storedCount, 2);
   for (int p = 0; p < 2; ++p) EXPECT_EQ(EntryAt(OrderIndex()[p]).size, 10u);
 }
 
 TEST_F(EntryList, NoDuplicatesLeavesTheList) {
   Add({{"C:\\", "ONE.TXT", 1, kDate, 0}});
-  gSearchOptions.duplicateMode = 1;
-  EXPECT_EQ(FindDuplicates(), 0);
+  SetDuplicateMode(1);
+  EXPECT_EQ(FindDuplicates(nullptr), 0);
   EXPECT_EQ(Tables().storedCount, 1);
 }
 
