@@ -18,6 +18,9 @@
 
 namespace {
 
+// The options as they are read; SetSearchOptions hands them over whole.
+SearchOptions readOptions;
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -115,7 +118,7 @@ enum class Reading {
   kEnd,         // the program must end with exit code 1; the message has been written
 };
 
-// Reads the text after a row's key into gSearchOptions.
+// Reads the text after a row's key into readOptions.
 using OptionReader = Reading (*)(const std::string& after, const OptionContext& context);
 
 struct OptionRow {
@@ -146,23 +149,23 @@ bool KeyMatches(const OptionRow& row, const std::string& option) {
   return false;
 }
 
-// Readers that set one field of gSearchOptions, named by the row.
+// Readers that set one field of readOptions, named by the row.
 template <auto field, auto value>
 Reading Set(const std::string&, const OptionContext&) {
-  gSearchOptions.*field = value;
+  readOptions.*field = value;
   return Reading::kRead;
 }
 
 template <auto field>
 Reading ReadNumberInto(const std::string& value, const OptionContext&) {
-  gSearchOptions.*field = ReadNumber(value);
+  readOptions.*field = ReadNumber(value);
   return Reading::kRead;
 }
 
 // A date option: valid dates set the test and count as a filter.
 template <auto field>
 Reading ReadDate(const std::string& value, const OptionContext& context) {
-  uint16_t& date = gSearchOptions.*field;
+  uint16_t& date = readOptions.*field;
   date = 0;
   OptionDate read;
   // a day that no calendar has switches the test off, as a value of other than three
@@ -172,22 +175,22 @@ Reading ReadDate(const std::string& value, const OptionContext& context) {
     return Reading::kUnreadable;
   }
   date = ParseOptionDate(value, context.settings.dateOrder);
-  ++gSearchOptions.filterCount;
+  ++readOptions.filterCount;
   return Reading::kRead;
 }
 
 // A size bound; the two bounds count as one filter between them.
 template <auto setField, auto sizeField>
 Reading ReadSize(const std::string& value, const OptionContext& context) {
-  gSearchOptions.*setField = true;
-  gSearchOptions.*sizeField = ReadNumber(value);
-  if (!*context.sizeCounted) ++gSearchOptions.filterCount;
+  readOptions.*setField = true;
+  readOptions.*sizeField = ReadNumber(value);
+  if (!*context.sizeCounted) ++readOptions.filterCount;
   *context.sizeCounted = true;
   return Reading::kRead;
 }
 
 Reading ReadDaysBack(const std::string& value, const OptionContext&) {
-  SearchOptions& o = gSearchOptions;
+  SearchOptions& o = readOptions;
   // the serial stays lowered: a second /# counts from the first one's cut-off
   o.daySerial -= static_cast<long>(std::min<uint64_t>(ReadNumber(value), 3'000'000));
   CalendarDay day = CalendarDate(o.daySerial);
@@ -199,7 +202,7 @@ Reading ReadDaysBack(const std::string& value, const OptionContext&) {
 }
 
 Reading ReadAttributes(const std::string& value, const OptionContext&) {
-  uint8_t& mask = gSearchOptions.attributeMask;
+  uint8_t& mask = readOptions.attributeMask;
   mask = 0;
   for (char c : AsciiUpper(value)) {
     if (c == 'R') mask |= 0x01;
@@ -212,8 +215,8 @@ Reading ReadAttributes(const std::string& value, const OptionContext&) {
 
 Reading ReadExclusion(const std::string& value, const OptionContext&) {
   if (!value.empty()) {
-    gSearchOptions.exclusionSet = true;
-    gSearchOptions.exclusionPattern = AsciiUpper(value);
+    readOptions.exclusionSet = true;
+    readOptions.exclusionPattern = AsciiUpper(value);
   }
   return Reading::kRead;
 }
@@ -223,20 +226,20 @@ Reading ReadSortOrder(const std::string& value, const OptionContext&) {
   if (!value.empty()) {
     const char key = AsciiUpper(value[0]);
     if (key == 'N' || key == 'E' || key == 'D' || key == 'S' || key == 'P') {
-      gSearchOptions.sortKey = key;
+      readOptions.sortKey = key;
       read = true;
     }
   }
   if (value.size() > 1) {
     const char order = AsciiUpper(value[1]);
-    if (order == 'A' || order == 'D') gSearchOptions.sortDirection = order;
+    if (order == 'A' || order == 'D') readOptions.sortDirection = order;
     read = read || order == 'A' || order == 'D';
   }
   return read ? Reading::kRead : Reading::kUnreadable;
 }
 
 Reading ReadSearchText(const std::string& value, const OptionContext& context) {
-  SearchOptions& o = gSearchOptions;
+  SearchOptions& o = readOptions;
   if (!SearcherExists(context.settings.searcherPath)) {
     ConsoleWrite("The ZIDID.COM program is needed to perform a TEXT search.\n");
     ConsoleWrite("Please run the VAVARI program.\n");
@@ -256,17 +259,17 @@ Reading ReadSearchText(const std::string& value, const OptionContext& context) {
 }
 
 Reading ReadDescriptionText(const std::string& value, const OptionContext&) {
-  if (!value.empty()) gSearchOptions.descriptionText = value;
+  if (!value.empty()) readOptions.descriptionText = value;
   ConsoleWrite("Searching 4DOS descriptions for:\n");
-  ConsoleWrite(gSearchOptions.descriptionText + "\n");
+  ConsoleWrite(readOptions.descriptionText + "\n");
   return Reading::kRead;
 }
 
 Reading ReadWeekdays(const std::string& value, const OptionContext&) {
   for (char c : value) {
-    if (c >= '0' && c <= '6') gSearchOptions.weekdays |= static_cast<uint8_t>(1u << (c - '0'));
+    if (c >= '0' && c <= '6') readOptions.weekdays |= static_cast<uint8_t>(1u << (c - '0'));
   }
-  ++gSearchOptions.filterCount;
+  ++readOptions.filterCount;
   return Reading::kRead;
 }
 
@@ -365,16 +368,16 @@ bool ReadOption(const std::string& argument, const OptionContext& context) {
 // begins with "-" is written \-NAME.)
 void ReadDashOption(const std::string& argument) {
   if (argument == "--paths") {
-    gSearchOptions.pathList = PathList::kLines;
+    readOptions.pathList = PathList::kLines;
   } else if (argument == "-0" || argument == "--print0") {
-    gSearchOptions.pathList = PathList::kNul;
+    readOptions.pathList = PathList::kNul;
   } else {
     Warn("Unknown option " + argument + " ignored.\n");
   }
 }
 
 bool TestConflicts() {
-  const SearchOptions& o = gSearchOptions;
+  const SearchOptions& o = readOptions;
   if (o.duplicateMode != 0 && !o.descriptionText.empty()) {
     ConsoleWrite("THE /D and /4 parameters may not be used together.\n");
     return false;
@@ -466,6 +469,7 @@ bool IsDosDirectory(const std::string& argument) {
 }  // namespace
 
 void ApplyDisplayLineOptions(const std::vector<std::string>& arguments) {
+  readOptions = gSearchOptions;
   const CommandLineSettings settings;
   bool sizeCounted = false;
   const OptionContext context = {settings, &sizeCounted};
@@ -476,6 +480,7 @@ void ApplyDisplayLineOptions(const std::vector<std::string>& arguments) {
       ReadWithRows(kDisplayLineOptions, argument.substr(1), context, &read);
     }
   }
+  SetSearchOptions(readOptions);
 }
 
 bool AsksForPathList(const std::vector<std::string>& arguments) {
@@ -524,10 +529,13 @@ uint16_t ParseOptionDate(const std::string& value, int dateOrder) {
   return static_cast<uint16_t>((date.year - 1980) * 512 + date.month * 32 + date.day);
 }
 
-bool ReadArguments(const std::vector<std::string>& arguments, const CommandLineSettings& settings) {
+namespace {
+
+bool ReadArgumentsInto(const std::vector<std::string>& arguments,
+                       const CommandLineSettings& settings) {
   const int displayLines = gSearchOptions.displayLines;
-  gSearchOptions = SearchOptions();
-  SearchOptions& o = gSearchOptions;
+  readOptions = SearchOptions();
+  SearchOptions& o = readOptions;
   o.displayLines = displayLines ? displayLines : settings.displayLines;
   o.networkDrives = settings.networkDrives;
   o.daySerial = settings.todaySerial;
@@ -598,9 +606,17 @@ bool ReadArguments(const std::vector<std::string>& arguments, const CommandLineS
   return true;
 }
 
+}  // namespace
+
+bool ReadArguments(const std::vector<std::string>& arguments, const CommandLineSettings& settings) {
+  const bool read = ReadArgumentsInto(arguments, settings);
+  SetSearchOptions(readOptions);
+  return read;
+}
+
 PreparedPattern PrepareSearch(const std::string& pattern) {
   PreparedPattern prepared;
-  SearchOptions& o = gSearchOptions;
+  const SearchOptions& o = gSearchOptions;
   // drive, directory, name and extension, as DOS splits a path
   std::string rest = pattern;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -626,7 +642,9 @@ PreparedPattern PrepareSearch(const std::string& pattern) {
   const bool contains = name.size() > 2 && name.front() == '*' && name.back() == '*';
   prepared.fullNameTest = !o.descriptionText.empty() || contains || o.phoneticNames;
   if (o.phoneticNames) {
-    o.phoneticKeyValid = PhoneticKey(name.c_str(), o.phoneticKey, PhoneticMode::kEncode);
+    char key[sizeof o.phoneticKey] = {};
+    const bool valid = PhoneticKey(name.c_str(), key, PhoneticMode::kEncode);
+    SetPhoneticKey(valid, key);
   }
   if (!name.empty() && name.size() <= 7 && !prepared.fullNameTest && !o.phoneticNames &&
       name.back() != '*' && extension.empty()) {

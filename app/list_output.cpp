@@ -3,7 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "browser/template.h"
+#include "output/template.h"
 #include "platform/console.h"
 #include "platform/dos_types.h"
 #include "platform/host_spelling.h"

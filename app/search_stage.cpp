@@ -66,6 +66,10 @@ void ReadOneKey() {
 // DOSBox cannot run).
 std::string searcherProblem;
 
+// The search's hooks, set once the arguments are read; the list's duplicate finder
+// writes on the same progress line.
+SearchHooks searchHooks;
+
 int RunTextSearcher(const TextSearchCall& call) {
   ConsoleFlush();
   if (gRun.screenTaken) VideoCloseFullScreen();
@@ -106,7 +110,7 @@ int WalkDrive(char letter, const PreparedPattern& pattern) {
   std::string remembered;
   const bool known = DosGetCurrentDirectory(letter, &remembered) == kDosOk;
   const int result = Walk(std::string(1, letter) + ":" + pattern.startDirectory, pattern.walkSpec,
-                          Handler, HandlerDetailsWanted, HandlerPassedOver);
+                          searchHooks, Handler, HandlerDetailsWanted, HandlerPassedOver);
   if (known) DosChangeDirectory(remembered.c_str());
   return result;
 }
@@ -160,7 +164,7 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   settings.todaySerial = gRun.todaySerial;
   settings.currentDrive = gRun.currentDrive;
   if (!ReadArguments(arguments, settings)) return false;
-  SearchOptions& o = gSearchOptions;
+  const SearchOptions& o = gSearchOptions;
 
   DriveSettings drives;
   drives.currentDriveAlways = ConfigWord(kCfgAlwaysCurrentDrive) != 0;
@@ -188,25 +192,17 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   ConsolePrint("Drives to be searched are:%s\n", gRun.driveList);
   if (gRun.screenTaken) ReadStartupCursor();
 
-  if (!o.patternGiven) {
-    // A bare description search lists the described files only, whatever the filters
-    // say; otherwise a filter alone searches every file.
-    if (!o.descriptionText.empty()) {
-      o.patterns.push_back("DESCRIPT.ION");
-    } else if (o.filterCount > 0) {
-      o.patterns.push_back("*.*");
-      o.patternGiven = true;
-    }
-  }
+  AddImpliedPattern();
   ConsoleFlush();
   // the list mode runs in scripts: it neither waits for keys nor watches for them
+  searchHooks = SearchHooks();
   if (!listMode) {
-    gBreakKeyPoll = PollBreakKey;
+    searchHooks.pollBreakKey = PollBreakKey;
     gWaitForKey = ReadOneKey;
   }
-  gTextSearchRunner = RunTextSearcher;
-  gProgressOutput = ConsoleHandleIsTerminal(listMode ? 2 : 1) ? ShowProgressLine : nullptr;
-  StartSearchProgress();
+  searchHooks.runTextSearcher = RunTextSearcher;
+  searchHooks.showProgress = ConsoleHandleIsTerminal(listMode ? 2 : 1) ? ShowProgressLine : nullptr;
+  StartSearchProgress(searchHooks);
   for (const std::string& pattern : o.patterns) {
     SearchPattern(PrepareSearch(pattern));
     if (SearchStoppedByUser() || TextSearcherFailure()) break;
@@ -236,8 +232,8 @@ int HandOver() {
   if (gRun.screenTaken) {
     // the Browser: the hits on the full screen, until the user leaves
     EndProgressLine();
-    gSort.key = o.sortKey;
-    gSort.order = o.sortDirection;
+    SetSortKey(o.sortKey);
+    SetSortOrder(o.sortDirection);
     BrowseStart start;
     start.startupDirectory = gRun.startupDirectory;
     start.progressRow = gRun.cursorRow;
@@ -249,8 +245,8 @@ int HandOver() {
     return RunExitHandler(end.exitCode);
   }
   // the list on standard output
-  gSort.key = o.sortKey ? o.sortKey : FirstLetter(ConfigText(kCfgSortKey), 0);
-  gSort.order = o.sortDirection ? o.sortDirection : FirstLetter(ConfigText(kCfgSortDirection), 0);
+  SetSortKey(o.sortKey ? o.sortKey : FirstLetter(ConfigText(kCfgSortKey), 0));
+  SetSortOrder(o.sortDirection ? o.sortDirection : FirstLetter(ConfigText(kCfgSortDirection), 0));
   // no key is waited for here: the warnings do not ask for one
   if (tables.fileTableExceeded) ConsolePrint("\nInternal file table exceeded\n");
   if (tables.directoryTableExceeded) ConsolePrint("\nInternal directory table exceeded\n");
@@ -260,7 +256,7 @@ int HandOver() {
     return RunExitHandler(1);
   }
   if (gSort.key) SortEntries();
-  const int duplicates = o.duplicateMode != 0 ? FindDuplicates() : -1;
+  const int duplicates = o.duplicateMode != 0 ? FindDuplicates(searchHooks.showProgress) : -1;
   if (duplicates == 0) {
     LeaveProgressLine();
     gRun.noDuplicatesFound = true;

@@ -61,8 +61,8 @@ bool DetectDisplay() {
   }
   gRun.startupMode = GetVideoMode();
   DetectVideo();
-  const uint16_t shadow = DetectMultitasker(gVideoState.screen_segment);
-  if (shadow != 0) gVideoState.screen_segment = shadow;
+  const uint16_t shadow = DetectMultitasker(gVideoState.screenSegment);
+  if (shadow != 0) gVideoState.screenSegment = shadow;
   ReadStartupCursor();
   gRun.startupRows = gVideoState.rows;
   gRun.screenTaken = true;
@@ -89,15 +89,15 @@ void SaveStartupScreen() {
   if (gScreenBuffers.first != nullptr) {
     SaveRect(0, 0, gVideoState.rows - 1, kVideoColumns - 1, gScreenBuffers.first);
   }
-  if (gVideoState.color_adapter && gRun.startupMode != kColourTextMode) {
+  if (gVideoState.colorAdapter && gRun.startupMode != kColourTextMode) {
     SetVideoMode(kColourTextMode);
-  } else if (gVideoState.mono_adapter && gRun.startupMode != kMonochromeTextMode) {
+  } else if (gVideoState.monoAdapter && gRun.startupMode != kMonochromeTextMode) {
     SetVideoMode(kMonochromeTextMode);
   }
 }
 
 void UseMonochromeColours() {
-  if (!DosGetEnv("MONO") && !gVideoState.mono_adapter) return;
+  if (!DosGetEnv("MONO") && !gVideoState.monoAdapter) return;
   SetConfigWord(kCfgListColour, kPromptBoxColour);
   gRun.currentListColour = kPromptBoxColour;
   SetConfigWord(kCfgHelpColour, kPromptBoxColour);

@@ -53,8 +53,8 @@ void SortTable(benchmark::State& state) {
     state.SkipWithError("the table was not filled");
     return;
   }
-  gSort.key = static_cast<char>(state.range(0));
-  gSort.order = static_cast<char>(state.range(1));
+  SetSortKey(static_cast<char>(state.range(0)));
+  SetSortOrder(static_cast<char>(state.range(1)));
   for (auto _ : state) {
     state.PauseTiming();
     std::copy(shuffled.begin(), shuffled.end(), OrderIndex());

@@ -154,8 +154,8 @@ BrowseEnd BrowseResults(const BrowseStart& start) {
   gStart = start;
   BrowseEnd end;
   // the configured sort when the command line chose none
-  if (gSort.key == 0) gSort.key = FirstLetter(ConfigText(kCfgSortKey));
-  if (gSort.order == 0) gSort.order = FirstLetter(ConfigText(kCfgSortDirection));
+  if (gSort.key == 0) SetSortKey(FirstLetter(ConfigText(kCfgSortKey)));
+  if (gSort.order == 0) SetSortOrder(FirstLetter(ConfigText(kCfgSortDirection)));
   // the search time, across midnight
   Stopwatch(2);
   gBrowser.searchTime = SearchTimeText(static_cast<uint64_t>(Stopwatch(3)));
@@ -185,7 +185,7 @@ BrowseEnd BrowseResults(const BrowseStart& start) {
     gCommandRunner.blinkOff = true;
   }
   gSpinnerOutput = DrawSpinner;
-  gProgressOutput = ShowOnProgressLine;
+  gBrowser.duplicateProgress = ShowOnProgressLine;
 
   // the list, until the user leaves on an entry or quits
   bool first = true;

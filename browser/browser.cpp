@@ -81,7 +81,7 @@ bool RunBrowser(const char* header, const char* keyHelp, int listColour, int hig
         seenBiosRows = GetRowsFromBios();
         if (Tables().storedCount < 1) return false;
         if (gBrowser.duplicateCount < 0 && gSearchOptions.duplicateMode != 0) {
-          gBrowser.duplicateCount = FindDuplicates();
+          gBrowser.duplicateCount = FindDuplicates(gBrowser.duplicateProgress);
           if (gBrowser.duplicateCount == 0) return false;
         }
         // fewer rows or fewer entries than before: top still shows an entry

@@ -29,6 +29,9 @@ struct BrowserTotals {
   std::string searchTime;
   // The pairs the duplicate finder found; -1 until RunBrowser has run it (once per run).
   int duplicateCount = -1;
+  // Where the duplicate finder writes its messages: the progress line; set once by
+  // BrowseResults.
+  void (*duplicateProgress)(const std::string& line) = nullptr;
 };
 extern BrowserTotals gBrowser;
 

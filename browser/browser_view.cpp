@@ -5,11 +5,11 @@
 #include "browser/browser_state.h"
 #include "browser/byte_count_text.h"
 #include "config/config.h"
+#include "output/entry_text.h"
 #include "platform/keyboard.h"
 #include "screen/format.h"
 #include "screen/video_state.h"
 #include "screen/windows.h"
-#include "search/entry_text.h"
 #include "search/tables.h"
 
 namespace {

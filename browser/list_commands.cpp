@@ -1,27 +1,29 @@
 // Writing and printing the list (Alt+T, Alt+P, Ctrl+T, Ctrl+P) and editing the three
 // line formats and the print-line length for this run (Alt+F2 to Alt+F5). The formats
 // live in gConfig and are never written back to KOB.CFG.
-#include "browser/list_commands.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "browser/commands.h"
 #include "browser/list_file.h"
 #include "browser/screen_save.h"
-#include "browser/template.h"
 #include "config/config.h"
+#include "output/entry_text.h"
+#include "output/template.h"
 #include "platform/ascii.h"
 #include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/line_editor.h"
 #include "screen/windows.h"
-#include "search/entry_text.h"
 #include "search/tables.h"
 
-std::string gPrintLocation = "lpt1";
-
 namespace {
+
+// Where Alt+P prints: a file name or a device (LPT1 - LPT9, PRN). "lpt1" until the user
+// changes it; kept for the whole run.
+std::string printLocation = "lpt1";
 
 constexpr const char* kListFileName = "kob.lst";
 constexpr int kPrintLengthMin = 80;
@@ -151,12 +153,12 @@ CommandEnd PrintFileList(int) {
   DrawWindow(5, 10, 7, 63, kTextAttr, kTextAttr, 1, "Enter print location, FILENAME or LPT1 - LPT9",
              "Press ENTER to accept -- ESC to CANCEL");
   char location[80] = {};
-  std::strncpy(location, gPrintLocation.c_str(), sizeof location - 1);
+  std::strncpy(location, printLocation.c_str(), sizeof location - 1);
   if (EditLine(6, 11, location, 79, kTextAttr, 52) != kKeyEnter) {
     RestoreBrowserScreen();
     return CommandEnd::kStatus;
   }
-  gPrintLocation = location;
+  printLocation = location;
 
   ListFile file;
   int error = OpenListFile(location, false, &file);

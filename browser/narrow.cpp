@@ -12,10 +12,10 @@
 #include "browser/commands.h"
 #include "browser/filter_words.h"
 #include "config/config.h"
+#include "output/entry_text.h"
 #include "screen/keys.h"
 #include "screen/line_editor.h"
 #include "screen/video_state.h"
-#include "search/entry_text.h"
 #include "search/sort.h"
 #include "search/tables.h"
 

@@ -27,14 +27,14 @@ CommandEnd SortList(int) {
   char key = 0;
   WaitKeyInSet(&key, keys);
   if (key == kKeyEsc) return CommandEnd::kRedrawTop;
-  gSort.key = key;
+  SetSortKey(key);
 
   AskBox("Sort Ascending or Descending", "Enter A, or D-->", 26);
   char orders[] = "AaDd\x1b";
   char order = 0;
   WaitKeyInSet(&order, orders);
   if (order == kKeyEsc) return CommandEnd::kRedrawTop;  // the new key stays, unsorted
-  gSort.order = order;
+  SetSortOrder(order);
 
   PutChar(6, 26, kInputAttr, gSort.key);
   PutChar(6, 27, kInputAttr, gSort.order);

@@ -11,6 +11,7 @@
 #include "browser/run_command.h"
 #include "browser/screen_save.h"
 #include "config/config.h"
+#include "output/entry_text.h"
 #include "platform/cp437.h"
 #include "platform/current_directory.h"
 #include "platform/drives.h"
@@ -22,7 +23,6 @@
 #include "screen/line_editor.h"
 #include "screen/video_state.h"
 #include "screen/windows.h"
-#include "search/entry_text.h"
 #include "search/handler.h"
 
 namespace {

@@ -14,9 +14,15 @@
 #include "screen/video_state.h"
 #include "screen/windows.h"
 
-TransferState gTransfer;
-
 namespace {
+
+// From start to exit.
+struct TransferState {
+  bool askDestination = true;  // off after a batch's first accepted destination, on at 'Z'
+  bool confirm = true;         // off for good once a batch runs with batch confirmation 0
+  RememberedPlace remembered;
+};
+TransferState transfer;
 
 constexpr int kAttr = 15;
 constexpr int kTop = 10, kLeft = 10, kBottom = 14, kRight = 79;
@@ -82,20 +88,20 @@ bool StillTheFile(const std::string& path, const DosFileId& expected) {
 
 int Transfer(const std::string& source, bool move, bool batch, const DosFileId* expected) {
   std::string destination;
-  if (gTransfer.remembered.Known()) {
+  if (transfer.remembered.Known()) {
     const TransferPathParts parts = SplitTransferPath(source);
-    destination = BuildTransferPath(gTransfer.remembered.drive, gTransfer.remembered.directory,
+    destination = BuildTransferPath(transfer.remembered.drive, transfer.remembered.directory,
                                     parts.name, parts.extension);
   }
   DrawWindow(10, 10, 13, 76, kAttr, kAttr, 0, move ? "MOVE FILE" : "COPYFILE",
              "Enter destination and press ENTER -- ESC to cancel");
   PrintAt(11, 11, kAttr, "FROM:%-60.60s", source);
   PrintAt(12, 11, kAttr, "  TO:");
-  if (gTransfer.askDestination || !batch) {
+  if (transfer.askDestination || !batch) {
     if (!EditDestination(&destination)) return 1;
-    if (batch) gTransfer.askDestination = false;
+    if (batch) transfer.askDestination = false;
   }
-  destination = ResolveDestination(destination, source, &gTransfer.remembered);
+  destination = ResolveDestination(destination, source, &transfer.remembered);
   PrintAt(12, 16, kAttr, "%-60.60s", destination);
 
   if (DosSameFile(source.c_str(), destination.c_str())) {
@@ -103,7 +109,7 @@ int Transfer(const std::string& source, bool move, bool batch, const DosFileId* 
              move ? "A FILE CANNOT BE MOVED ONTO ITSELF" : "A FILE CANNOT BE COPIED ONTO ITSELF");
     return 1;
   }
-  if (DosFileExists(destination.c_str()) && (gTransfer.confirm || move)) {
+  if (DosFileExists(destination.c_str()) && (transfer.confirm || move)) {
     if (AskYesNo("OUTPUT FILE EXISTS. OVER-WRITE THE FILE? Y OR N->") != 0) return 1;
   }
   if (expected && !StillTheFile(source, *expected)) {
@@ -120,7 +126,7 @@ int Transfer(const std::string& source, bool move, bool batch, const DosFileId* 
     PrintAt(10, 11, kAttr, "FILE HAS BEEN COPIED - PRESS ANY KEY TO CONTINUE");
   }
   if (batch) {
-    if (gTransfer.confirm) Delay(50);
+    if (transfer.confirm) Delay(50);
     FlushKeys();
   } else {
     ReadKey();
@@ -132,11 +138,11 @@ int Transfer(const std::string& source, bool move, bool batch, const DosFileId* 
 
 int FileTransfer(const char* path, char operation, const DosFileId* identity) {
   if (operation == kTransferEndBatch) {
-    gTransfer.askDestination = true;
+    transfer.askDestination = true;
     return 0;
   }
   const bool batch = operation >= 'a' && operation <= 'z';
-  if (batch && ConfigWord(kCfgBatchConfirmation) == 0) gTransfer.confirm = false;
+  if (batch && ConfigWord(kCfgBatchConfirmation) == 0) transfer.confirm = false;
   const bool move = (batch ? operation - 'a' + 'A' : operation) == kTransferMove;
   const std::string source = path;
 

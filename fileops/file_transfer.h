@@ -16,14 +16,6 @@ enum : char {
   kTransferEndBatch = 'Z',
 };
 
-// Program-wide, from start to exit. Owned by fileops/file_transfer.cpp.
-struct TransferState {
-  bool askDestination = true;  // off after a batch's first accepted destination, on at 'Z'
-  bool confirm = true;         // off for good once a batch runs with batch confirmation 0
-  RememberedPlace remembered;
-};
-extern TransferState gTransfer;
-
 // Copies or moves the file at the DOS path `path`. Returns 0 when the file was copied or
 // moved, 1 when the user cancelled or it failed (the dialog has said why). A destination
 // that is the source's own host file, however named, is refused. With `identity` given,

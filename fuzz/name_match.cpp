@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = input.substr(0, split);
   const std::string pattern = split == std::string::npos ? "" : input.substr(split + 1);
 
-  gSearchOptions = SearchOptions();
+  SetSearchOptions(SearchOptions());
   MatchName(name.c_str(), pattern.c_str());
   WildMatch(name.c_str(), pattern.c_str());
   char key[5] = {};
@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (std::strlen(key) > 4 || !PhoneticKey(name.c_str(), key, PhoneticMode::kCompare))) {
     __builtin_trap();  // a word's key always equals itself
   }
-  gSearchOptions.phoneticNames = true;
+  SearchOptions options;
+  options.phoneticNames = true;
+  SetSearchOptions(options);
   PreparedPattern prepared = PrepareSearch(pattern);
   MatchName(name.c_str(), prepared.searchSpec.c_str());
   for (int order = 0; order < 3; ++order) ParseOptionDate(pattern, order);

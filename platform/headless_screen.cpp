@@ -15,7 +15,7 @@ struct HeadlessMachine {
   bool front_typed = false;  // the first batch is typed at once
   std::function<void()> watcher;
 };
-HeadlessMachine gMachine;
+HeadlessMachine machine;
 
 BiosKeystroke KeystrokeOf(int code) {
   if (code == 0x10A) return {0x0A, 0x1C, kShiftCtrl};
@@ -27,22 +27,22 @@ BiosKeystroke KeystrokeOf(int code) {
 
 void AppendBatch(std::vector<BiosKeystroke> batch) {
   if (batch.empty()) return;
-  if (gMachine.batches.empty()) gMachine.front_typed = true;
-  gMachine.batches.push_back(std::move(batch));
+  if (machine.batches.empty()) machine.front_typed = true;
+  machine.batches.push_back(std::move(batch));
 }
 
 VideoAdapter Adapter() {
-  return gMachine.adapter;
+  return machine.adapter;
 }
 
 void Measure(int* rows, int* columns) {
-  *rows = gMachine.rows;
+  *rows = machine.rows;
   *columns = kVideoColumns;
 }
 
 bool Grow(int rows) {
-  if (!gMachine.allow_grow) return false;
-  gMachine.rows = rows;
+  if (!machine.allow_grow) return false;
+  machine.rows = rows;
   return true;
 }
 
@@ -56,20 +56,20 @@ void Present(const uint8_t*, const VideoBiosState&, bool) {}
 // poll sees the rest of a batch that is being typed, and the first batch at once.
 bool FetchKeys(int timeout_ms) {
   bool waiting = timeout_ms != 0;
-  if (waiting && gMachine.watcher) gMachine.watcher();
-  if (gMachine.batches.empty()) return false;
-  std::vector<BiosKeystroke>& front = gMachine.batches.front();
+  if (waiting && machine.watcher) machine.watcher();
+  if (machine.batches.empty()) return false;
+  std::vector<BiosKeystroke>& front = machine.batches.front();
   if (waiting) {
     KeyboardPush(front.front());
     front.erase(front.begin());
-    gMachine.front_typed = true;
-  } else if (gMachine.front_typed) {
+    machine.front_typed = true;
+  } else if (machine.front_typed) {
     for (const BiosKeystroke& key : front) KeyboardPush(key);
     front.clear();
   }
   if (front.empty()) {
-    gMachine.batches.pop_front();
-    gMachine.front_typed = false;
+    machine.batches.pop_front();
+    machine.front_typed = false;
   }
   return true;
 }
@@ -92,18 +92,18 @@ const VideoBackEnd kHeadlessBackEnd = {
 };
 
 void HeadlessStart(int monitor_rows, VideoAdapter adapter) {
-  gMachine = HeadlessMachine{};
-  gMachine.rows = monitor_rows;
-  gMachine.adapter = adapter;
+  machine = HeadlessMachine{};
+  machine.rows = monitor_rows;
+  machine.adapter = adapter;
   VideoUseBackEnd(&kHeadlessBackEnd);
 }
 
 void HeadlessResizeMonitor(int rows) {
-  gMachine.rows = rows;
+  machine.rows = rows;
 }
 
 void HeadlessAllowGrow(bool allow) {
-  gMachine.allow_grow = allow;
+  machine.allow_grow = allow;
 }
 
 void HeadlessPushKeys(const std::vector<int>& codes) {
@@ -127,12 +127,12 @@ void HeadlessTypeBytes(const std::string& bytes) {
 }
 
 void HeadlessOnKeyWait(std::function<void()> watcher) {
-  gMachine.watcher = std::move(watcher);
+  machine.watcher = std::move(watcher);
 }
 
 int HeadlessKeysLeft() {
   size_t count = 0;
-  for (const auto& batch : gMachine.batches) count += batch.size();
+  for (const auto& batch : machine.batches) count += batch.size();
   return static_cast<int>(count);
 }
 

@@ -7,78 +7,78 @@
 namespace {
 
 constexpr int kQueueSize = 64;
-BiosKeystroke gQueue[kQueueSize];
-int gHead = 0;
-int gCount = 0;
-uint8_t gShift = 0;
-bool gInputEnded = false;
-std::chrono::steady_clock::time_point gLastPoll;
+BiosKeystroke queue[kQueueSize];
+int head = 0;
+int count = 0;
+uint8_t shift = 0;
+bool inputEnded = false;
+std::chrono::steady_clock::time_point lastPoll;
 
 BiosKeystroke Pop() {
-  BiosKeystroke key = gQueue[gHead];
-  gHead = (gHead + 1) % kQueueSize;
-  --gCount;
+  BiosKeystroke key = queue[head];
+  head = (head + 1) % kQueueSize;
+  --count;
   return key;
 }
 
 }  // namespace
 
 void KeyboardPush(const BiosKeystroke& key) {
-  if (gCount == kQueueSize) return;  // a full buffer drops the key, as the BIOS does
-  gQueue[(gHead + gCount) % kQueueSize] = key;
-  ++gCount;
+  if (count == kQueueSize) return;  // a full buffer drops the key, as the BIOS does
+  queue[(head + count) % kQueueSize] = key;
+  ++count;
 }
 
 void KeyboardReset() {
-  gHead = 0;
-  gCount = 0;
-  gShift = 0;
-  gInputEnded = false;
+  head = 0;
+  count = 0;
+  shift = 0;
+  inputEnded = false;
 }
 
 BiosKeystroke KeyboardRead() {
   const VideoBackEnd* back_end = VideoActiveBackEnd();
   VideoPresent();
-  while (gCount == 0) {
-    if (!back_end->fetch_keys(-1) && gCount == 0) {
-      gShift = 0;
-      gInputEnded = true;
+  while (count == 0) {
+    if (!back_end->fetch_keys(-1) && count == 0) {
+      shift = 0;
+      inputEnded = true;
       return {0x1B, 0x01, 0};
     }
   }
   BiosKeystroke key = Pop();
-  gShift = key.shift;
+  shift = key.shift;
   return key;
 }
 
 bool KeyboardPeek(BiosKeystroke* key) {
-  if (gCount == 0) {
+  if (count == 0) {
     // Polling a terminal costs a system call and a search asks for every file, so the
     // back end is asked no more often than it says.
     const VideoBackEnd* back_end = VideoActiveBackEnd();
     auto now = std::chrono::steady_clock::now();
-    if (now - gLastPoll >= std::chrono::milliseconds(back_end->poll_interval_ms)) {
-      gLastPoll = now;
+    if (now - lastPoll >= std::chrono::milliseconds(back_end->poll_interval_ms)) {
+      lastPoll = now;
       VideoPresent();
       back_end->fetch_keys(0);
     }
   }
-  if (gCount == 0) return false;
-  if (key != nullptr) *key = gQueue[gHead];
+  if (count == 0) return false;
+  if (key != nullptr) *key = queue[head];
   return true;
 }
 
 bool KeyboardWait(int timeout_ms) {
-  if (gCount > 0) return true;
+  if (count > 0) return true;
   VideoPresent();
-  if (!VideoActiveBackEnd()->fetch_keys(timeout_ms) && gCount == 0) return true;
-  return gCount > 0;
+  if (!VideoActiveBackEnd()->fetch_keys(timeout_ms) && count == 0) return true;
+  return count > 0;
 }
 
 bool KeyboardInputEnded() {
-  return gInputEnded;
+  return inputEnded;
 }
 
 uint8_t KeyboardShiftFlags() {
-  return gShift;
+  return shift;
 }

@@ -10,20 +10,20 @@ namespace {
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // Written only while the ending signals are held back, read by the handler.
-std::string gPendingPath;
-volatile sig_atomic_t gPending = 0;
-struct sigaction gPrevious[std::size(kEndingSignals)];
-bool gInstalled[std::size(kEndingSignals)] = {};
+std::string pendingPath;
+volatile sig_atomic_t pending = 0;
+struct sigaction previous[std::size(kEndingSignals)];
+bool installed[std::size(kEndingSignals)] = {};
 
 // Async-signal-safe: removes the file, puts the previous handler back and lets the
 // signal go on to it.
 void OnEndingSignal(int number) {
-  if (gPending) unlink(gPendingPath.c_str());
-  gPending = 0;
+  if (pending) unlink(pendingPath.c_str());
+  pending = 0;
   for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    if (kEndingSignals[i] != number || !gInstalled[i]) continue;
-    sigaction(number, &gPrevious[i], nullptr);
-    gInstalled[i] = false;
+    if (kEndingSignals[i] != number || !installed[i]) continue;
+    sigaction(number, &previous[i], nullptr);
+    installed[i] = false;
   }
   raise(number);
 }
@@ -43,10 +43,10 @@ EndingSignalsHeld::~EndingSignalsHeld() {
 
 void HoldPendingFile(const std::string& hostPath) {
   EndingSignalsHeld held;
-  gPendingPath = hostPath;
-  gPending = 1;
+  pendingPath = hostPath;
+  pending = 1;
   for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    if (gInstalled[i]) continue;
+    if (installed[i]) continue;
     struct sigaction current;
     sigaction(kEndingSignals[i], nullptr, &current);
     if (current.sa_handler == SIG_IGN) continue;  // the program does not end by it
@@ -54,17 +54,17 @@ void HoldPendingFile(const std::string& hostPath) {
     action.sa_handler = OnEndingSignal;
     sigemptyset(&action.sa_mask);
     for (int number : kEndingSignals) sigaddset(&action.sa_mask, number);
-    sigaction(kEndingSignals[i], &action, &gPrevious[i]);
-    gInstalled[i] = true;
+    sigaction(kEndingSignals[i], &action, &previous[i]);
+    installed[i] = true;
   }
 }
 
 void ReleasePendingFile() {
   EndingSignalsHeld held;
-  gPending = 0;
+  pending = 0;
   for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
-    if (!gInstalled[i]) continue;
-    sigaction(kEndingSignals[i], &gPrevious[i], nullptr);
-    gInstalled[i] = false;
+    if (!installed[i]) continue;
+    sigaction(kEndingSignals[i], &previous[i], nullptr);
+    installed[i] = false;
   }
 }

@@ -378,12 +378,12 @@ void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
   gTerm.shown_rows = rows;
   gTerm.shown_blink = bios.blink;
 
-  bool hidden = (bios.cursor_start & 0x20) != 0 || bios.cursor_row >= visible_rows ||
-                bios.cursor_column >= visible_columns;
-  if (!hidden) wmove(stdscr, bios.cursor_row, bios.cursor_column);
+  bool hidden = (bios.cursorStart & 0x20) != 0 || bios.cursorRow >= visible_rows ||
+                bios.cursorColumn >= visible_columns;
+  if (!hidden) wmove(stdscr, bios.cursorRow, bios.cursorColumn);
   wnoutrefresh(stdscr);
   int visibility = hidden ? 0 : 1;
-  bool block = !hidden && bios.cursor_end - bios.cursor_start >= 3;
+  bool block = !hidden && bios.cursorEnd - bios.cursorStart >= 3;
   if (visibility != gTerm.cursor_visibility) {
     curs_set(visibility);
     gTerm.cursor_visibility = visibility;
@@ -406,23 +406,23 @@ void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
 // Before the full screen: the cursor's row as a line of the normal screen, its
 // characters as the PC shows them (a control code is a glyph, never a terminal control).
 void PresentConsole(const uint8_t* memory, const VideoBiosState& bios) {
-  if (bios.cursor_row >= kVideoMaxRows) return;
-  const uint8_t* line = memory + bios.cursor_row * kVideoRowBytes;
+  if (bios.cursorRow >= kVideoMaxRows) return;
+  const uint8_t* line = memory + bios.cursorRow * kVideoRowBytes;
   std::string text(kVideoColumns, ' ');
   for (int column = 0; column < kVideoColumns; ++column)
     text[column] = static_cast<char>(line[column * 2]);
   size_t length = text.find_last_not_of(std::string(" \0", 2));
   text.resize(length == std::string::npos ? 0 : length + 1);
-  if (bios.cursor_row == gTerm.console_row && text == gTerm.console_text) return;
+  if (bios.cursorRow == gTerm.console_row && text == gTerm.console_text) return;
   if (text.empty() && gTerm.console_text.empty()) return;
   std::string out = "\r";
   for (char c : text) AppendUtf8(&out, Cp437Glyph(static_cast<uint8_t>(c)));
-  if (gTerm.console_row == bios.cursor_row && gTerm.console_text.size() > text.size()) {
+  if (gTerm.console_row == bios.cursorRow && gTerm.console_text.size() > text.size()) {
     out.append(gTerm.console_text.size() - text.size(), ' ');
   }
   ConsoleFlush();  // what the console wrote before this line comes first
   WriteAll(STDOUT_FILENO, out.data(), out.size());
-  gTerm.console_row = bios.cursor_row;
+  gTerm.console_row = bios.cursorRow;
   gTerm.console_text = text;
 }
 

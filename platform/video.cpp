@@ -8,15 +8,15 @@
 
 namespace {
 
-uint8_t gMemory[kVideoBytes];
-VideoBiosState gBios;
-const VideoBackEnd* gBackEnd = nullptr;
-bool gFullScreen = false;
-int gMonitorRows = 25;
-int gMonitorColumns = 80;
+uint8_t memory[kVideoBytes];
+VideoBiosState bios;
+const VideoBackEnd* backEnd = nullptr;
+bool fullScreen = false;
+int monitorRows = 25;
+int monitorColumns = 80;
 
 const VideoBackEnd* BackEnd() {
-  if (gBackEnd == nullptr) {
+  if (backEnd == nullptr) {
     const char* choice = std::getenv("KOB_SCREEN");
     const VideoBackEnd* chosen = &kHeadlessBackEnd;
     if (choice != nullptr && std::strcmp(choice, "terminal") == 0) {
@@ -28,7 +28,7 @@ const VideoBackEnd* BackEnd() {
     }
     VideoUseBackEnd(chosen);
   }
-  return gBackEnd;
+  return backEnd;
 }
 
 bool IsMonochrome() {
@@ -44,7 +44,7 @@ int AdapterRowCap() {
 
 void BlankCells(int top, int left, int bottom, int right, uint8_t attr) {
   for (int row = top; row <= bottom; ++row) {
-    uint8_t* cell = gMemory + row * kVideoRowBytes + left * 2;
+    uint8_t* cell = memory + row * kVideoRowBytes + left * 2;
     for (int column = left; column <= right; ++column) {
       *cell++ = ' ';
       *cell++ = attr;
@@ -56,37 +56,37 @@ void BlankCells(int top, int left, int bottom, int right, uint8_t attr) {
 void MeasureMonitor() {
   int rows = 0, columns = 0;
   BackEnd()->measure(&rows, &columns);
-  if (rows == gMonitorRows && columns == gMonitorColumns) return;
-  gMonitorRows = rows;
-  gMonitorColumns = columns;
-  gBios.rows = std::clamp(rows, 1, AdapterRowCap());
-  gBios.cursor_row = std::min(gBios.cursor_row, gBios.rows - 1);
+  if (rows == monitorRows && columns == monitorColumns) return;
+  monitorRows = rows;
+  monitorColumns = columns;
+  bios.rows = std::clamp(rows, 1, AdapterRowCap());
+  bios.cursorRow = std::min(bios.cursorRow, bios.rows - 1);
 }
 
 }  // namespace
 
 void VideoUseBackEnd(const VideoBackEnd* back_end) {
-  if (gBackEnd != nullptr && gFullScreen) gBackEnd->close();
-  gFullScreen = false;
-  gBackEnd = back_end;
-  gBios = VideoBiosState{};
-  back_end->measure(&gMonitorRows, &gMonitorColumns);
+  if (backEnd != nullptr && fullScreen) backEnd->close();
+  fullScreen = false;
+  backEnd = back_end;
+  bios = VideoBiosState{};
+  back_end->measure(&monitorRows, &monitorColumns);
   VideoAdapter adapter = back_end->adapter();
   if (adapter == VideoAdapter::kMonochrome) {
-    gBios.mode = 7;
-    gBios.cursor_start = 11;
-    gBios.cursor_end = 12;
-    gBios.font_height = 14;
-    gBios.scan_lines = 350;
+    bios.mode = 7;
+    bios.cursorStart = 11;
+    bios.cursorEnd = 12;
+    bios.fontHeight = 14;
+    bios.scanLines = 350;
   } else if (adapter == VideoAdapter::kEga) {
-    gBios.font_height = 14;
-    gBios.scan_lines = 350;
+    bios.fontHeight = 14;
+    bios.scanLines = 350;
   } else if (adapter == VideoAdapter::kCga) {
-    gBios.font_height = 8;
-    gBios.scan_lines = 200;
+    bios.fontHeight = 8;
+    bios.scanLines = 200;
   }
-  gBios.rows = std::clamp(gMonitorRows, 1, AdapterRowCap());
-  gBios.cursor_row = gBios.rows - 1;  // the console's last line, as after a scroll
+  bios.rows = std::clamp(monitorRows, 1, AdapterRowCap());
+  bios.cursorRow = bios.rows - 1;  // the console's last line, as after a scroll
   BlankCells(0, 0, kVideoMaxRows - 1, kVideoColumns - 1, 0x07);
   KeyboardReset();
 }
@@ -97,37 +97,37 @@ const VideoBackEnd* VideoActiveBackEnd() {
 
 const VideoBiosState& VideoBios() {
   BackEnd();
-  return gBios;
+  return bios;
 }
 
 uint8_t* VideoMemory() {
   BackEnd();
-  return gMemory;
+  return memory;
 }
 
 void VideoPresent() {
-  BackEnd()->present(gMemory, gBios, gFullScreen);
+  BackEnd()->present(memory, bios, fullScreen);
 }
 
 void VideoOpenFullScreen() {
-  if (gFullScreen) return;
+  if (fullScreen) return;
   BackEnd()->open();
-  gFullScreen = true;
+  fullScreen = true;
   VideoPresent();
 }
 
 void VideoCloseFullScreen() {
-  if (gFullScreen) VideoPresent();
+  if (fullScreen) VideoPresent();
   BackEnd()->close();
-  gFullScreen = false;
+  fullScreen = false;
 }
 
 void VideoClearConsole() {
-  if (!gFullScreen) BackEnd()->clear_console();
+  if (!fullScreen) BackEnd()->clear_console();
 }
 
 bool VideoFullScreenIsOpen() {
-  return gFullScreen;
+  return fullScreen;
 }
 
 uint16_t BiosEquipmentWord() {
@@ -138,7 +138,7 @@ uint16_t BiosEquipmentWord() {
 int BiosDataRows() {
   BackEnd();
   MeasureMonitor();
-  return gBios.rows;
+  return bios.rows;
 }
 
 int BiosDataColumns() {
@@ -147,63 +147,63 @@ int BiosDataColumns() {
 
 int BiosDataActivePage() {
   BackEnd();
-  return gBios.page;
+  return bios.page;
 }
 
 int VideoGetMode() {
   BackEnd();
-  return gBios.mode;
+  return bios.mode;
 }
 
 void VideoSetMode(int mode) {
   BackEnd();
   bool keep = (mode & 0x80) != 0;
-  gBios.mode = mode;
+  bios.mode = mode;
   int plain = mode & 0x7F;
   // The mode's own font: the adapter's default height for its scan lines.
-  gBios.font_height = gBios.scan_lines >= 400 ? 16 : gBios.scan_lines >= 350 ? 14 : 8;
-  gBios.rows = std::min(25, AdapterRowCap());
-  gBios.page = 0;
-  gBios.cursor_row = 0;
-  gBios.cursor_column = 0;
+  bios.fontHeight = bios.scanLines >= 400 ? 16 : bios.scanLines >= 350 ? 14 : 8;
+  bios.rows = std::min(25, AdapterRowCap());
+  bios.page = 0;
+  bios.cursorRow = 0;
+  bios.cursorColumn = 0;
   bool mono = plain == 7;
-  gBios.cursor_start = mono ? 11 : 6;
-  gBios.cursor_end = mono ? 12 : 7;
-  gBios.blink = true;
+  bios.cursorStart = mono ? 11 : 6;
+  bios.cursorEnd = mono ? 12 : 7;
+  bios.blink = true;
   if (!keep) BlankCells(0, 0, kVideoMaxRows - 1, kVideoColumns - 1, 0x07);
 }
 
 void VideoSelectPage(int page) {
   BackEnd();
-  gBios.page = std::clamp(page, 0, 7);
+  bios.page = std::clamp(page, 0, 7);
 }
 
 void VideoSetCursorShape(int start, int end) {
   BackEnd();
-  gBios.cursor_start = start & 0x3F;
-  gBios.cursor_end = end & 0x1F;
+  bios.cursorStart = start & 0x3F;
+  bios.cursorEnd = end & 0x1F;
 }
 
 void VideoGetCursor(int* row, int* column, int* start, int* end) {
   BackEnd();
-  if (row) *row = gBios.cursor_row;
-  if (column) *column = gBios.cursor_column;
-  if (start) *start = gBios.cursor_start;
-  if (end) *end = gBios.cursor_end;
+  if (row) *row = bios.cursorRow;
+  if (column) *column = bios.cursorColumn;
+  if (start) *start = bios.cursorStart;
+  if (end) *end = bios.cursorEnd;
 }
 
 void VideoSetCursor(int row, int column) {
   BackEnd();
   // The BIOS keeps any position; a position off the screen just hides the cursor.
-  gBios.cursor_row = std::clamp(row, 0, 255);
-  gBios.cursor_column = std::clamp(column, 0, 255);
+  bios.cursorRow = std::clamp(row, 0, 255);
+  bios.cursorColumn = std::clamp(column, 0, 255);
 }
 
 void VideoScroll(bool up, int lines, uint8_t attr, int top, int left, int bottom, int right) {
   BackEnd();
   top = std::max(top, 0);
   left = std::max(left, 0);
-  bottom = std::min(bottom, gBios.rows - 1);
+  bottom = std::min(bottom, bios.rows - 1);
   right = std::min(right, kVideoColumns - 1);
   if (bottom < top || right < left) return;
   int height = bottom - top + 1;
@@ -214,14 +214,14 @@ void VideoScroll(bool up, int lines, uint8_t attr, int top, int left, int bottom
   size_t width = static_cast<size_t>(right - left + 1) * 2;
   if (up) {
     for (int row = top; row + lines <= bottom; ++row) {
-      std::memmove(gMemory + row * kVideoRowBytes + left * 2,
-                   gMemory + (row + lines) * kVideoRowBytes + left * 2, width);
+      std::memmove(memory + row * kVideoRowBytes + left * 2,
+                   memory + (row + lines) * kVideoRowBytes + left * 2, width);
     }
     BlankCells(bottom - lines + 1, left, bottom, right, attr);
   } else {
     for (int row = bottom; row - lines >= top; --row) {
-      std::memmove(gMemory + row * kVideoRowBytes + left * 2,
-                   gMemory + (row - lines) * kVideoRowBytes + left * 2, width);
+      std::memmove(memory + row * kVideoRowBytes + left * 2,
+                   memory + (row - lines) * kVideoRowBytes + left * 2, width);
     }
     BlankCells(top, left, top + lines - 1, right, attr);
   }
@@ -229,32 +229,32 @@ void VideoScroll(bool up, int lines, uint8_t attr, int top, int left, int bottom
 
 void VideoReadCell(uint8_t* ch, uint8_t* attr) {
   BackEnd();
-  if (gBios.cursor_row >= kVideoMaxRows || gBios.cursor_column >= kVideoColumns) {
+  if (bios.cursorRow >= kVideoMaxRows || bios.cursorColumn >= kVideoColumns) {
     *ch = ' ';
     *attr = 0x07;
     return;
   }
-  const uint8_t* cell = gMemory + gBios.cursor_row * kVideoRowBytes + gBios.cursor_column * 2;
+  const uint8_t* cell = memory + bios.cursorRow * kVideoRowBytes + bios.cursorColumn * 2;
   *ch = cell[0];
   *attr = cell[1];
 }
 
 void VideoWriteCell(uint8_t ch, uint8_t attr) {
   BackEnd();
-  if (gBios.cursor_row >= kVideoMaxRows || gBios.cursor_column >= kVideoColumns) return;
-  uint8_t* cell = gMemory + gBios.cursor_row * kVideoRowBytes + gBios.cursor_column * 2;
+  if (bios.cursorRow >= kVideoMaxRows || bios.cursorColumn >= kVideoColumns) return;
+  uint8_t* cell = memory + bios.cursorRow * kVideoRowBytes + bios.cursorColumn * 2;
   cell[0] = ch;
   cell[1] = attr;
 }
 
 void VideoSetBlink(bool blink) {
   BackEnd();
-  gBios.blink = blink;
+  bios.blink = blink;
 }
 
 bool VideoGetBlink() {
   BackEnd();
-  return gBios.blink;
+  return bios.blink;
 }
 
 bool VideoEgaInformation() {
@@ -268,26 +268,26 @@ int VideoDisplayCombination() {
 
 void VideoSelectScanLines(int lines) {
   if (BackEnd()->adapter() != VideoAdapter::kVga) return;
-  if (lines == 200 || lines == 350 || lines == 400) gBios.scan_lines = lines;
+  if (lines == 200 || lines == 350 || lines == 400) bios.scanLines = lines;
 }
 
 void VideoLoadRomFont(int height) {
   VideoAdapter adapter = BackEnd()->adapter();
   if (adapter != VideoAdapter::kEga && adapter != VideoAdapter::kVga) return;
   if (height != 8 && height != 14 && height != 16) return;
-  gBios.font_height = height;
-  gBios.rows = std::clamp(gBios.scan_lines / height, 1, kVideoMaxRows);
+  bios.fontHeight = height;
+  bios.rows = std::clamp(bios.scanLines / height, 1, kVideoMaxRows);
 }
 
 bool VideoMonitorCanShow(int rows) {
   BackEnd();
   MeasureMonitor();
-  if (gMonitorRows >= rows) return true;
-  bool grown = gBackEnd->grow(rows);
-  int before = gBios.rows;
+  if (monitorRows >= rows) return true;
+  bool grown = backEnd->grow(rows);
+  int before = bios.rows;
   MeasureMonitor();
-  gBios.rows = before;  // growing on request is not a change behind the program's back
-  return grown && gMonitorRows >= rows;
+  bios.rows = before;  // growing on request is not a change behind the program's back
+  return grown && monitorRows >= rows;
 }
 
 std::string VideoScreenUnusable() {
@@ -297,7 +297,7 @@ std::string VideoScreenUnusable() {
 std::string VideoMonitorProblem() {
   BackEnd();
   MeasureMonitor();
-  if (gMonitorRows >= 25 && gMonitorColumns >= kVideoColumns) return {};
+  if (monitorRows >= 25 && monitorColumns >= kVideoColumns) return {};
   return "KOB needs a terminal of at least 80 columns and 25 rows (this one has " +
-         std::to_string(gMonitorColumns) + "x" + std::to_string(gMonitorRows) + ").";
+         std::to_string(monitorColumns) + "x" + std::to_string(monitorRows) + ").";
 }

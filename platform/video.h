@@ -101,11 +101,11 @@ enum class VideoAdapter { kMonochrome, kCga, kEga, kVga };
 struct VideoBiosState {
   int mode = 3;
   int rows = 25;  // text rows of the current mode
-  int cursor_row = 0, cursor_column = 0;
-  int cursor_start = 6, cursor_end = 7;
+  int cursorRow = 0, cursorColumn = 0;
+  int cursorStart = 6, cursorEnd = 7;
   bool blink = true;  // attribute bit 7 blinks (true) or brightens the background
-  int scan_lines = 400;
-  int font_height = 16;
+  int scanLines = 400;
+  int fontHeight = 16;
   int page = 0;
 };
 const VideoBiosState& VideoBios();

@@ -106,7 +106,7 @@ std::shared_ptr<T> Make(const std::shared_ptr<Graveyard>& yard) {
 constexpr size_t kAheadDirectories = 32;
 constexpr size_t kAheadEntries = 1 << 16;
 
-DosWalkPlan gPlan;  // set by DosPlanWalk on the walker's thread, copied by each walk
+DosWalkPlan walkPlan;  // set by DosPlanWalk on the walker's thread, copied by each walk
 
 bool ReadAheadWanted() {
   const char* setting = std::getenv("KOB_WALK_READ_AHEAD");
@@ -120,7 +120,7 @@ bool ReadAheadWanted() {
 }  // namespace
 
 void DosPlanWalk(const DosWalkPlan& plan) {
-  gPlan = plan;
+  walkPlan = plan;
 }
 
 // One directory the walk will enter, unless it stops first.
@@ -347,7 +347,7 @@ void HelperLoop(WalkAhead* walk) {
 
 WalkAheadPlace BeginWalkAhead(const std::string& hostPath, std::shared_ptr<const DirectoryMap> map,
                               const std::string& spec) {
-  const DosWalkPlan& plan = gPlan;
+  const DosWalkPlan& plan = walkPlan;
   if (!plan.readAhead || !ReadAheadWanted()) return {};
   auto walk = std::make_shared<WalkAhead>();
   walk->spec = spec;

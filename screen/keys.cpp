@@ -17,8 +17,8 @@ int32_t TimeOfDay() {
   return now.hours * 360000 + now.minutes * 6000 + now.seconds * 100 + now.hundredths;
 }
 
-int32_t gStopwatchStart = 0;
-int32_t gStopwatchEnd = 0;
+int32_t stopwatchStart = 0;
+int32_t stopwatchEnd = 0;
 
 }  // namespace
 
@@ -74,13 +74,13 @@ void Delay(int count) {
 int32_t Stopwatch(int kind) {
   switch (kind) {
     case 1:
-      gStopwatchStart = TimeOfDay();
+      stopwatchStart = TimeOfDay();
       return 0;
     case 2:
-      gStopwatchEnd = TimeOfDay();
+      stopwatchEnd = TimeOfDay();
       return 0;
     case 3:  // a search that runs past midnight still has a positive time
-      return HundredthsBetween(gStopwatchStart, gStopwatchEnd);
+      return HundredthsBetween(stopwatchStart, stopwatchEnd);
     default:
       return 0;
   }

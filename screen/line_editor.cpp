@@ -30,8 +30,8 @@ void StartLineEdit(LineEdit* edit, int row, int column, char* buffer, int length
   edit->attr = attr;
   edit->width = width;
   SetCursor(row, column);
-  int saved_row = 0, saved_column = 0;
-  edit->cursorHidden = GetCursor(&saved_row, &saved_column) != 0;
+  int savedRow = 0, savedColumn = 0;
+  edit->cursorHidden = GetCursor(&savedRow, &savedColumn) != 0;
   SetCursorShape(1);
   SetAttrRun(row, column, attr, width);
 
@@ -53,8 +53,8 @@ bool LineEditKey(LineEdit* edit, KeyCode key) {
   const int width = edit->width;
   int& p = edit->cursor;
   int& s = edit->scroll;
-  bool& past_end = edit->pastEnd;
-  const int max_scroll = std::max(length - width, 0);
+  bool& pastEnd = edit->pastEnd;
+  const int maxScroll = std::max(length - width, 0);
   if (edit->first) {
     edit->first = false;
     if (Typeable(key)) {
@@ -63,14 +63,14 @@ bool LineEditKey(LineEdit* edit, KeyCode key) {
     }
   }
   if (Typeable(key)) {
-    if (edit->insert && !past_end && p < length - 1) {
+    if (edit->insert && !pastEnd && p < length - 1) {
       std::memmove(buffer + p + 1, buffer + p, static_cast<size_t>(length - 1 - p));
     }
     buffer[p] = static_cast<char>(key);
     if (p < length - 1) {
       ++p;
     } else {
-      past_end = true;
+      pastEnd = true;
     }
   } else {
     switch (key) {
@@ -78,44 +78,44 @@ bool LineEditKey(LineEdit* edit, KeyCode key) {
         if (p < length - 1) {
           ++p;
         } else {
-          past_end = true;
+          pastEnd = true;
         }
         break;
       case kKeyLeft:
-        past_end = false;
+        pastEnd = false;
         if (p > 0) --p;
         break;
       case kKeyHome:
         p = 0;
         s = 0;
-        past_end = false;
+        pastEnd = false;
         break;
       case kKeyEnd: {
         int q = length;
         while (q > 0 && buffer[q - 1] == ' ') --q;
         if (q < length) {
           p = q;
-          past_end = false;
+          pastEnd = false;
         } else {
           p = length - 1;
-          past_end = true;
+          pastEnd = true;
         }
-        s = std::clamp(p + 1 <= width ? 0 : p - width + 1, 0, max_scroll);
+        s = std::clamp(p + 1 <= width ? 0 : p - width + 1, 0, maxScroll);
         break;
       }
       case kKeyBackspace:
-        if (past_end) {
-          past_end = false;
+        if (pastEnd) {
+          pastEnd = false;
         } else if (p > 0) {
           --p;
         }
         buffer[p] = ' ';
         break;
       case kKeyDelete:
-        if (!past_end) {
+        if (!pastEnd) {
           std::memmove(buffer + p, buffer + p + 1, static_cast<size_t>(length - 1 - p));
         }
-        buffer[past_end ? p : length - 1] = ' ';
+        buffer[pastEnd ? p : length - 1] = ' ';
         break;
       case kKeyCtrlEnd:
         std::memset(buffer + p, ' ', static_cast<size_t>(length - p));
@@ -129,7 +129,7 @@ bool LineEditKey(LineEdit* edit, KeyCode key) {
   }
   if (p - s >= width) s = p - width + 1;
   if (p < s) s = p;
-  s = std::clamp(s, 0, max_scroll);
+  s = std::clamp(s, 0, maxScroll);
   PutString(edit->row, edit->column, edit->attr, buffer + s, width);
   SetCursor(edit->row, edit->column + p - s);
   return true;
@@ -143,9 +143,9 @@ void ShowLineEdit(const LineEdit& edit) {
 
 void EndLineEdit(LineEdit* edit) {
   char* buffer = edit->buffer;
-  int text_length = edit->length;
-  while (text_length > 0 && buffer[text_length - 1] == ' ') --text_length;
-  buffer[text_length] = 0;
+  int textLength = edit->length;
+  while (textLength > 0 && buffer[textLength - 1] == ' ') --textLength;
+  buffer[textLength] = 0;
   if (edit->cursorHidden) HideCursor();
 }
 

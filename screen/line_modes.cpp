@@ -6,10 +6,10 @@
 namespace {
 
 struct LineModeSettings {
-  int rows;         // what the mode shows
-  int scan_lines;   // VGA only; 0 = not set
-  int font_height;  // the ROM font loaded
-  int cursor_start, cursor_end;
+  int rows;        // what the mode shows
+  int scanLines;   // VGA only; 0 = not set
+  int fontHeight;  // the ROM font loaded
+  int cursorStart, cursorEnd;
 };
 
 LineModeSettings SettingsFor(int lines, bool vga) {
@@ -27,13 +27,13 @@ LineModeSettings SettingsFor(int lines, bool vga) {
 
 int SetTextLines(int lines) {
   const VideoState& v = gVideoState;
-  if (v.mono_adapter || v.snow_wait || (!v.has_ega && !v.has_vga)) return 1;
+  if (v.monoAdapter || v.snowWait || (!v.hasEga && !v.hasVga)) return 1;
   bool keep = false;
   if (lines > 100) {
     lines -= 100;
     keep = true;
   }
-  LineModeSettings settings = SettingsFor(lines, v.has_vga);
+  LineModeSettings settings = SettingsFor(lines, v.hasVga);
   if (!VideoMonitorCanShow(settings.rows)) return 1;
 
   int row = 0, column = 0;
@@ -42,10 +42,10 @@ int SetTextLines(int lines) {
     row = 0;
     column = 0;
   }
-  if (settings.scan_lines != 0) VideoSelectScanLines(settings.scan_lines);
+  if (settings.scanLines != 0) VideoSelectScanLines(settings.scanLines);
   VideoSetMode(keep ? 0x83 : 0x03);
-  VideoLoadRomFont(settings.font_height);
-  VideoSetCursorShape(settings.cursor_start, settings.cursor_end);
+  VideoLoadRomFont(settings.fontHeight);
+  VideoSetCursorShape(settings.cursorStart, settings.cursorEnd);
   gVideoState.rows = static_cast<int16_t>(BiosDataRows());
   gVideoState.columns = static_cast<int16_t>(BiosDataColumns());
   if (keep) VideoSetCursor(row, column);

@@ -18,7 +18,7 @@ struct MenuTitle {
   const MenuItem* items;
 };
 
-// Shows the bar in normal_attr (the current title in highlight_attr) and returns the
+// Shows the bar in normalAttr (the current title in highlightAttr) and returns the
 // chosen item, or null for Esc on the bar or when the screen under a pull-down cannot
 // be saved (after the error box). Row 0 and the cursor are as before afterwards.
-const MenuItem* MenuBar(MenuTitle* titles, int normal_attr, int highlight_attr);
+const MenuItem* MenuBar(MenuTitle* titles, int normalAttr, int highlightAttr);

@@ -20,5 +20,5 @@ constexpr uint8_t kPickTagMark = 0xFB;
 // list that does not fit the screen, or when the screen under it cannot be saved. The
 // tags change in place whatever ends the list. line1/line2 may be null; left is the
 // list window's left column.
-int PickList(int normal_attr, int highlight_attr, PickItem* items, const char* line1,
-             const char* line2, int left, int tag_mode);
+int PickList(int normalAttr, int highlightAttr, PickItem* items, const char* line1,
+             const char* line2, int left, int tagMode);

@@ -44,32 +44,32 @@ uint8_t BiosReadChar(int row, int column, uint8_t* attr) {
 
 void DetectVideo() {
   VideoState& v = gVideoState;
-  v.has_ega = false;
-  v.snow_wait = false;
-  v.mono_adapter = false;
-  v.color_adapter = false;
+  v.hasEga = false;
+  v.snowWait = false;
+  v.monoAdapter = false;
+  v.colorAdapter = false;
   if ((BiosEquipmentWord() & 0x30) == 0x30) {
-    v.mono_adapter = true;
-    v.screen_segment = 0xB000;
+    v.monoAdapter = true;
+    v.screenSegment = 0xB000;
   } else {
-    v.color_adapter = true;
-    v.screen_segment = 0xB800;
+    v.colorAdapter = true;
+    v.screenSegment = 0xB800;
   }
-  if (VideoEgaInformation()) v.has_ega = true;
-  if (v.color_adapter && !v.has_ega) v.snow_wait = true;
+  if (VideoEgaInformation()) v.hasEga = true;
+  if (v.colorAdapter && !v.hasEga) v.snowWait = true;
   int display = VideoDisplayCombination();
-  if (display == 7 || display == 8) v.has_vga = true;
-  if (DosGetEnv("MONO")) v.mono_cursor = true;
-  if (DosGetEnv("CGA")) v.snow_wait = true;
-  if (DosGetEnv("BIOS")) v.use_bios = true;
-  if (v.mono_adapter || v.snow_wait) {
+  if (display == 7 || display == 8) v.hasVga = true;
+  if (DosGetEnv("MONO")) v.monoCursor = true;
+  if (DosGetEnv("CGA")) v.snowWait = true;
+  if (DosGetEnv("BIOS")) v.useBios = true;
+  if (v.monoAdapter || v.snowWait) {
     v.rows = 25;
     v.columns = 80;
   } else {
     v.rows = static_cast<int16_t>(BiosDataRows());
     v.columns = static_cast<int16_t>(BiosDataColumns());
   }
-  if (!v.mono_adapter && BiosDataActivePage() != 0) VideoSelectPage(0);
+  if (!v.monoAdapter && BiosDataActivePage() != 0) VideoSelectPage(0);
 }
 
 int GetVideoMode() {
@@ -88,7 +88,7 @@ uint16_t DetectMultitasker(uint16_t) {
 void MultitaskerPause() {}
 
 int SetBlink(int on) {
-  if (!gVideoState.has_ega && !gVideoState.has_vga) return 1;
+  if (!gVideoState.hasEga && !gVideoState.hasVga) return 1;
   VideoSetBlink(on != 0);
   return 0;
 }
@@ -108,7 +108,7 @@ void HideCursor() {
 }
 
 void SetCursorShape(int kind) {
-  bool mono = gVideoState.mono_adapter || gVideoState.mono_cursor;
+  bool mono = gVideoState.monoAdapter || gVideoState.monoCursor;
   int bottom = mono ? 11 : 6;
   VideoSetCursorShape(kind == 9 ? 0 : bottom, bottom + 1);
 }
@@ -139,7 +139,7 @@ void ScrollRectDown(int top, int left, int bottom, int right, int attr, int line
 
 void PutString(int row, int column, int attr, const char* text, int count) {
   if (text == nullptr) return;
-  if (gVideoState.use_bios) {
+  if (gVideoState.useBios) {
     SavedCursor saved;
     for (int i = 0; i < count && text[i] != 0; ++i) {
       if (column + i > 79) break;  // the BIOS path stops at the row's end
@@ -163,7 +163,7 @@ void PutText(int row, int column, int attr, const char* text) {
 void PutChar(int row, int column, int attr, int ch) {
   char one[2] = {static_cast<char>(ch), 0};
   if (ch == 0) {  // a NUL cell is a character like any other here
-    if (gVideoState.use_bios) {
+    if (gVideoState.useBios) {
       SavedCursor saved;
       BiosWrite(row, column, 0, static_cast<uint8_t>(attr));
     } else if (InMemory(row, column)) {
@@ -196,11 +196,11 @@ void PutField(int row, int column, int attr, const char* text, int start, int wi
 }
 
 void SetAttrRun(int row, int column, int attr, int count) {
-  if (gVideoState.use_bios) {
+  if (gVideoState.useBios) {
     SavedCursor saved;
     for (int i = 0; i < count && column + i <= 79; ++i) {
-      uint8_t old_attr = 0;
-      uint8_t ch = BiosReadChar(row, column + i, &old_attr);
+      uint8_t oldAttr = 0;
+      uint8_t ch = BiosReadChar(row, column + i, &oldAttr);
       BiosWrite(row, column + i, ch, static_cast<uint8_t>(attr));
     }
     return;
@@ -222,7 +222,7 @@ void SetAttrColumn(int row, int column, int attr, int count) {
 }
 
 void GetAttr(int row, int column, int* attr) {
-  if (gVideoState.use_bios) {
+  if (gVideoState.useBios) {
     SavedCursor saved;
     uint8_t value = 0;
     BiosReadChar(row, column, &value);
@@ -235,7 +235,7 @@ void GetAttr(int row, int column, int* attr) {
 void SaveRect(int top, int left, int bottom, int right, uint8_t* buffer) {
   if (bottom < top || right < left) return;
   int width = right - left + 1;
-  if (gVideoState.use_bios) {
+  if (gVideoState.useBios) {
     SavedCursor saved;
     for (int row = top; row <= bottom; ++row) {
       for (int column = left; column <= right; ++column) {
@@ -257,7 +257,7 @@ void SaveRect(int top, int left, int bottom, int right, uint8_t* buffer) {
 void RestoreRect(int top, int left, int bottom, int right, const uint8_t* buffer) {
   if (bottom < top || right < left) return;
   int width = right - left + 1;
-  if (gVideoState.use_bios) {
+  if (gVideoState.useBios) {
     SavedCursor saved;
     for (int row = top; row <= bottom; ++row) {
       for (int column = left; column <= right; ++column) {

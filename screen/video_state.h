@@ -11,18 +11,18 @@
 
 // The detected display. One instance, gVideoState, owned by screen/video_state.cpp:
 // DetectVideo fills it, SetTextLines changes rows and columns, the start-up code may
-// replace screen_segment. Everyone else reads it.
+// replace screenSegment. Everyone else reads it.
 struct VideoState {
   int16_t rows = 25;     // text rows on screen
   int16_t columns = 80;  // the BIOS's column count; addressing is always 80 wide
-  uint16_t screen_segment = 0xB800;
-  bool mono_adapter = false;
-  bool color_adapter = false;
-  bool has_ega = false;
-  bool has_vga = false;
-  bool snow_wait = false;    // kept as the CGA's flag: 25 rows and no line modes
-  bool use_bios = false;     // every cell through the video BIOS
-  bool mono_cursor = false;  // MONO set: the monochrome cursor scan lines
+  uint16_t screenSegment = 0xB800;
+  bool monoAdapter = false;
+  bool colorAdapter = false;
+  bool hasEga = false;
+  bool hasVga = false;
+  bool snowWait = false;    // kept as the CGA's flag: 25 rows and no line modes
+  bool useBios = false;     // every cell through the video BIOS
+  bool monoCursor = false;  // MONO set: the monochrome cursor scan lines
   bool multitasker = false;
 };
 extern VideoState gVideoState;

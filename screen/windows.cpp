@@ -9,7 +9,7 @@
 namespace {
 
 // Room for one screen row and the terminating zero.
-char gPrintLine[81];
+char printLine[81];
 
 struct LineSink {
   size_t length = 0;
@@ -17,7 +17,7 @@ struct LineSink {
 
 void AddToLine(char c, void* context) {
   auto* sink = static_cast<LineSink*>(context);
-  if (sink->length < sizeof gPrintLine - 1) gPrintLine[sink->length++] = c;
+  if (sink->length < sizeof printLine - 1) printLine[sink->length++] = c;
 }
 
 // "[text]" centred on one border row; false when the text is empty or does not fit.
@@ -33,20 +33,20 @@ bool DrawCaption(int row, int left, int width, int attr, const char* text) {
 
 }  // namespace
 
-void DrawBox(int top, int left, int bottom, int right, int fill_attr, int frame_attr) {
-  ClearInterior(top, left, bottom, right, fill_attr);
-  PutChar(top, left, frame_attr, kFrameTopLeft);
-  PutChar(top, right, frame_attr, kFrameTopRight);
-  PutChar(bottom, left, frame_attr, kFrameBottomLeft);
-  PutChar(bottom, right, frame_attr, kFrameBottomRight);
+void DrawBox(int top, int left, int bottom, int right, int fillAttr, int frameAttr) {
+  ClearInterior(top, left, bottom, right, fillAttr);
+  PutChar(top, left, frameAttr, kFrameTopLeft);
+  PutChar(top, right, frameAttr, kFrameTopRight);
+  PutChar(bottom, left, frameAttr, kFrameBottomLeft);
+  PutChar(bottom, right, frameAttr, kFrameBottomRight);
   int inner = right - left - 1;
   if (inner > 0) {
-    PutCharRun(top, left + 1, frame_attr, kFrameHorizontal, inner);
-    PutCharRun(bottom, left + 1, frame_attr, kFrameHorizontal, inner);
+    PutCharRun(top, left + 1, frameAttr, kFrameHorizontal, inner);
+    PutCharRun(bottom, left + 1, frameAttr, kFrameHorizontal, inner);
   }
   for (int row = top + 1; row <= bottom - 1; ++row) {
-    PutChar(row, left, frame_attr, kFrameVertical);
-    PutChar(row, right, frame_attr, kFrameVertical);
+    PutChar(row, left, frameAttr, kFrameVertical);
+    PutChar(row, right, frameAttr, kFrameVertical);
   }
 }
 
@@ -57,21 +57,21 @@ int DrawShadow(int top, int left, int bottom, int right) {
   return 0;
 }
 
-void DrawWindow(int top, int left, int bottom, int right, int fill_attr, int frame_attr, int shadow,
+void DrawWindow(int top, int left, int bottom, int right, int fillAttr, int frameAttr, int shadow,
                 const char* title, const char* footer) {
-  DrawBox(top, left, bottom, right, fill_attr, frame_attr);
+  DrawBox(top, left, bottom, right, fillAttr, frameAttr);
   if (shadow == 1) DrawShadow(top, left, bottom, right);
   int width = right - left + 1;
-  if (title != nullptr && !DrawCaption(top, left, width, frame_attr, title)) return;
-  if (footer != nullptr) DrawCaption(bottom, left, width, frame_attr, footer);
+  if (title != nullptr && !DrawCaption(top, left, width, frameAttr, title)) return;
+  if (footer != nullptr) DrawCaption(bottom, left, width, frameAttr, footer);
 }
 
 void PrintAtArgs(int row, int column, int attr, const char* format,
                  std::span<const FormatArg> args) {
   LineSink sink;
   FormatText(AddToLine, &sink, format, args);
-  gPrintLine[sink.length] = 0;
-  PutText(row, column, attr, gPrintLine);
+  printLine[sink.length] = 0;
+  PutText(row, column, attr, printLine);
 }
 
 void ErrorBox(const char* line1, const char* line2) {

@@ -21,15 +21,15 @@ enum : unsigned char {
 constexpr int kShadowAttr = 0x07;
 constexpr int kErrorBoxAttr = 0x70;
 
-// Blanks the interior in fill_attr and draws the frame on the outermost cells.
-void DrawBox(int top, int left, int bottom, int right, int fill_attr, int frame_attr);
+// Blanks the interior in fillAttr and draws the frame on the outermost cells.
+void DrawBox(int top, int left, int bottom, int right, int fillAttr, int frameAttr);
 // Greys the row below and the column right of the window (attribute 7, characters stay);
 // 1 when the shadow would leave the screen or the window is one row high (nothing drawn).
 int DrawShadow(int top, int left, int bottom, int right);
 // DrawBox, the shadow when shadow is 1, then "[title]" centred on the top border and
 // "[footer]" on the bottom one. A null title or footer draws nothing; an empty title, or
 // one that does not fit, draws neither title nor footer.
-void DrawWindow(int top, int left, int bottom, int right, int fill_attr, int frame_attr, int shadow,
+void DrawWindow(int top, int left, int bottom, int right, int fillAttr, int frameAttr, int shadow,
                 const char* title, const char* footer);
 
 // Formats with the format engine (at most one screen row, 80 characters) and writes the

@@ -3,26 +3,16 @@
 #include <cstring>
 #include <string>
 
-#include "search/handler.h"
 #include "search/options.h"
 #include "search/sort.h"
 #include "search/tables.h"
 
-namespace {
-
-void ShowProgress(const std::string& text) {
-  if (gProgressOutput) gProgressOutput(text);
-}
-
-}  // namespace
-
-int FindDuplicates() {
+int FindDuplicates(void (*showProgress)(const std::string& line)) {
   const int mode = gSearchOptions.duplicateMode;
   const char savedKey = gSort.key;
-  gSort.spinnerRow = -1;
-  gSort.spinnerColumn = 19;
-  ShowProgress("Searching for dups");
-  gSort.key = mode == 2 ? 'Z' : 'N';
+  SetSpinnerPlace(-1, 19);
+  if (showProgress) showProgress("Searching for dups");
+  SetSortKey(mode == 2 ? 'Z' : 'N');
   SortEntries();
 
   const uint16_t* order = OrderIndex();
@@ -35,21 +25,21 @@ int FindDuplicates() {
     if (std::strcmp(EntryName(order[i]), EntryName(order[i + 1])) != 0) continue;
     ++duplicates;
     // the position of the pair at column 19, after "Searching for dups"
-    ShowProgress("Searching for dups " + std::to_string(i));
+    if (showProgress) showProgress("Searching for dups " + std::to_string(i));
     a.flags = kFlagTagged;
     b.flags = kFlagTagged;
   }
   if (duplicates == 0) {
-    gSort.key = savedKey;
-    gSort.spinnerColumn = 0;
+    SetSortKey(savedKey);
+    SetSpinnerPlace(-1, 0);
     return 0;
   }
 
-  gSort.spinnerColumn = 31;
-  ShowProgress("Sorting the list..Please wait..");
-  gSort.key = 'X';
+  SetSpinnerPlace(-1, 31);
+  if (showProgress) showProgress("Sorting the list..Please wait..");
+  SetSortKey('X');
   SortEntries();
-  gSort.spinnerColumn = 0;
+  SetSpinnerPlace(-1, 0);
 
   int kept = 0;
   while (kept < stored && EntryAt(order[kept]).flags != 0) {
@@ -57,6 +47,6 @@ int FindDuplicates() {
     ++kept;
   }
   ShortenTable(kept);
-  gSort.key = savedKey;
+  SetSortKey(savedKey);
   return duplicates;
 }

@@ -15,10 +15,10 @@
 #include "search/walker.h"
 
 PreparedPattern gCurrentPattern;
-int (*gTextSearchRunner)(const TextSearchCall& call) = nullptr;
-void (*gProgressOutput)(const std::string& line) = nullptr;
 
 namespace {
+
+SearchHooks hooks;  // of the search under way, from StartSearchProgress
 
 constexpr int kSearcherStopped = 27;    // the user pressed Esc in the text searcher
 constexpr int kSearcherUsageError = 2;  // it did not take its command line
@@ -41,11 +41,11 @@ Progress progress;
 // One short write at most per offered file: the line is rewritten when the drive
 // changes, and for a new count at most every 5 hundredths of a second.
 void RefreshProgress(bool force) {
-  if (!progress.active || !gProgressOutput || progress.drive == 0) return;
+  if (!progress.active || !hooks.showProgress || progress.drive == 0) return;
   if (progress.drive == progress.shownDrive && progress.count == progress.shownCount) return;
   const uint64_t now = ClockHundredths();
   if (!force && progress.drive == progress.shownDrive && now - progress.shownAt < 5) return;
-  gProgressOutput(ProgressText(progress.drive, progress.count));
+  hooks.showProgress(ProgressText(progress.drive, progress.count));
   progress.shownDrive = progress.drive;
   progress.shownCount = progress.count;
   progress.shownAt = now;
@@ -121,7 +121,8 @@ std::string ProgressText(char drive, int filesFound) {
   return line + count;
 }
 
-void StartSearchProgress() {
+void StartSearchProgress(const SearchHooks& searchHooks) {
+  hooks = searchHooks;
   progress = Progress();
   progress.active = true;
   stoppedByUser = false;
@@ -138,6 +139,7 @@ void FinishSearchProgress() {
   RefreshProgress(true);
   progress.active = false;
   SetProgressCountRefresh(nullptr);
+  hooks = SearchHooks();
 }
 
 DosDetailsWanted HandlerDetailsWanted(const std::string& dosName) {
@@ -184,8 +186,8 @@ void Handler(DosFindRecord& found, const std::string& walkPath) {
   }
   // Everything below reads more than the name; the attribute byte only a hit needs.
   if (DosCompleteSizeAndTime(&found) != kDosOk) return;  // gone since it was listed
-  if (o.textSearch && gTextSearchRunner) {
-    const int result = gTextSearchRunner(TextSearchCommand(
+  if (o.textSearch && hooks.runTextSearcher) {
+    const int result = hooks.runTextSearcher(TextSearchCommand(
         ConfigText(kCfgTextSearcher), o.searchText, DosJoinPath(walkPath, found.name)));
     switch (ReadSearcherResult(result)) {
       case SearcherAnswer::kNotFound:

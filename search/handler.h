@@ -1,8 +1,8 @@
 // The per-file handler: the walker's sink. For each offered file it keeps the progress
 // line up to date, applies the name test, hands archives to their reader, runs the
 // outside text searcher, applies the option filters and stores the hits in the tables.
-// The search stage sets gCurrentPattern (and gTextSearchRunner for /T) before the walks
-// of a pattern, calls StartSearchProgress once before the first walk and
+// The search stage sets gCurrentPattern before the walks of a pattern, calls
+// StartSearchProgress with the search's hooks once before the first walk and
 // FinishSearchProgress after the last.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "platform/find.h"
 #include "search/options.h"
+#include "search/search_hooks.h"
 
 // The pattern being searched. Owned by search/handler.cpp; only the search stage
 // (app/search_stage.cpp) writes it, before the walks of each pattern.
@@ -23,16 +24,6 @@ struct TextSearchCall {
   std::string program;
   std::vector<std::string> arguments;
 };
-
-// Runs the text searcher and returns the launcher's result: the searcher's end (type <<
-// 8 | exit code), or the launcher's own code when it could not run. Owned by
-// search/handler.cpp; only the search stage sets it, at start-up. Null: /T finds nothing.
-extern int (*gTextSearchRunner)(const TextSearchCall& call);
-
-// Where the progress line goes: writes text over the current output line. Owned by
-// search/handler.cpp; only the search stage sets it, at start-up. Null (the default)
-// shows no progress.
-extern void (*gProgressOutput)(const std::string& line);
 
 // Completes a deferred record once its name passed, and drops a file that is gone by then.
 void Handler(DosFindRecord& found, const std::string& walkPath);
@@ -73,6 +64,8 @@ TextSearchCall TextSearchCommand(const std::string& searcher, const std::string&
 // The progress line: "SEARCHING DRIVE C, FILES FOUND= 12      ", the drive at column 16
 // and the count at column 32.
 std::string ProgressText(char drive, int filesFound);
-void StartSearchProgress();
+// The hooks serve the handler until FinishSearchProgress: the text searcher and the
+// progress line.
+void StartSearchProgress(const SearchHooks& hooks);
 void ShowProgressCount(int filesFound);
 void FinishSearchProgress();

@@ -2,10 +2,10 @@
 // ready for its walks. The drive selection, the walker, the per-file handler, the
 // filters, the archive member step, the duplicate finder and the sort read them.
 //
-// gSearchOptions is owned by search/options.cpp. Its writers are in app/ alone:
-// ReadArguments (app/command_line.h) fills it, PrepareSearch sets the phonetic key of the
-// pattern about to be searched, and the search stage adds the pattern a filter alone
-// implies. Everybody else only reads it.
+// gSearchOptions is owned by search/options.cpp and written only through the functions
+// below, from app/ alone: the command line (app/command_line.h) sets the options it read
+// and the phonetic key of the pattern about to be searched, and the search stage adds
+// the pattern a filter alone implies. Everybody else only reads them.
 #pragma once
 
 #include <cstdint>
@@ -60,8 +60,17 @@ struct SearchOptions {
   PathList pathList = PathList::kOff;
 };
 
-// The program's one SearchOptions, owned by search/options.cpp; see above for its writers.
-extern SearchOptions gSearchOptions;
+// The program's one SearchOptions; see above for its writers.
+extern const SearchOptions& gSearchOptions;
+
+// Replaces the options whole: the command line's reading, or a clean start.
+void SetSearchOptions(const SearchOptions& options);
+// The phonetic key of the pattern about to be searched; valid is false when its name
+// holds no letter.
+void SetPhoneticKey(bool valid, const char (&key)[5]);
+// Without a pattern given: a bare description search lists the described files only
+// (DESCRIPT.ION), whatever the filters say; otherwise a filter alone searches every file.
+void AddImpliedPattern();
 
 // One pattern, prepared for its walks by PrepareSearch (app/command_line.h).
 struct PreparedPattern {

@@ -6,10 +6,11 @@
 
 #include "search/tables.h"
 
-SortState gSort;
 void (*gSpinnerOutput)(int row, int column, char c) = nullptr;
 
 namespace {
+
+SortState sortState;
 
 constexpr uint16_t kSpinnerEvery = 500;
 
@@ -29,15 +30,15 @@ int CompareTexts(const char* a, const char* b) {
 }
 
 void TurnSpinner() {
-  if (++gSort.comparisons <= kSpinnerEvery) return;
-  gSort.comparisons = 0;
+  if (++sortState.comparisons <= kSpinnerEvery) return;
+  sortState.comparisons = 0;
   static constexpr char kSpinner[] = {'|', '/', '-', '\\'};
   if (gSpinnerOutput) {
     const bool fixed = gSort.spinnerColumn == 0;
     gSpinnerOutput(fixed ? 7 : gSort.spinnerRow, fixed ? 44 : gSort.spinnerColumn,
                    kSpinner[gSort.spinnerStep]);
   }
-  gSort.spinnerStep = (gSort.spinnerStep + 1) % 4;
+  sortState.spinnerStep = (sortState.spinnerStep + 1) % 4;
 }
 
 // Whether the order is reversed: the tag key and the duplicate finder's keep one order.
@@ -149,6 +150,25 @@ uint64_t KeyOf(int entry, const std::vector<uint32_t>& ranks) {
 }
 
 }  // namespace
+
+const SortState& gSort = sortState;
+
+void SetSortKey(char key) {
+  sortState.key = key;
+}
+
+void SetSortOrder(char order) {
+  sortState.order = order;
+}
+
+void SetSpinnerPlace(int row, int column) {
+  sortState.spinnerRow = row;
+  sortState.spinnerColumn = column;
+}
+
+void ResetSort() {
+  sortState = SortState();
+}
 
 int CompareEntries(int a, int b) {
   TurnSpinner();

@@ -15,7 +15,6 @@
 #include "search/options.h"
 
 WalkerState gWalker;
-bool (*gBreakKeyPoll)() = nullptr;
 
 namespace {
 
@@ -28,6 +27,7 @@ uint64_t lastKeyPoll = 0;
 // DetailsWantedInWalk on its own thread.
 DosDetailsWanted (*walkDetailsWanted)(const std::string& dosName) = nullptr;
 void (*walkPassedOver)(const std::string& walkPath) = nullptr;
+bool (*walkBreakKeyPoll)() = nullptr;
 
 // What the handler wants of a file. A file may be passed over only where the walk has a
 // call for it, and a DESCRIPT.ION never while a description search reads them.
@@ -55,11 +55,11 @@ bool AccountPassedOver(const DosFindRecord& found) {
 // The keyboard is polled at most every 2 hundredths, so that large directories are not
 // slowed by a system call per entry.
 bool KeyPressed() {
-  if (!gBreakKeyPoll) return false;
+  if (!walkBreakKeyPoll) return false;
   const uint64_t now = ClockHundredths();
   if (now - lastKeyPoll < 2) return false;
   lastKeyPoll = now;
-  return gBreakKeyPoll();
+  return walkBreakKeyPoll();
 }
 
 // Offers this directory's files that match spec. With subdirectories given the same
@@ -126,9 +126,10 @@ void WalkDirectory(const DosFindRecord* directory, const std::string& spec, File
 
 }  // namespace
 
-int Walk(const std::string& path, const std::string& spec, FileHandler handler,
-         DosDetailsWanted (*detailsWanted)(const std::string& dosName),
+int Walk(const std::string& path, const std::string& spec, const SearchHooks& hooks,
+         FileHandler handler, DosDetailsWanted (*detailsWanted)(const std::string& dosName),
          void (*passedOver)(const std::string& walkPath)) {
+  walkBreakKeyPoll = hooks.pollBreakKey;
   walkDetailsWanted = detailsWanted;
   walkPassedOver = passedOver;
   DosWalkPlan plan;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/find.h"
+#include "search/search_hooks.h"
 
 // Receives each offered file with the walk path of its directory. The record may be
 // deferred (only its name is known): the handler completes it with DosCompleteSizeAndTime
@@ -36,18 +37,15 @@ struct WalkerState {
 };
 extern WalkerState gWalker;
 
-// Polled while subdirectories are scanned; true when the user pressed a key, which it
-// has read and thrown away. Owned by search/walker.cpp; only the search stage sets it, at
-// start-up. Null (the default) means no keyboard.
-extern bool (*gBreakKeyPoll)();
-
 // Walks from path (a drive and directory, such as C:\DOC), offering files that match
-// spec at DOS level. Returns 0, or kWalkInvalidStart when path cannot be entered.
+// spec at DOS level. Returns 0, or kWalkInvalidStart when path cannot be entered. A key
+// that hooks.pollBreakKey reports stops the descent.
 // detailsWanted, when given, says what the handler reads of a file by its name, so that
 // the scans can read it ahead (see DosWalkPlan). With passedOver given too, the files it
 // calls unused may go to passedOver instead of the handler (with the walk path), and
 // count for the examine limit all the same.
-int Walk(const std::string& path, const std::string& spec, FileHandler handler,
+int Walk(const std::string& path, const std::string& spec, const SearchHooks& hooks,
+         FileHandler handler,
          DosDetailsWanted (*detailsWanted)(const std::string& dosName) = nullptr,
          void (*passedOver)(const std::string& walkPath) = nullptr);
 

@@ -64,7 +64,7 @@ TEST_F(StartupScreen, MonochromeColoursReplaceTheListHelpAndHighlightColours) {
     const ConfigBlock before = gConfig;
     gRun.currentListColour = ConfigWord(kCfgListColour);
     DosSetEnv("MONO", c.mono ? "1" : "");
-    gVideoState.mono_adapter = c.monoAdapter;
+    gVideoState.monoAdapter = c.monoAdapter;
     UseMonochromeColours();
     EXPECT_EQ(ConfigWord(kCfgListColour), c.list) << c.name;
     EXPECT_EQ(gRun.currentListColour, c.list) << c.name;
@@ -96,8 +96,8 @@ TEST_F(StartupScreen, MonochromeDisplayIsDetectedAndItsScreenSaved) {
   EXPECT_TRUE(gRun.screenTaken);
   EXPECT_EQ(gRun.startupMode, 7);
   EXPECT_EQ(gRun.startupRows, 25);
-  EXPECT_TRUE(gVideoState.mono_adapter);
-  EXPECT_EQ(gVideoState.screen_segment, 0xB000);
+  EXPECT_TRUE(gVideoState.monoAdapter);
+  EXPECT_EQ(gVideoState.screenSegment, 0xB000);
   ASSERT_TRUE(SetUpRunMemory());
   SaveStartupScreen();
   EXPECT_EQ(gScreenBuffers.first[0], 'A');
@@ -143,8 +143,8 @@ TEST_F(ExitScreen, AfterTheFullScreenTheUsersScreenAndCursorComeBack) {
   EXPECT_EQ(GetCursor(&row, &column), 0);  // shown again, as an underline
   EXPECT_EQ(row, 20);
   EXPECT_EQ(column, 4);
-  EXPECT_EQ(VideoBios().cursor_start, 6);
-  EXPECT_EQ(VideoBios().cursor_end, 7);
+  EXPECT_EQ(VideoBios().cursorStart, 6);
+  EXPECT_EQ(VideoBios().cursorEnd, 7);
 }
 
 TEST_F(ExitScreen, NothingFoundLeavesTheScreenAndPrintsOnTheConsole) {

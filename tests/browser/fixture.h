@@ -39,7 +39,7 @@ class BrowserUnitTest : public ::testing::Test {
     ASSERT_TRUE(SetUpTables(3000, 300));
     gBrowser = BrowserTotals{};
     gBrowserRun = BrowserRun{};
-    gSort = SortState{};
+    ResetSort();
   }
   void TearDown() override { FreeTables(); }
 

@@ -8,7 +8,7 @@
 #include "browser/filter_words.h"
 #include "browser/fixture.h"
 #include "browser/narrow.h"
-#include "search/entry_text.h"
+#include "output/entry_text.h"
 
 namespace {
 
@@ -138,8 +138,8 @@ TEST_F(NarrowedList, TagsAndMarksLiveOnTheEntriesAndTheTotalsCountWhatIsShown) {
 }
 
 TEST_F(NarrowedList, SortingSortsTheWholeListAndKeepsTheNarrowing) {
-  gSort.key = 'S';
-  gSort.order = 'A';
+  SetSortKey('S');
+  SetSortOrder('A');
   NarrowList("com");
   ASSERT_EQ(Shown(), (std::vector<std::string>{"C:\\DOS\\COMMAND.COM", "C:\\DOS\\EDIT.COM"}));
   SortWholeList();

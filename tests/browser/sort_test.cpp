@@ -34,8 +34,8 @@ TEST_F(SortOrder, EveryKeyAndOrderAgreesWithCompareEntries) {
   Fill(2000);
   for (char key : {'N', 'E', 'D', 'S', 'P', 'T', 'X', 'Z'}) {
     for (char order : {'A', 'D'}) {
-      gSort.key = key;
-      gSort.order = order;
+      SetSortKey(key);
+      SetSortOrder(order);
       SortEntries();
       const uint16_t* index = OrderIndex();
       for (int p = 0; p + 1 < Tables().storedCount; ++p) {
@@ -64,16 +64,16 @@ TEST_F(SortOrder, CasesOfTheKeys) {
       {'T', 'D', {"NOEXT", "A.BAT", "A.COM", "B.BAT"}},
   };
   for (const Case& c : cases) {
-    gSort.key = c.key;
-    gSort.order = c.order;
+    SetSortKey(c.key);
+    SetSortOrder(c.order);
     SortEntries();
     std::vector<std::string> names;
     for (int p = 0; p < 4; ++p) names.push_back(EntryName(OrderIndex()[p]));
     EXPECT_EQ(names, c.names) << c.key << c.order;
   }
   // by path a prefix sorts first, and X (58h) below the backslash (5Ch)
-  gSort.key = 'P';
-  gSort.order = 'A';
+  SetSortKey('P');
+  SetSortOrder('A');
   SortEntries();
   EXPECT_STREQ(EntryDirectory(OrderIndex()[0]), "C:\\DLX\\");
   EXPECT_STREQ(EntryDirectory(OrderIndex()[1]), "C:\\DL\\");

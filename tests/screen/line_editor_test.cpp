@@ -73,18 +73,18 @@ TEST(EditLine, FieldShowsInItsAttributeAndCursorFollows) {
   StartScreen();
   char buffer[11] = "HELLO";
   std::string shown;
-  int cursor_column = -1;
+  int cursorColumn = -1;
   HeadlessOnKeyWait([&] {
     shown = RowText(5, 10, 10);
     int row;
-    GetCursor(&row, &cursor_column);
+    GetCursor(&row, &cursorColumn);
   });
   HeadlessPushKeys({kKeyRight, kKeyRight});
   HeadlessPushKeys({13});
   EditLine(5, 10, buffer, 10, 0x70, 10);
   HeadlessOnKeyWait(nullptr);
   EXPECT_EQ(shown, "HELLO     ");
-  EXPECT_EQ(cursor_column, 12);
+  EXPECT_EQ(cursorColumn, 12);
   EXPECT_EQ(HeadlessAttr(5, 19), 0x70);
   EXPECT_EQ(HeadlessAttr(5, 20), 0x07);
 }

@@ -160,7 +160,7 @@ TEST(BiosPath, SameCellsAndCursorKept) {
   DosSetEnv("BIOS", "1");
   DetectVideo();
   DosSetEnv("BIOS", "");
-  ASSERT_TRUE(gVideoState.use_bios);
+  ASSERT_TRUE(gVideoState.useBios);
   SetCursor(10, 10);
   PutText(2, 4, 0x1E, "BIOS");
   PutField(3, 0, 0x70, "AB", 1, 4);
@@ -206,12 +206,12 @@ TEST(DetectVideo, AdaptersAndVariables) {
     }
     SCOPED_TRACE(testing::Message()
                  << "adapter " << static_cast<int>(c.adapter) << " rows " << c.monitor_rows);
-    EXPECT_EQ(gVideoState.mono_adapter, c.mono);
-    EXPECT_EQ(gVideoState.color_adapter, !c.mono);
-    EXPECT_EQ(gVideoState.screen_segment, c.mono ? 0xB000 : 0xB800);
-    EXPECT_EQ(gVideoState.has_ega, c.ega);
-    EXPECT_EQ(gVideoState.has_vga, c.vga);
-    EXPECT_EQ(gVideoState.snow_wait, c.snow);
+    EXPECT_EQ(gVideoState.monoAdapter, c.mono);
+    EXPECT_EQ(gVideoState.colorAdapter, !c.mono);
+    EXPECT_EQ(gVideoState.screenSegment, c.mono ? 0xB000 : 0xB800);
+    EXPECT_EQ(gVideoState.hasEga, c.ega);
+    EXPECT_EQ(gVideoState.hasVga, c.vga);
+    EXPECT_EQ(gVideoState.snowWait, c.snow);
     EXPECT_EQ(gVideoState.rows, c.rows);
     EXPECT_EQ(gVideoState.columns, 80);
     bool blink_before = VideoGetBlink();

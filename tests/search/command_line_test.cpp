@@ -11,8 +11,8 @@ namespace {
 
 class CommandLine : public ::testing::Test {
  protected:
-  void SetUp() override { gSearchOptions = SearchOptions(); }
-  void TearDown() override { gSearchOptions = SearchOptions(); }
+  void SetUp() override { SetSearchOptions(SearchOptions()); }
+  void TearDown() override { SetSearchOptions(SearchOptions()); }
   bool Read(const std::vector<std::string>& arguments, int dateOrder = 0) {
     CommandLineSettings settings;
     settings.dateOrder = dateOrder;
@@ -161,10 +161,13 @@ TEST_F(CommandLine, PreparingPatterns) {
     EXPECT_EQ(p.fullNameTest, c.fullName) << c.pattern;
     EXPECT_EQ(p.walkSpec, c.walk) << c.pattern;
   }
-  gSearchOptions.archiveMode = ArchiveMode::kOnly;
+  SearchOptions options;
+  options.archiveMode = ArchiveMode::kOnly;
+  SetSearchOptions(options);
   EXPECT_EQ(PrepareSearch("READ").walkSpec, "*.*");
-  gSearchOptions = SearchOptions();
-  gSearchOptions.phoneticNames = true;
+  options = SearchOptions();
+  options.phoneticNames = true;
+  SetSearchOptions(options);
   PreparedPattern sound = PrepareSearch("smith");
   EXPECT_EQ(sound.searchSpec, "SMITH.*");  // no "*" appended when names go by sound
   EXPECT_TRUE(sound.fullNameTest);

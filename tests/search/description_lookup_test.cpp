@@ -15,8 +15,9 @@ using DescriptionLookUp = TwoDrives;
 TEST_F(DescriptionLookUp, ReadsTheDirectorysFileAndLeavesTheSearchAlone) {
   Directory("c/doc");
   Write("c/doc/descript.ion", "readme.txt What to read first\r\nnotes.txt Meeting notes\n");
-  gSearchOptions = SearchOptions();
-  gSearchOptions.descriptionText = "QUARTER";
+  SearchOptions options;
+  options.descriptionText = "QUARTER";
+  SetSearchOptions(options);
   gWalker.walkPath = "C:\\OTHER";
   gWalker.currentDescription = "kept";
 
@@ -28,7 +29,7 @@ TEST_F(DescriptionLookUp, ReadsTheDirectorysFileAndLeavesTheSearchAlone) {
   EXPECT_EQ(gSearchOptions.descriptionText, "QUARTER");
   EXPECT_EQ(gWalker.walkPath, "C:\\OTHER");
   EXPECT_EQ(gWalker.currentDescription, "kept");
-  gSearchOptions = SearchOptions();
+  SetSearchOptions(SearchOptions());
   gWalker = WalkerState();
 }
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "browser/template.h"
 #include "config/config.h"
+#include "output/entry_text.h"
+#include "output/template.h"
 #include "search/duplicates.h"
-#include "search/entry_text.h"
 #include "search/options.h"
 #include "search/sort.h"
 #include "search/tables.h"
@@ -27,14 +27,19 @@ class EntryList : public ::testing::Test {
  protected:
   void SetUp() override {
     SetConfigDefaults(&gConfig);
-    gSearchOptions = SearchOptions();
-    gSort = SortState();
+    SetSearchOptions(SearchOptions());
+    ResetSort();
     ASSERT_TRUE(SetUpTables(50, 20));
   }
   void TearDown() override {
     FreeTables();
     SetConfigDefaults(&gConfig);
-    gSearchOptions = SearchOptions();
+    SetSearchOptions(SearchOptions());
+  }
+  static void SetDuplicateMode(int mode) {
+    SearchOptions options;
+    options.duplicateMode = mode;
+    SetSearchOptions(options);
   }
   void Add(const std::vector<Hit>& hits) {
     for (const Hit& h : hits) {
@@ -69,8 +74,8 @@ class EntryList : public ::testing::Test {
     return names;
   }
   std::vector<std::string> SortedBy(char key, char order) {
-    gSort.key = key;
-    gSort.order = order;
+    SetSortKey(key);
+    SetSortOrder(order);
     SortEntries();
     return Listed();
   }
@@ -98,9 +103,9 @@ TEST_F(EntryList, NameDateTimeAndAttributeTexts) {
   EXPECT_EQ(FormatDosDate(PackDosDate(1996, 1, 2), 8), "02/01/96");
   SetConfigWord(kCfgDateOrder, 2);
   EXPECT_EQ(FormatDosDate(PackDosDate(1996, 1, 2), 5), "96/01");
-  SetConfigWord(kCfgDateOrder, 7);  // out of range: set back to 0
+  SetConfigWord(kCfgDateOrder, 7);  // out of range: read as 0, and left as stored
   EXPECT_EQ(FormatDosDate(PackDosDate(1996, 1, 2), 8), "01/02/96");
-  EXPECT_EQ(ConfigWord(kCfgDateOrder), 0);
+  EXPECT_EQ(ConfigWord(kCfgDateOrder), 7);
   // the last years a packed date holds have three digits, cut at the field's width
   EXPECT_EQ(FormatDosDate(PackDosDate(2107, 12, 31), 8), "12/31/10");
   EXPECT_EQ(FormatDosDate(PackDosDate(2107, 12, 31), 9), "12/31/10");
@@ -159,9 +164,9 @@ TEST_F(EntryList, DuplicatesByNameAndSize) {
        {"C:\\", "README.TXT", 5, kDate, 0},
        {"C:\\DL\\TOOLS.ZIP", "README.TXT", 5, kDate, 0},
        {"C:\\", "SINGLE.TXT", 1, kDate, 0}});
-  gSearchOptions.duplicateMode = 1;
-  gSort.key = 'S';
-  EXPECT_EQ(FindDuplicates(), 3);
+  SetDuplicateMode(1);
+  SetSortKey('S');
+  EXPECT_EQ(FindDuplicates(nullptr), 3);
   EXPECT_EQ(gSort.key, 'S');  // the key is put back
   EXPECT_EQ(Tables().storedCount, 5);
   EXPECT_EQ(Tables().bytesFound, 50u);
@@ -175,16 +180,16 @@ TEST_F(EntryList, DuplicatesOfEqualSizeOnly) {
   Add({{"C:\\A\\", "A.TXT", 10, kDate, 0},
        {"C:\\B\\", "A.TXT", 20, kDate, 0},
        {"C:\\C\\", "A.TXT", 10, kDate, 0}});
-  gSearchOptions.duplicateMode = 2;
-  EXPECT_EQ(FindDuplicates(), 1);
+  SetDuplicateMode(2);
+  EXPECT_EQ(FindDuplicates(nullptr), 1);
   EXPECT_EQ(Tables().storedCount, 2);
   for (int p = 0; p < 2; ++p) EXPECT_EQ(EntryAt(OrderIndex()[p]).size, 10u);
 }
 
 TEST_F(EntryList, NoDuplicatesLeavesTheList) {
   Add({{"C:\\", "ONE.TXT", 1, kDate, 0}});
-  gSearchOptions.duplicateMode = 1;
-  EXPECT_EQ(FindDuplicates(), 0);
+  SetDuplicateMode(1);
+  EXPECT_EQ(FindDuplicates(nullptr), 0);
   EXPECT_EQ(Tables().storedCount, 1);
 }
 

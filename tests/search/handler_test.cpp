@@ -19,13 +19,14 @@ class DeferredHandler : public TwoDrives {
   void SetUp() override {
     TwoDrives::SetUp();
     SetConfigDefaults(&gConfig);
-    gSearchOptions = SearchOptions();
-    gSearchOptions.patternGiven = true;
+    SearchOptions options;
+    options.patternGiven = true;
+    SetSearchOptions(options);
     ASSERT_TRUE(SetUpTables(50, 20));
   }
   void TearDown() override {
     FreeTables();
-    gSearchOptions = SearchOptions();
+    SetSearchOptions(SearchOptions());
     gCurrentPattern = PreparedPattern();
     TwoDrives::TearDown();
   }

@@ -10,8 +10,8 @@ namespace {
 
 class NameMatch : public ::testing::Test {
  protected:
-  void SetUp() override { gSearchOptions = SearchOptions(); }
-  void TearDown() override { gSearchOptions = SearchOptions(); }
+  void SetUp() override { SetSearchOptions(SearchOptions()); }
+  void TearDown() override { SetSearchOptions(SearchOptions()); }
 };
 
 TEST_F(NameMatch, WildcardsContainsAndLongNames) {
@@ -83,15 +83,18 @@ TEST_F(NameMatch, PhoneticKeys) {
 }
 
 TEST_F(NameMatch, PhoneticModeComparesTheBaseOnly) {
-  gSearchOptions.phoneticNames = true;
-  ASSERT_TRUE(PhoneticKey("SMITH", gSearchOptions.phoneticKey, PhoneticMode::kEncode));
-  gSearchOptions.phoneticKeyValid = true;
+  SearchOptions options;
+  options.phoneticNames = true;
+  SetSearchOptions(options);
+  char key[5] = {};
+  ASSERT_TRUE(PhoneticKey("SMITH", key, PhoneticMode::kEncode));
+  SetPhoneticKey(true, key);
   EXPECT_TRUE(MatchName("SMYTH.DOC", "SMITH.*"));
   EXPECT_TRUE(MatchName("SMITH", "ANY.THING"));
   EXPECT_FALSE(MatchName("JONES.DOC", "*.*"));  // "*.*" is no shortcut when phonetic
   // archive extensions and the exclusion pattern never go by sound
   EXPECT_TRUE(MatchWildcardName("SMYTH.ZIP", "*.ZIP"));
-  gSearchOptions.phoneticKeyValid = false;  // a pattern without letters matches nothing
+  SetPhoneticKey(false, key);  // a pattern without letters matches nothing
   EXPECT_FALSE(MatchName("SMITH.DOC", "SMITH.*"));
 }
 
@@ -130,27 +133,33 @@ TEST_F(NameMatch, FiltersInOrder) {
   m.date = PackDosDate(1995, 6, 15);  // a Thursday
   m.size = 100;
   EXPECT_TRUE(MemberPasses(m));
-  gSearchOptions.fromDate = PackDosDate(1995, 1, 1);
-  gSearchOptions.toDate = PackDosDate(1995, 12, 31);
+  SearchOptions options;
+  options.fromDate = PackDosDate(1995, 1, 1);
+  options.toDate = PackDosDate(1995, 12, 31);
+  SetSearchOptions(options);
   EXPECT_TRUE(MemberPasses(m));
   m.date = PackDosDate(1996, 1, 1);
   EXPECT_FALSE(MemberPasses(m));
   m.date = PackDosDate(1994, 12, 31);
   EXPECT_FALSE(MemberPasses(m));
-  gSearchOptions = SearchOptions();
+  options = SearchOptions();
   m.date = PackDosDate(1995, 6, 15);
-  gSearchOptions.weekdays = 1u << 0 | 1u << 6;
+  options.weekdays = 1u << 0 | 1u << 6;
+  SetSearchOptions(options);
   EXPECT_FALSE(MemberPasses(m));
-  gSearchOptions.weekdays |= 1u << 4;
+  options.weekdays |= 1u << 4;
+  SetSearchOptions(options);
   EXPECT_TRUE(MemberPasses(m));
-  gSearchOptions.exclusionSet = true;
-  gSearchOptions.exclusionPattern = "*.TXT";
+  options.exclusionSet = true;
+  options.exclusionPattern = "*.TXT";
+  SetSearchOptions(options);
   EXPECT_FALSE(MemberPasses(m));
-  gSearchOptions = SearchOptions();
-  gSearchOptions.minimumSizeSet = true;
-  gSearchOptions.minimumSize = 100;
-  gSearchOptions.maximumSizeSet = true;
-  gSearchOptions.maximumSize = 100;
+  options = SearchOptions();
+  options.minimumSizeSet = true;
+  options.minimumSize = 100;
+  options.maximumSizeSet = true;
+  options.maximumSize = 100;
+  SetSearchOptions(options);
   EXPECT_TRUE(MemberPasses(m));
   m.size = 5'000'000'000ull;  // sizes are 64-bit
   EXPECT_FALSE(MemberPasses(m));

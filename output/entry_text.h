@@ -26,8 +26,8 @@ void AppendFullEntryName(int position, std::string* text);
 // The same for an entry number.
 void AppendEntryFullForm(int entry, std::string* text);
 
-// "03/09/93" in the configured date order (a stored order outside 0 to 2 is first set
-// to 0 in the configuration), cut to width characters (at most 8).
+// "03/09/93" in the configured date order (a stored order outside 0 to 2 is read as 0;
+// the configuration is left as it is), cut to width characters (at most 8).
 std::string FormatDosDate(uint16_t date, int width);
 // "13:05:42:00" cut to width characters (at most 11).
 std::string FormatDosTime(uint16_t time, int width);

@@ -1,4 +1,4 @@
-#include "browser/template.h"
+#include "output/template.h"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "output/entry_text.h"
 #include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/host_spelling.h"
 #include "screen/format.h"
-#include "search/entry_text.h"
 #include "search/tables.h"
 
 namespace {

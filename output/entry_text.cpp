@@ -1,4 +1,4 @@
-#include "search/entry_text.h"
+#include "output/entry_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,10 +67,7 @@ std::string ThreeFields(int first, int second, int third, char separator) {
 
 std::string FormatDosDate(uint16_t date, int width) {
   int order = ConfigWord(kCfgDateOrder);
-  if (order < 0 || order > 2) {
-    SetConfigWord(kCfgDateOrder, 0);
-    order = 0;
-  }
+  if (order < 0 || order > 2) order = 0;
   const int month = DosDateMonth(date), day = DosDateDay(date);
   int year = (date >> 9) + 80;
   if (year > 99) year -= 100;
