@@ -88,7 +88,8 @@ void TransferTagged(char operation, bool mark) {
   std::vector<std::pair<int, std::string>> files;
   for (const int position : TaggedPositions()) {
     std::string path;
-    if (EntryFileToActOn(position, &path) && handled.First(path)) files.emplace_back(position, path);
+    if (EntryFileToActOn(position, &path) && handled.First(path))
+      files.emplace_back(position, path);
   }
   std::string last;
   const int count = static_cast<int>(files.size());

@@ -1,7 +1,7 @@
 #include "fileops/copy_file.h"
 
-#include "platform/copy_data.h"
 #include "platform/ascii.h"
+#include "platform/copy_data.h"
 #include "platform/files.h"
 #include "platform/name_map.h"
 
@@ -79,8 +79,8 @@ CopyResult Copy(const CopyOrder& request, const CopyWatch& watch) {
   }
   // the copy has no name while it is made, and the first source's permission bits from
   // the start
-  int error = DosCreateUnnamed(request.destination.c_str(), request.sources.front().c_str(),
-                               &job.out);
+  int error =
+      DosCreateUnnamed(request.destination.c_str(), request.sources.front().c_str(), &job.out);
   if (error != kDosOk) {
     job.out = kNoHandle;
     return Fail(CopyFailure::kDestination, error);
@@ -102,8 +102,7 @@ CopyResult Copy(const CopyOrder& request, const CopyWatch& watch) {
       error = DosCopyFileData(job.in, job.out, written, sizes[part], &offset, kCopyPiece);
       if (error == kDosDiskFull) return Fail(CopyFailure::kSpace, error);
       if (error != kDosOk) return Fail(CopyFailure::kSource, error, part);
-      if (watch && !watch(written + offset, total))
-        return Fail(CopyFailure::kStopped, kDosOk);
+      if (watch && !watch(written + offset, total)) return Fail(CopyFailure::kStopped, kDosOk);
     }
     if (sizes[part] == 0) DosCopyFileData(job.in, job.out, written, 0, &offset, kCopyPiece);
     written += sizes[part];

@@ -59,7 +59,10 @@ class ProgressWatch {
  public:
   ProgressWatch(bool move, const std::string& source, const std::string& destination,
                 BatchPlace place)
-      : move_(move), source_(source), destination_(destination), place_(place),
+      : move_(move),
+        source_(source),
+        destination_(destination),
+        place_(place),
         start_(ClockHundredths()) {}
 
   bool operator()(uint64_t copied, uint64_t total) {
@@ -72,8 +75,8 @@ class ProgressWatch {
     shown_ = true;
     last_ = now;
     const int percent = total ? static_cast<int>(copied * 100 / total) : 100;
-    std::string line = Grouped(copied) + " OF " + Grouped(total) + " BYTES (" +
-                       std::to_string(percent) + "%)";
+    std::string line =
+        Grouped(copied) + " OF " + Grouped(total) + " BYTES (" + std::to_string(percent) + "%)";
     if (place_.count > 0)
       line += " - FILE " + std::to_string(place_.number) + " OF " + std::to_string(place_.count);
     PrintAt(13, 11, kAttr, "%-65.65s", line);

@@ -27,7 +27,9 @@ CopyRangeCall gCopyRange = HostCopyRange;
 
 constexpr size_t kPlainBlock = 1 << 20;
 
-bool DiskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+bool DiskFull(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
 
 // The data extent at or after `from`: false when only a hole is left. A filesystem that
 // cannot tell holes has one extent, the whole file.
@@ -88,7 +90,9 @@ int CopyRange(int in, int out, int64_t shift, uint64_t from, uint64_t to, uint64
 
 }  // namespace
 
-void SetCopyRangeCallForTest(CopyRangeCall call) { gCopyRange = call ? call : HostCopyRange; }
+void SetCopyRangeCallForTest(CopyRangeCall call) {
+  gCopyRange = call ? call : HostCopyRange;
+}
 
 int DosReserveSpaceFor(DosHandle out, DosHandle in) {
   const int from = HostDescriptorOf(in), to = HostDescriptorOf(out);
