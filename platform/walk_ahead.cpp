@@ -20,16 +20,8 @@
 
 namespace {
 
-// The walk's lock. Both threads hold it only to look at and change the tree, never
-// around a system call, so a thread that finds it taken waits by spinning: putting a
-// thread to sleep and waking it costs more than the wait, above all on virtual machines.
-// One round of waiting for the other thread: a processor pause for the first rounds,
-// then the processor given up, since the other thread may have lost its own.
-void WaitARound(int round) {
-  if (round >= 1000) {
-    std::this_thread::yield();
-    return;
-  }
+// A processor pause: one round of waiting for the other thread, which is running.
+void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
 #elif defined(__aarch64__)
@@ -37,17 +29,50 @@ void WaitARound(int round) {
 #endif
 }
 
+// Rounds of pausing before a waiting thread sleeps: enough for the other thread to finish
+// a look at the tree, far less than a system call takes.
+constexpr int kSpinRounds = 2000;
+
+// Waits while `value` holds `busy`: a short spin, since the other thread usually
+// finishes at once, and then asleep in the kernel until `Wake` (never a loop that gives
+// up the processor and asks again: on a busy machine that burns what the other thread
+// needs). `sleepers` counts the threads asleep, so that a wake with nobody to wake costs
+// no system call.
+template <typename T>
+void WaitWhile(const std::atomic<T>& value, T busy, std::atomic<int>& sleepers) {
+  for (int round = 0; value.load(std::memory_order_acquire) == busy;) {
+    if (round++ < kSpinRounds) {
+      Pause();
+      continue;
+    }
+    sleepers.fetch_add(1);
+    value.wait(busy);
+    sleepers.fetch_sub(1);
+  }
+}
+
+// After `value` changed: wakes the threads WaitWhile put to sleep on it.
+template <typename T>
+void Wake(std::atomic<T>& value, const std::atomic<int>& sleepers) {
+  if (sleepers.load() > 0) value.notify_all();
+}
+
+// The walk's lock. Both threads hold it only to look at and change the tree, never
+// around a system call, so a thread that finds it taken spins first; it sleeps only when
+// the holder lost its processor.
 class SpinLock {
  public:
   void lock() {
-    for (int round = 0; held_.exchange(true, std::memory_order_acquire);) {
-      while (held_.load(std::memory_order_relaxed)) WaitARound(round++);
-    }
+    while (held_.exchange(true, std::memory_order_acquire)) WaitWhile(held_, true, sleepers_);
   }
-  void unlock() { held_.store(false, std::memory_order_release); }
+  void unlock() {
+    held_.store(false);
+    Wake(held_, sleepers_);
+  }
 
  private:
   std::atomic<bool> held_{false};
+  std::atomic<int> sleepers_{0};
 };
 
 // The helper sleeps this long when it has nothing to do; it is never woken.
@@ -149,8 +174,9 @@ struct WalkAhead {
   SpinLock lock;
   std::thread helper;
   std::atomic<bool> stopping{false};
-  size_t listedAhead = 0;   // directories listed by the helper and not yet taken
-  size_t entriesAhead = 0;  // their entries
+  std::atomic<int> walkerSleeps{0};  // the walker sleeps until the helper lists a directory
+  size_t listedAhead = 0;            // directories listed by the helper and not yet taken
+  size_t entriesAhead = 0;           // their entries
   std::string spec;
   DosWalkPlan plan;
   std::shared_ptr<WalkAheadNode> root;
@@ -339,7 +365,10 @@ void HelperLoop(WalkAhead* walk) {
       continue;
     }
     ListClaimed(*walk, node, hold);
-    if (!node->released) CountAhead(*walk, *node);
+    if (!node->released) {
+      CountAhead(*walk, *node);
+      Wake(node->state, walk->walkerSleeps);
+    }
   }
 }
 
@@ -400,9 +429,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
   }
   if (child->state == WalkAheadNode::kClaimed) {
     hold.unlock();
-    for (int round = 0; child->state.load(std::memory_order_acquire) == WalkAheadNode::kClaimed;) {
-      WaitARound(round++);
-    }
+    WaitWhile(child->state, WalkAheadNode::kClaimed, walk.walkerSleeps);
     hold.lock();
   }
   if (child->state == WalkAheadNode::kKnown) {
