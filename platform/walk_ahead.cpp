@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <time.h>
@@ -173,6 +174,9 @@ struct WalkAheadNode {
 struct WalkAhead {
   SpinLock lock;
   std::thread helper;
+  // More helpers, started by the first one while the disk is slow (a cold cache), so that
+  // several directory reads wait on the disk at once; joined after it.
+  std::vector<std::thread> moreHelpers;
   std::atomic<bool> stopping{false};
   std::atomic<int> walkerSleeps{0};  // the walker sleeps until the helper lists a directory
   size_t listedAhead = 0;            // directories listed by the helper and not yet taken
@@ -185,6 +189,7 @@ struct WalkAhead {
   void Stop() {
     stopping = true;
     if (helper.joinable()) helper.join();
+    for (std::thread& more : moreHelpers) more.join();
     {
       std::lock_guard<SpinLock> hold(yard->lock);
       yard->helperRuns = false;
@@ -350,8 +355,36 @@ void KeepOffThisProcessor(std::thread& helper) {
   pthread_setaffinity_np(helper.native_handle(), sizeof allowed, &allowed);
 }
 
-void HelperLoop(WalkAhead* walk) {
+// A listing that took longer than one from memory would (this base and a microsecond an
+// entry) may have waited on the disk; the thread's count of blocks read tells.
+constexpr int64_t kMemoryNanoseconds = 300'000;
+constexpr size_t kMoreHelpers = 3;
+
+int64_t MonotonicNanoseconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+long BlocksReadByThisThread() {
+  rusage usage;
+  return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_inblock : 0;
+}
+
+// True when the listing of node, which took `nanoseconds`, read from the disk: the first
+// helper's count of blocks read went up since *blocks.
+bool CameFromTheDisk(int64_t nanoseconds, const WalkAheadNode& node, long* blocks) {
+  const size_t entries = node.listed && node.listed->map ? node.listed->map->entries.size() : 0;
+  if (nanoseconds <= kMemoryNanoseconds + 1'000 * static_cast<int64_t>(entries)) return false;
+  const long now = BlocksReadByThisThread();
+  const bool read = now > *blocks;
+  *blocks = now;
+  return read;
+}
+
+void HelperLoop(WalkAhead* walk, bool first) {
   onHelper = true;
+  long blocks = first ? BlocksReadByThisThread() : 0;
   std::unique_lock<SpinLock> hold(walk->lock);
   while (!walk->stopping) {
     hold.unlock();
@@ -364,10 +397,19 @@ void HelperLoop(WalkAhead* walk) {
       hold.lock();
       continue;
     }
+    const bool mayAdd = first && walk->moreHelpers.size() < kMoreHelpers;
+    const int64_t start = mayAdd ? MonotonicNanoseconds() : 0;
     ListClaimed(*walk, node, hold);
+    const bool slow = mayAdd && CameFromTheDisk(MonotonicNanoseconds() - start, *node, &blocks);
     if (!node->released) {
       CountAhead(*walk, *node);
       Wake(node->state, walk->walkerSleeps);
+    }
+    if (slow) {
+      // signals stay blocked in the new helper, as in this one
+      hold.unlock();
+      walk->moreHelpers.emplace_back(HelperLoop, walk, false);
+      hold.lock();
     }
   }
 }
@@ -414,7 +456,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &before);
-    walk.helper = std::thread(HelperLoop, &walk);
+    walk.helper = std::thread(HelperLoop, &walk, true);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     KeepOffThisProcessor(walk.helper);
   }
