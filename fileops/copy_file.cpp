@@ -7,8 +7,9 @@
 
 namespace {
 
-// A piece of a copy between two reports to its watcher and two checks for a stop.
-constexpr uint64_t kCopyPiece = uint64_t{16} << 20;
+// A piece of a copy between two reports to its watcher and two checks for a stop: small
+// enough for a few reports a second from a slow disk.
+constexpr uint64_t kCopyPiece = uint64_t{4} << 20;
 
 // Holds the handles until the copy is put in place; a copy closed unplaced is gone.
 struct CopyJob {

@@ -1,7 +1,6 @@
 #include "fileops/file_transfer.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "config/config.h"
@@ -66,6 +65,7 @@ class ProgressWatch {
         start_(ClockHundredths()) {}
 
   bool operator()(uint64_t copied, uint64_t total) {
+    // keys other than Esc are not kept for after the copy
     while (KeyWaiting()) {
       if (ReadKey() == kKeyEsc) return false;
     }
@@ -103,7 +103,7 @@ class ProgressWatch {
   bool shown_ = false;
 };
 
-// The error box of a failed copy; always 1 (2 when the user stopped it).
+// The error box of a failed copy; 1, or kTransferStopped when the user stopped it.
 int ShowCopyFailure(const CopyResult& copy, const std::string& source,
                     const std::string& destination) {
   switch (copy.failure) {
