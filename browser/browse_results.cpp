@@ -13,6 +13,7 @@
 #include "platform/current_directory.h"
 #include "platform/dos_types.h"
 #include "platform/environment.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/video.h"
 #include "screen/console_print.h"
@@ -177,6 +178,7 @@ BrowseEnd BrowseResults(const BrowseStart& start) {
   // configured colour asks for them
   ConsoleFlush();
   VideoOpenFullScreen();
+  DosWatchDirectoryChanges();  // the Browser looks again and again
   if (ConfigWord(kCfgScreenLines) == 0) SetConfigWord(kCfgScreenLines, gVideoState.rows);
   if (ConfigWord(kCfgScreenLines) != gVideoState.rows) SetTextLines(ConfigWord(kCfgScreenLines));
   HideCursor();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "browser/browser_state.h"
 #include "browser/commands.h"
@@ -83,14 +85,21 @@ void MarkEntryGone(int position, uint8_t flag) {
 // that went is marked moved.
 void TransferTagged(char operation, bool mark) {
   HandledFiles handled;
-  std::string last;
+  std::vector<std::pair<int, std::string>> files;
   for (const int position : TaggedPositions()) {
     std::string path;
-    if (!EntryFileToActOn(position, &path) || !handled.First(path)) continue;
+    if (EntryFileToActOn(position, &path) && handled.First(path))
+      files.emplace_back(position, path);
+  }
+  std::string last;
+  const int count = static_cast<int>(files.size());
+  for (int number = 1; number <= count; ++number) {
+    const auto& [position, path] = files[number - 1];
     last = path;
-    if (FileTransfer(path.c_str(), operation, EntryIdentity(position)) == 0 && mark) {
-      MarkEntryGone(position, kFlagMoved);
-    }
+    const int result =
+        FileTransfer(path.c_str(), operation, EntryIdentity(position), number, count);
+    if (result == 0 && mark) MarkEntryGone(position, kFlagMoved);
+    if (result == kTransferStopped) break;  // Esc stops the whole batch
   }
   FileTransfer(last.c_str(), kTransferEndBatch);
 }

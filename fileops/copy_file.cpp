@@ -1,73 +1,136 @@
 #include "fileops/copy_file.h"
 
-#include <cstdint>
-
+#include "platform/ascii.h"
+#include "platform/copy_data.h"
 #include "platform/files.h"
+#include "platform/name_map.h"
 
 namespace {
 
-constexpr size_t kCopyBlock = 4096;
+// A piece of a copy between two reports to its watcher and two checks for a stop: small
+// enough for a few reports a second from a slow disk.
+constexpr uint64_t kCopyPiece = uint64_t{4} << 20;
 
 // Holds the handles until the copy is put in place; a copy closed unplaced is gone.
 struct CopyJob {
   DosHandle in = kNoHandle;
   DosHandle out = kNoHandle;
   ~CopyJob() {
-    if (in != kNoHandle) DosClose(in);
+    CloseSource();
     if (out != kNoHandle) DosClose(out);
+  }
+  void CloseSource() {
+    if (in != kNoHandle) DosClose(in);
+    in = kNoHandle;
   }
 };
 
-CopyResult Fail(CopyFailure failure, int error) {
-  return CopyResult{failure, error};
+CopyResult Fail(CopyFailure failure, int error, size_t part = 0) {
+  return CopyResult{failure, error, part};
 }
 
-}  // namespace
-
-CopyResult CopyFileReplacing(const std::string& source, const std::string& destination) {
+// The bytes of every source written to a device as they come: a device has no name to
+// give later and nothing to replace.
+CopyResult CopyToDevice(const CopyOrder& order) {
   CopyJob job;
-  int error = DosOpen(source.c_str(), kOpenRead, &job.in);
-  if (error != kDosOk) {
-    job.in = kNoHandle;
-    return Fail(CopyFailure::kSource, error);
-  }
-  uint16_t date = 0, time = 0;
-  uint64_t size = 0;
-  DosGetFileTime(job.in, &date, &time);
-  DosGetFileSize(job.in, &size);
-
-  // the copy has no name while it is made, and the source's permission bits from the start
-  error = DosCreateUnnamed(destination.c_str(), source.c_str(), &job.out);
+  int error = DosCreate(order.destination.c_str(), 0, &job.out);
   if (error != kDosOk) {
     job.out = kNoHandle;
     return Fail(CopyFailure::kDestination, error);
   }
-  // A disk too small for the whole file is found before the first byte is written.
-  error = DosReserveSpace(job.out, size);
-  if (error == kDosDiskFull) return Fail(CopyFailure::kSpace, error);
-
-  static char buffer[kCopyBlock];
-  for (;;) {
-    size_t got = 0;
-    error = DosRead(job.in, buffer, sizeof buffer, &got);
-    if (error != kDosOk) return Fail(CopyFailure::kSource, error);
-    if (got == 0) break;
-    size_t written = 0;
-    error = DosWrite(job.out, buffer, got, &written);
-    if (error != kDosOk || written != got)
-      return Fail(CopyFailure::kSpace, error ? error : kDosDiskFull);
+  static char buffer[1 << 16];
+  for (size_t part = 0; part < order.sources.size(); ++part) {
+    error = DosOpen(order.sources[part].c_str(), kOpenRead, &job.in);
+    if (error != kDosOk) {
+      job.in = kNoHandle;
+      return Fail(CopyFailure::kSource, error, part);
+    }
+    for (;;) {
+      size_t got = 0, written = 0;
+      error = DosRead(job.in, buffer, sizeof buffer, &got);
+      if (error != kDosOk) return Fail(CopyFailure::kSource, error, part);
+      if (got == 0) break;
+      error = DosWrite(job.out, buffer, got, &written);
+      if (error != kDosOk || written != got) return Fail(CopyFailure::kSpace, kDosDiskFull);
+    }
+    job.CloseSource();
   }
-  // The copy is whole only once it has the source's time stamp and is on the disk.
-  error = DosSetFileTime(job.out, date, time);
+  return CopyResult{};
+}
+
+bool NamesDevice(const std::string& path) {
+  const size_t last = path.find_last_of("\\:/");
+  return IsDeviceName(AsciiUpper(last == std::string::npos ? path : path.substr(last + 1)));
+}
+
+CopyResult Copy(const CopyOrder& request, const CopyWatch& watch) {
+  CopyJob job;
+  std::vector<uint64_t> sizes;
+  uint64_t total = 0;
+  for (const std::string& source : request.sources) {
+    // the sizes first, so that the watcher knows the whole from the start
+    DosHandle probe = kNoHandle;
+    const int error = DosOpen(source.c_str(), kOpenRead, &probe);
+    if (error != kDosOk) return Fail(CopyFailure::kSource, error, sizes.size());
+    uint64_t size = 0;
+    DosGetFileSize(probe, &size);
+    DosClose(probe);
+    sizes.push_back(size);
+    total += size;
+  }
+  // the copy has no name while it is made, and the first source's permission bits from
+  // the start
+  int error =
+      DosCreateUnnamed(request.destination.c_str(), request.sources.front().c_str(), &job.out);
+  if (error != kDosOk) {
+    job.out = kNoHandle;
+    return Fail(CopyFailure::kDestination, error);
+  }
+  uint16_t date = 0, time = 0;
+  uint64_t written = 0;
+  for (size_t part = 0; part < request.sources.size(); ++part) {
+    error = DosOpen(request.sources[part].c_str(), kOpenRead, &job.in);
+    if (error != kDosOk) {
+      job.in = kNoHandle;
+      return Fail(CopyFailure::kSource, error, part);
+    }
+    DosGetFileTime(job.in, &date, &time);
+    // A disk too small for a single file is found before its first byte is written.
+    if (request.sources.size() == 1 && DosReserveSpaceFor(job.out, job.in) == kDosDiskFull)
+      return Fail(CopyFailure::kSpace, kDosDiskFull);
+    uint64_t offset = 0;
+    while (offset < sizes[part]) {
+      error = DosCopyFileData(job.in, job.out, written, sizes[part], &offset, kCopyPiece);
+      if (error == kDosDiskFull) return Fail(CopyFailure::kSpace, error);
+      if (error != kDosOk) return Fail(CopyFailure::kSource, error, part);
+      if (watch && !watch(written + offset, total)) return Fail(CopyFailure::kStopped, kDosOk);
+    }
+    if (sizes[part] == 0) DosCopyFileData(job.in, job.out, written, 0, &offset, kCopyPiece);
+    written += sizes[part];
+    job.CloseSource();
+  }
+  // The copy is whole only once it has its time stamp and is on the disk.
+  error = request.keepTime ? DosSetFileTime(job.out, date, time) : kDosOk;
   if (error == kDosOk) error = DosCommitFile(job.out);
   if (error != kDosOk) return Fail(CopyFailure::kSpace, error);
-  DosClose(job.in);
-  job.in = kNoHandle;
 
-  error = DosPlaceUnnamed(job.out, destination.c_str(), source.c_str());
+  error = DosPlaceUnnamed(job.out, request.destination.c_str(), request.spellingOf);
   if (error != kDosOk) return Fail(CopyFailure::kDestination, error);
   // committed above: the close has nothing left to write
   DosClose(job.out);
   job.out = kNoHandle;
   return CopyResult{};
+}
+
+}  // namespace
+
+CopyResult CopyFileReplacing(const std::string& source, const std::string& destination,
+                             const CopyWatch& watch) {
+  return Copy(CopyOrder{{source}, destination, source.c_str(), true}, watch);
+}
+
+CopyResult CopyFiles(const CopyOrder& order, const CopyWatch& watch) {
+  if (order.sources.empty()) return Fail(CopyFailure::kSource, kDosFileNotFound);
+  if (NamesDevice(order.destination)) return CopyToDevice(order);
+  return Copy(order, watch);
 }

@@ -7,6 +7,7 @@
 #include "fileops/copy_file.h"
 #include "fileops/error_text.h"
 #include "platform/ascii.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "screen/dialogs.h"
 #include "screen/keys.h"
@@ -41,7 +42,74 @@ bool EditDestination(std::string* destination) {
   return true;
 }
 
-// The error box of a failed copy; always 1.
+// The place of this file in its batch, for the progress line (count 0: not a batch).
+struct BatchPlace {
+  int number = 0;
+  int count = 0;
+};
+
+// 1234567 as "1,234,567".
+std::string Grouped(uint64_t value) {
+  std::string digits = std::to_string(value), grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+// A copy that runs longer than half a second widens the dialog by one row for its
+// progress, brought up to date five times a second; Esc stops it.
+class ProgressWatch {
+ public:
+  ProgressWatch(bool move, const std::string& source, const std::string& destination,
+                BatchPlace place)
+      : move_(move),
+        source_(source),
+        destination_(destination),
+        place_(place),
+        start_(ClockHundredths()) {}
+
+  bool operator()(uint64_t copied, uint64_t total) {
+    // keys other than Esc are not kept for after the copy
+    while (KeyWaiting()) {
+      if (ReadKey() == kKeyEsc) return false;
+    }
+    const uint64_t now = ClockHundredths();
+    if (now - start_ < kFirstShow || (shown_ && now - last_ < kRefresh)) return true;
+    if (!shown_) Open();
+    shown_ = true;
+    last_ = now;
+    const int percent = total ? static_cast<int>(copied * 100 / total) : 100;
+    std::string line =
+        Grouped(copied) + " OF " + Grouped(total) + " BYTES (" + std::to_string(percent) + "%)";
+    if (place_.count > 0)
+      line += " - FILE " + std::to_string(place_.number) + " OF " + std::to_string(place_.count);
+    PrintAt(13, 11, kAttr, "%-65.65s", line);
+    KeyWaiting();  // shows it
+    return true;
+  }
+
+ private:
+  static constexpr uint64_t kFirstShow = 50, kRefresh = 20;
+
+  void Open() {
+    DrawWindow(10, 10, 14, 76, kAttr, kAttr, 0, move_ ? "MOVE FILE" : "COPYFILE",
+               move_ ? "Moving -- ESC to stop" : "Copying -- ESC to stop");
+    PrintAt(11, 11, kAttr, "FROM:%-60.60s", source_);
+    PrintAt(12, 11, kAttr, "  TO:%-60.60s", destination_);
+  }
+
+  bool move_;
+  const std::string& source_;
+  const std::string& destination_;
+  BatchPlace place_;
+  uint64_t start_;
+  uint64_t last_ = 0;
+  bool shown_ = false;
+};
+
+// The error box of a failed copy; 1, or kTransferStopped when the user stopped it.
 int ShowCopyFailure(const CopyResult& copy, const std::string& source,
                     const std::string& destination) {
   switch (copy.failure) {
@@ -54,6 +122,9 @@ int ShowCopyFailure(const CopyResult& copy, const std::string& source,
     case CopyFailure::kSpace:
       ErrorBox(destination.c_str(), "INSUFFICIENT DISK SPACE");
       break;
+    case CopyFailure::kStopped:
+      ErrorBox(destination.c_str(), "STOPPED - NO FILE WAS CHANGED");
+      return kTransferStopped;
     case CopyFailure::kNone:
       break;
   }
@@ -62,14 +133,15 @@ int ShowCopyFailure(const CopyResult& copy, const std::string& source,
 
 // Moves by renaming (also across drives of one host filesystem), else by copying and
 // deleting the source once the copy is whole. 0, or 1 after an error box.
-int MoveFile(const std::string& source, const std::string& destination) {
+int MoveFile(const std::string& source, const std::string& destination, BatchPlace place) {
   int error = DosReplaceByRename(source.c_str(), destination.c_str(), source.c_str());
   if (error == kDosOk) return 0;
   if (error != kDosNotSameDevice) {
     ErrorBox(destination.c_str(), DosErrorText(error));
     return 1;
   }
-  const CopyResult copy = CopyFileReplacing(source, destination);
+  const CopyResult copy =
+      CopyFileReplacing(source, destination, ProgressWatch(true, source, destination, place));
   if (copy.failure != CopyFailure::kNone) return ShowCopyFailure(copy, source, destination);
   error = DosDelete(source.c_str());
   if (error != kDosOk) {
@@ -86,7 +158,8 @@ bool StillTheFile(const std::string& path, const DosFileId& expected) {
   return DosGetFileId(path.c_str(), &now) == kDosOk && now == expected;
 }
 
-int Transfer(const std::string& source, bool move, bool batch, const DosFileId* expected) {
+int Transfer(const std::string& source, bool move, BatchPlace place, const DosFileId* expected) {
+  const bool batch = place.count > 0;
   std::string destination;
   if (transfer.remembered.Known()) {
     const TransferPathParts parts = SplitTransferPath(source);
@@ -117,11 +190,13 @@ int Transfer(const std::string& source, bool move, bool batch, const DosFileId* 
     return 1;
   }
 
+  KeyWaiting();  // the destination shows before the copy begins
   if (move) {
-    if (MoveFile(source, destination) != 0) return 1;
+    if (const int failed = MoveFile(source, destination, place)) return failed;
     PrintAt(10, 11, kAttr, "FILE HAS BEEN MOVED  - PRESS ANY KEY TO CONTINUE");
   } else {
-    const CopyResult copy = CopyFileReplacing(source, destination);
+    const CopyResult copy =
+        CopyFileReplacing(source, destination, ProgressWatch(false, source, destination, place));
     if (copy.failure != CopyFailure::kNone) return ShowCopyFailure(copy, source, destination);
     PrintAt(10, 11, kAttr, "FILE HAS BEEN COPIED - PRESS ANY KEY TO CONTINUE");
   }
@@ -136,7 +211,8 @@ int Transfer(const std::string& source, bool move, bool batch, const DosFileId* 
 
 }  // namespace
 
-int FileTransfer(const char* path, char operation, const DosFileId* identity) {
+int FileTransfer(const char* path, char operation, const DosFileId* identity, int number,
+                 int count) {
   if (operation == kTransferEndBatch) {
     transfer.askDestination = true;
     return 0;
@@ -157,7 +233,8 @@ int FileTransfer(const char* path, char operation, const DosFileId* identity) {
 
   static uint8_t saved[(kBottom - kTop + 1) * (kRight - kLeft + 1) * 2];
   SaveRect(kTop, kLeft, kBottom, kRight, saved);
-  const int result = Transfer(source, move, batch, identity);
+  const BatchPlace place = batch ? BatchPlace{number, count > 0 ? count : 1} : BatchPlace{};
+  const int result = Transfer(source, move, place, identity);
   RestoreRect(kTop, kLeft, kBottom, kRight, saved);
   return result;
 }

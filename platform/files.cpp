@@ -38,6 +38,9 @@ struct OpenFile {
   // (removed when it is closed unplaced), empty where it has none.
   bool unnamed = false;
   std::string pendingHost;
+  // Whether reads give what is there now (a terminal, a pipe) rather than fill the
+  // buffer: asked of the host at the first read, not at every one.
+  enum class Reads { kUnknown, kFill, kWhatIsThere } reads = Reads::kUnknown;
 };
 
 // Owned here; every handle service reads and writes it.
@@ -409,6 +412,12 @@ int DosRead(DosHandle handle, void* buffer, size_t count, size_t* done) {
   if (file->device == DeviceKind::kPrinter) return kDosAccessDenied;
   if (handle == 0 || file->device == DeviceKind::kCon) ConsoleFlush();
   const int fd = file->device == DeviceKind::kCon && !isatty(file->fd) ? 0 : file->fd;
+  if (file->reads == OpenFile::Reads::kUnknown) {
+    // A terminal or a pipe gives what it has: one read, as DOS reads a device.
+    struct stat status;
+    const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    file->reads = regular ? OpenFile::Reads::kFill : OpenFile::Reads::kWhatIsThere;
+  }
   char* out = static_cast<char*>(buffer);
   while (*done < count) {
     const ssize_t got = read(fd, out + *done, count - *done);
@@ -416,9 +425,7 @@ int DosRead(DosHandle handle, void* buffer, size_t count, size_t* done) {
     if (got < 0) return *done ? kDosOk : DosErrorOf(errno == EBADF ? EACCES : errno);
     if (got == 0) break;
     *done += static_cast<size_t>(got);
-    // A terminal or a pipe gives what it has: one read, as DOS reads a device.
-    struct stat status;
-    if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) break;
+    if (file->reads == OpenFile::Reads::kWhatIsThere) break;
   }
   if (file->device == DeviceKind::kCon) {
     const std::string text = Utf8ToCp437(std::string(out, *done));

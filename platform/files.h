@@ -125,6 +125,13 @@ int DosGetFileId(const char* path, DosFileId* id);
 // away, replaced or changed), kDosPathNotFound when the directory is gone.
 int DosLocateFile(const char* path, const DosFileId& id, std::string* current);
 
+// The listings of directories the file services keep are checked by one status call per
+// lookup. A program that stays up and looks again and again (the Browser) asks here for
+// change notifications instead: a lookup through a directory that did not change then
+// costs nothing, but the watches make the program's exit slower by several milliseconds,
+// which a short run (one search, one list) would pay for nothing.
+void DosWatchDirectoryChanges();
+
 // Free space of a drive in bytes (DOS 36h, without its 2 GB cap).
 int DosGetFreeSpace(char drive, uint64_t* bytes);
 

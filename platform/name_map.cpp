@@ -20,6 +20,7 @@
 
 #include "platform/ascii.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -43,9 +44,12 @@ std::list<CacheSlot>& Cache() {
   return cache;
 }
 
-// Change notifications: one descriptor for the program, a watch per cached directory.
-int& NotifyDescriptor() {
-  static int descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+// Change notifications: one descriptor for the program, a watch per cached directory,
+// once the program has asked for them (DosWatchDirectoryChanges); -1 before.
+bool gWatchChanges = false;
+int NotifyDescriptor() {
+  if (!gWatchChanges) return -1;
+  static const int descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   return descriptor;
 }
 
@@ -447,6 +451,10 @@ void ForgetDirectory(const std::string& hostDirectory) {
     if (slot->hostDirectory == hostDirectory) Drop(slot);
     slot = next;
   }
+}
+
+void DosWatchDirectoryChanges() {
+  gWatchChanges = true;
 }
 
 void ForgetAllDirectories() {

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <time.h>
@@ -20,16 +21,8 @@
 
 namespace {
 
-// The walk's lock. Both threads hold it only to look at and change the tree, never
-// around a system call, so a thread that finds it taken waits by spinning: putting a
-// thread to sleep and waking it costs more than the wait, above all on virtual machines.
-// One round of waiting for the other thread: a processor pause for the first rounds,
-// then the processor given up, since the other thread may have lost its own.
-void WaitARound(int round) {
-  if (round >= 1000) {
-    std::this_thread::yield();
-    return;
-  }
+// A processor pause: one round of waiting for the other thread, which is running.
+void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
 #elif defined(__aarch64__)
@@ -37,17 +30,50 @@ void WaitARound(int round) {
 #endif
 }
 
+// Rounds of pausing before a waiting thread sleeps: enough for the other thread to finish
+// a look at the tree, far less than a system call takes.
+constexpr int kSpinRounds = 2000;
+
+// Waits while `value` holds `busy`: a short spin, since the other thread usually
+// finishes at once, and then asleep in the kernel until `Wake` (never a loop that gives
+// up the processor and asks again: on a busy machine that burns what the other thread
+// needs). `sleepers` counts the threads asleep, so that a wake with nobody to wake costs
+// no system call.
+template <typename T>
+void WaitWhile(const std::atomic<T>& value, T busy, std::atomic<int>& sleepers) {
+  for (int round = 0; value.load(std::memory_order_acquire) == busy;) {
+    if (round++ < kSpinRounds) {
+      Pause();
+      continue;
+    }
+    sleepers.fetch_add(1);
+    value.wait(busy);
+    sleepers.fetch_sub(1);
+  }
+}
+
+// After `value` changed: wakes the threads WaitWhile put to sleep on it.
+template <typename T>
+void Wake(std::atomic<T>& value, const std::atomic<int>& sleepers) {
+  if (sleepers.load() > 0) value.notify_all();
+}
+
+// The walk's lock. Both threads hold it only to look at and change the tree, never
+// around a system call, so a thread that finds it taken spins first; it sleeps only when
+// the holder lost its processor.
 class SpinLock {
  public:
   void lock() {
-    for (int round = 0; held_.exchange(true, std::memory_order_acquire);) {
-      while (held_.load(std::memory_order_relaxed)) WaitARound(round++);
-    }
+    while (held_.exchange(true, std::memory_order_acquire)) WaitWhile(held_, true, sleepers_);
   }
-  void unlock() { held_.store(false, std::memory_order_release); }
+  void unlock() {
+    held_.store(false);
+    Wake(held_, sleepers_);
+  }
 
  private:
   std::atomic<bool> held_{false};
+  std::atomic<int> sleepers_{0};
 };
 
 // The helper sleeps this long when it has nothing to do; it is never woken.
@@ -148,9 +174,13 @@ struct WalkAheadNode {
 struct WalkAhead {
   SpinLock lock;
   std::thread helper;
+  // More helpers, started by the first one while the disk is slow (a cold cache), so that
+  // several directory reads wait on the disk at once; joined after it.
+  std::vector<std::thread> moreHelpers;
   std::atomic<bool> stopping{false};
-  size_t listedAhead = 0;   // directories listed by the helper and not yet taken
-  size_t entriesAhead = 0;  // their entries
+  std::atomic<int> walkerSleeps{0};  // the walker sleeps until the helper lists a directory
+  size_t listedAhead = 0;            // directories listed by the helper and not yet taken
+  size_t entriesAhead = 0;           // their entries
   std::string spec;
   DosWalkPlan plan;
   std::shared_ptr<WalkAheadNode> root;
@@ -159,6 +189,7 @@ struct WalkAhead {
   void Stop() {
     stopping = true;
     if (helper.joinable()) helper.join();
+    for (std::thread& more : moreHelpers) more.join();
     {
       std::lock_guard<SpinLock> hold(yard->lock);
       yard->helperRuns = false;
@@ -324,8 +355,36 @@ void KeepOffThisProcessor(std::thread& helper) {
   pthread_setaffinity_np(helper.native_handle(), sizeof allowed, &allowed);
 }
 
-void HelperLoop(WalkAhead* walk) {
+// A listing that took longer than one from memory would (this base and a microsecond an
+// entry) may have waited on the disk; the thread's count of blocks read tells.
+constexpr int64_t kMemoryNanoseconds = 300'000;
+constexpr size_t kMoreHelpers = 3;
+
+int64_t MonotonicNanoseconds() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+long BlocksReadByThisThread() {
+  rusage usage;
+  return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_inblock : 0;
+}
+
+// True when the listing of node, which took `nanoseconds`, read from the disk: the first
+// helper's count of blocks read went up since *blocks.
+bool CameFromTheDisk(int64_t nanoseconds, const WalkAheadNode& node, long* blocks) {
+  const size_t entries = node.listed && node.listed->map ? node.listed->map->entries.size() : 0;
+  if (nanoseconds <= kMemoryNanoseconds + 1'000 * static_cast<int64_t>(entries)) return false;
+  const long now = BlocksReadByThisThread();
+  const bool read = now > *blocks;
+  *blocks = now;
+  return read;
+}
+
+void HelperLoop(WalkAhead* walk, bool first) {
   onHelper = true;
+  long blocks = first ? BlocksReadByThisThread() : 0;
   std::unique_lock<SpinLock> hold(walk->lock);
   while (!walk->stopping) {
     hold.unlock();
@@ -338,8 +397,20 @@ void HelperLoop(WalkAhead* walk) {
       hold.lock();
       continue;
     }
+    const bool mayAdd = first && walk->moreHelpers.size() < kMoreHelpers;
+    const int64_t start = mayAdd ? MonotonicNanoseconds() : 0;
     ListClaimed(*walk, node, hold);
-    if (!node->released) CountAhead(*walk, *node);
+    const bool slow = mayAdd && CameFromTheDisk(MonotonicNanoseconds() - start, *node, &blocks);
+    if (!node->released) {
+      CountAhead(*walk, *node);
+      Wake(node->state, walk->walkerSleeps);
+    }
+    if (slow) {
+      // signals stay blocked in the new helper, as in this one
+      hold.unlock();
+      walk->moreHelpers.emplace_back(HelperLoop, walk, false);
+      hold.lock();
+    }
   }
 }
 
@@ -385,7 +456,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &before);
-    walk.helper = std::thread(HelperLoop, &walk);
+    walk.helper = std::thread(HelperLoop, &walk, true);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     KeepOffThisProcessor(walk.helper);
   }
@@ -400,9 +471,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
   }
   if (child->state == WalkAheadNode::kClaimed) {
     hold.unlock();
-    for (int round = 0; child->state.load(std::memory_order_acquire) == WalkAheadNode::kClaimed;) {
-      WaitARound(round++);
-    }
+    WaitWhile(child->state, WalkAheadNode::kClaimed, walk.walkerSleeps);
     hold.lock();
   }
   if (child->state == WalkAheadNode::kKnown) {

@@ -7,7 +7,9 @@
 // directory is listed once, by whichever thread comes to it first: the walker, when it
 // enters a directory nobody has listed, lists it itself instead of waiting. The helper
 // lists the first directory (in walk order) that nobody has claimed, and stays at most
-// kAheadDirectories listed directories ahead of the walker.
+// kAheadDirectories listed directories ahead of the walker. While its listings come from
+// the disk (a cold cache), it starts a few more helpers that do the same, so that several
+// directory reads wait on the disk at once; the walk's order and list stay the same.
 #pragma once
 
 #include <cstddef>

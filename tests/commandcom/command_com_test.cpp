@@ -1,8 +1,10 @@
 // COMMAND.COM run as a program: /c lines on drives of temporary directories.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -143,6 +145,40 @@ TEST_F(CommandComTest, JoinsSourcesWithPlusAndReportsMissingFiles) {
   EXPECT_EQ(code, 1);
   output = Run("COPY DOC\\A.TXT DOC");
   EXPECT_TRUE(Contains(output, "File cannot be copied onto itself")) << output;
+}
+
+TEST_F(CommandComTest, ACopyThatFillsTheDiskLeavesTheOldFileAndNothingElse) {
+  // a file-size limit of 64 KB is the full disk: writes past it fail
+  Write("BIG.DAT", std::string(1 << 20, 'b'));
+  Write("OLD.TXT", "the old file\n");
+  struct Case {
+    const char* line;
+    const char* shown;  // the names COPY says it copies
+  } cases[] = {
+      {"COPY BIG.DAT OLD.TXT", ""},
+      {"COPY BIG.DAT D:\\BAK\\OLD.TXT", ""},
+      {"COPY OLD.TXT+BIG.DAT", "OLD.TXT\nBIG.DAT\n"},  // joined onto the first
+      {"COPY DOC\\A.TXT+BIG.DAT OLD.TXT", "A.TXT\nBIG.DAT\n"},
+  };
+  Write("BAK/OLD.TXT", "the old file\n", 'D');
+  rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const rlimit small = {64 * 1024, saved.rlim_max};
+  const auto handler = signal(SIGXFSZ, SIG_IGN);
+  for (const Case& c : cases) {
+    setrlimit(RLIMIT_FSIZE, &small);
+    int code = 0;
+    const std::string output = Run(c.line, &code);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(output, std::string(c.shown) + "Insufficient disk space\n        0 file(s) copied\n")
+        << c.line;
+    EXPECT_EQ(code, 1) << c.line;
+    EXPECT_EQ(Read("OLD.TXT"), "the old file\n") << c.line;
+    EXPECT_EQ(Read("BAK/OLD.TXT", 'D'), "the old file\n") << c.line;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(c_), {}), 3) << c.line;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d_ + "/BAK"), {}), 1) << c.line;
+  }
+  signal(SIGXFSZ, handler);
 }
 
 TEST_F(CommandComTest, DeleteRenameTypeAndDirectories) {

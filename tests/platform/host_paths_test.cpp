@@ -122,4 +122,40 @@ TEST_F(HostPaths, AMapFollowsChangesMadeBehindTheProgramsBack) {
   EXPECT_EQ(host, c_ + "/report.pdf");
 }
 
+// Descriptors of this process that are change-notification instances.
+int NotificationDescriptors() {
+  int count = 0;
+  DIR* fds = opendir("/proc/self/fd");
+  while (dirent* entry = readdir(fds)) {
+    char target[64] = {};
+    const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+    if (readlink(link.c_str(), target, sizeof target - 1) > 0 &&
+        std::string(target) == "anon_inode:inotify")
+      ++count;
+  }
+  closedir(fds);
+  return count;
+}
+
+TEST_F(HostPaths, OnlyAProgramThatAsksWatchesDirectoriesAndBothFollowChanges) {
+  // the Browser asks; a search that only lists its hits never does, and its exit stays
+  // as quick as a program's that set no watch
+  for (const bool watching : {false, true}) {
+    SCOPED_TRACE(watching ? "watching" : "not watching");
+    if (watching) DosWatchDirectoryChanges();
+    Write("c/Twice.txt");
+    Write("c/twice.TXT");
+    usleep(120'000);  // old enough that an unwatched listing is kept
+    std::string host;
+    ASSERT_TRUE(HostPathOf("C:\\SUB DIR\\NUL.TXT", &host));
+    ASSERT_TRUE(HostPathOf("C:\\TWICE~1.TXT", &host));
+    EXPECT_EQ(host, c_ + "/twice.TXT");
+    EXPECT_EQ(NotificationDescriptors(), watching ? 1 : 0);
+    ASSERT_EQ(unlink((c_ + "/Twice.txt").c_str()), 0);
+    ASSERT_TRUE(HostPathOf("C:\\TWICE.TXT", &host));
+    EXPECT_EQ(host, c_ + "/twice.TXT");
+    unlink(host.c_str());
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "fileops/copy_file.h"
 #include "platform/ascii.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
@@ -69,70 +70,19 @@ std::string ApplyPattern(const std::string& name, const std::string& pattern) {
   return result;
 }
 
-enum CopyResult { kCopied, kCopyReadError, kCopyCreateError, kCopyDiskFull };
-
-// Copies source to target. With `keepName` the target's last part is the source's DOS
-// name, and the file written is the one with the source's exact host spelling.
-CopyResult CopyOneFile(const std::string& source, const std::string& target, bool append,
-                       bool keepTime, bool keepName) {
-  DosHandle in, out;
-  if (DosOpen(source.c_str(), kOpenRead, &in) != kDosOk) return kCopyReadError;
-  int error = kDosOk;
-  if (append) {
-    error = DosOpen(target.c_str(), kOpenWrite, &out);
-    int64_t position = 0;
-    if (error == kDosOk) error = DosSeek(out, 0, kSeekEnd, &position);
-  } else if (keepName) {
-    error = DosCreateKeepingName(target.c_str(), source.c_str(), 0, &out);
-  } else {
-    error = DosCreate(target.c_str(), 0, &out);
-  }
-  if (error != kDosOk) {
-    DosClose(in);
-    return kCopyCreateError;
-  }
-  std::vector<char> buffer(32768);
-  CopyResult result = kCopied;
-  for (;;) {
-    size_t got = 0, written = 0;
-    if (DosRead(in, buffer.data(), buffer.size(), &got) != kDosOk) {
-      result = kCopyReadError;
-      break;
-    }
-    if (got == 0) break;
-    if (DosWrite(out, buffer.data(), got, &written) != kDosOk || written != got) {
-      result = kCopyDiskFull;
-      break;
-    }
-  }
-  if (result == kCopied && keepTime) {
-    uint16_t date = 0, time = 0;
-    if (DosGetFileTime(in, &date, &time) == kDosOk) DosSetFileTime(out, date, time);
-  }
-  // A copy cut short by a full disk is removed; one that kept the source's spelling may
-  // share its DOS name with another file there, so it is emptied through its handle.
-  if (result == kCopyDiskFull && keepName) {
-    int64_t start = 0;
-    size_t none = 0;
-    if (DosSeek(out, 0, kSeekStart, &start) == kDosOk) DosWrite(out, "", 0, &none);
-  }
-  DosClose(in);
-  DosClose(out);
-  if (result == kCopyDiskFull && !keepName) DosDelete(target.c_str());
-  return result;
-}
-
-bool ReportCopyFailure(CopyResult result) {
-  switch (result) {
-    case kCopied:
+// COPY's own words for a failed copy; false when there was none.
+bool ReportCopyFailure(const CopyResult& result) {
+  switch (result.failure) {
+    case CopyFailure::kNone:
       return false;
-    case kCopyReadError:
+    case CopyFailure::kSource:
       SayLine("File not found");
       break;
-    case kCopyCreateError:
+    case CopyFailure::kDestination:
+    case CopyFailure::kStopped:
       SayLine("File creation error");
       break;
-    case kCopyDiskFull:
+    case CopyFailure::kSpace:
       SayLine("Insufficient disk space");
       break;
   }
@@ -219,23 +169,26 @@ bool CopyCommand(const std::string& arguments) {
   if (joining) {
     if (target.empty()) target = ".";
     std::string destination = intoDirectory ? WithinDirectory(target, LastPart(files[0])) : target;
-    bool append = false;
+    // A+B: the destination's old bytes first when it is the first source; named again
+    // later, it adds nothing.
+    CopyOrder order;
+    order.destination = destination;
+    order.keepTime = false;
+    std::vector<size_t> reached;  // each name is shown once the copy got this far
     for (const std::string& file : files) {
-      if (DosSameFile(file.c_str(), destination.c_str()) ||
-          Qualified(file) == Qualified(destination)) {
-        if (!append) append = true;  // COPY A+B: B is added to A
-        SayLine(LastPart(file));
-        continue;
-      }
-      SayLine(LastPart(file));
-      CopyResult result = CopyOneFile(file, destination, append, false,
-                                      intoDirectory && !append && file == files[0]);
-      if (ReportCopyFailure(result)) {
-        failed = true;
-        break;
-      }
-      append = true;
+      const bool itself = DosSameFile(file.c_str(), destination.c_str()) ||
+                          Qualified(file) == Qualified(destination);
+      reached.push_back(order.sources.size());
+      if (itself && !order.sources.empty()) continue;
+      order.sources.push_back(file);
+      if (file == files[0] && !itself && intoDirectory) order.spellingOf = files[0].c_str();
     }
+    const CopyResult result = CopyFiles(order);
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (result.failure != CopyFailure::kSource || reached[i] <= result.part)
+        SayLine(LastPart(files[i]));
+    }
+    failed = ReportCopyFailure(result);
     ReportCopied(failed ? 0 : 1);
     return !failed;
   }
@@ -257,7 +210,8 @@ bool CopyCommand(const std::string& arguments) {
       continue;
     }
     if (wildcard) SayLine(LastPart(file));
-    if (ReportCopyFailure(CopyOneFile(file, destination, false, true, keepName))) {
+    CopyOrder order{{file}, destination, keepName ? file.c_str() : nullptr, true};
+    if (ReportCopyFailure(CopyFiles(order))) {
       failed = true;
       continue;
     }
