@@ -1,12 +1,12 @@
-#include "text_finder.h"
+#include "textsearch/text_finder.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
 #include <cstring>
 
-#include "literal_scan.h"
-#include "regex_literal.h"
+#include "textsearch/literal_scan.h"
+#include "textsearch/regex_literal.h"
 
 namespace {
 

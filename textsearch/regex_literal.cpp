@@ -1,4 +1,4 @@
-#include "regex_literal.h"
+#include "textsearch/regex_literal.h"
 
 #include <cstring>
 

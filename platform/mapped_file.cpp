@@ -1,15 +1,35 @@
-#include "mapped_file.h"
+#include "platform/mapped_file.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/host_paths.h"
+
 MappedFile::~MappedFile() {
-  if (mapping_) munmap(mapping_, size_);
+  Close();
 }
 
-bool MappedFile::Open(const std::string& hostPath) {
+void MappedFile::Close() {
+  if (mapping_) munmap(mapping_, size_);
+  mapping_ = nullptr;
+  data_ = nullptr;
+  size_ = 0;
+  buffer_.clear();
+}
+
+bool MappedFile::Open(const std::string& dosPath) {
+  std::string host;
+  return HostPathOf(dosPath, &host) && OpenHost(host);
+}
+
+bool MapHostFile(const std::string& hostPath, MappedFile* file) {
+  return file->OpenHost(hostPath);
+}
+
+bool MappedFile::OpenHost(const std::string& hostPath) {
+  Close();
   const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info;
