@@ -1,5 +1,6 @@
 #include "textsearch/file_search.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -35,9 +36,21 @@ bool SearchFile(const MappedFile& file, TextFinder& finder, bool countLines,
       nextCheck = from + kStopCheckBytes;
     }
     size_t end = size;
+    size_t overlap = 0;  // bytes the next slice takes again, when this one ends within a line
     if (size - from > sliceBytes) {
-      const void* newline = std::memchr(data + from + sliceBytes, '\n', size - from - sliceBytes);
-      if (newline) end = static_cast<size_t>(static_cast<const char*>(newline) - data) + 1;
+      // A line longer than a stop's distance is cut where a match of bounded length
+      // cannot be missed: the next slice begins early enough to hold any match that
+      // crosses the cut. Other finders see whole lines only.
+      const bool cut = finder.LongestMatch() < kStopCheckBytes;
+      const size_t look =
+          cut ? std::min(size - from - sliceBytes, kStopCheckBytes) : size - from - sliceBytes;
+      const void* newline = std::memchr(data + from + sliceBytes, '\n', look);
+      if (newline) {
+        end = static_cast<size_t>(static_cast<const char*>(newline) - data) + 1;
+      } else if (cut && from + sliceBytes + look < size) {
+        end = from + sliceBytes + look;
+        overlap = finder.LongestMatch() ? finder.LongestMatch() - 1 : 0;
+      }
     }
     size_t length = 0;
     size_t newlines = 0;
@@ -45,7 +58,7 @@ bool SearchFile(const MappedFile& file, TextFinder& finder, bool countLines,
     line += newlines;
     if (at == TextFinder::npos) {
       if (end >= size) return true;
-      from = end;
+      from = end - overlap;  // the overlap holds no line end: no line is counted twice
       continue;
     }
     if (!found(at, line)) return true;

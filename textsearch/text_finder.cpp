@@ -21,6 +21,7 @@ class PlainFinder : public TextFinder {
     return scan_.Find(reinterpret_cast<const unsigned char*>(data), size, from, newlines);
   }
   bool StaysWithinLine() const override { return withinLine_; }
+  size_t LongestMatch() const override { return scan_.length(); }
 
  private:
   LiteralScan scan_;

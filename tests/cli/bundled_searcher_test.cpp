@@ -57,10 +57,16 @@ TEST_F(BundledSearcher, OneFileGivesTheSameAnswer) {
     huge.seekp((off_t{3} << 30) - 8);
     huge << "needle\n";
   }
+  // one line of 6 MB, longer than a search goes between two stops: it is cut, and the
+  // text across the cut (5 MB in) is found all the same
+  tree.Text("c/long.txt", std::string((5u << 20) - 3, 'x') + "NEEDLE" + std::string(1u << 20, 'x'));
   struct Case {
     std::string text, path;
     int exitCode;
   } cases[] = {
+      {"needle", "C:\\LONG.TXT", 1},
+      {"xneedlex", "C:\\LONG.TXT", 1},
+      {"xxxxneedle", "C:\\LONG.TXT", 1},
       {"quick brown", "C:\\A.TXT", 1},  // either case
       {"QUICK", "C:\\A.TXT", 1},
       {"slow", "C:\\A.TXT", 0},
@@ -118,6 +124,10 @@ TEST_F(BundledSearcher, AListGivesTheSameFindings) {
         << c.text;
     EXPECT_EQ(tree.Read("c/HERE.OUT"), tree.Read("c/zidid.out")) << c.text;
   }
+  // a line cut for the stops is still counted once
+  tree.Text("c/long.txt", "first\n" + std::string(6u << 20, 'x') + "\nsecond NEEDLE\n");
+  EXPECT_EQ(RunBundledListSearch("needle", false, {"C:\\LONG.TXT"}, "C:\\HERE.OUT"), 0);
+  EXPECT_EQ(tree.Read("c/HERE.OUT"), "C:\\LONG.TXT\n       3: second NEEDLE\n\n");
 }
 
 }  // namespace
