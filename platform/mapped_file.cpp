@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
+
 #include "platform/host_paths.h"
 
 MappedFile::~MappedFile() {
@@ -16,7 +18,7 @@ void MappedFile::Close() {
   mapping_ = nullptr;
   data_ = nullptr;
   size_ = 0;
-  buffer_.clear();
+  buffer_.reset();
 }
 
 bool MappedFile::Open(const std::string& dosPath) {
@@ -42,7 +44,11 @@ bool MappedFile::OpenHost(const std::string& hostPath) {
     close(fd);
     return true;
   }
-  void* mapping = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+  // a small file is read: cheaper than a mapping, which costs its set-up, a fault per
+  // page and its removal
+  constexpr size_t kReadWhole = 1u << 20;
+  void* mapping =
+      size_ <= kReadWhole ? MAP_FAILED : mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
   if (mapping != MAP_FAILED) {
     madvise(mapping, size_, MADV_SEQUENTIAL);
     mapping_ = mapping;
@@ -51,15 +57,20 @@ bool MappedFile::OpenHost(const std::string& hostPath) {
     return true;
   }
   // a file that cannot be mapped is read whole in large blocks
-  buffer_.resize(size_);
+  buffer_.reset(new (std::nothrow) char[size_]);
+  if (!buffer_) {
+    close(fd);
+    size_ = 0;
+    return false;
+  }
   size_t done = 0;
   while (done < size_) {
-    const ssize_t got = read(fd, buffer_.data() + done, size_ - done);
+    const ssize_t got = read(fd, buffer_.get() + done, size_ - done);
     if (got <= 0) break;
     done += static_cast<size_t>(got);
   }
   close(fd);
   size_ = done;
-  data_ = buffer_.data();
+  data_ = buffer_.get();
   return true;
 }

@@ -1,11 +1,11 @@
-// A whole file in memory for searching its contents: mapped read-only where the host
-// can, read in large blocks otherwise. Only regular files are opened; a file that
+// A whole file in memory for searching its contents: read whole when it is small or
+// cannot be mapped, mapped read-only otherwise. Only regular files are opened; a file that
 // cannot be opened or read is no file at all to the caller.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 class MappedFile {
  public:
@@ -28,5 +28,5 @@ class MappedFile {
   const char* data_ = nullptr;
   size_t size_ = 0;
   void* mapping_ = nullptr;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
 };

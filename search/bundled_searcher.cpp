@@ -5,6 +5,8 @@
 #include "launch/launcher.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
+#include "platform/drives.h"
+#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/mapped_file.h"
 #include "platform/process.h"
@@ -16,6 +18,7 @@ namespace {
 
 constexpr const char* kBundledSearcher = "zidid.com";
 constexpr uint64_t kKeyPollHundredths = 2;
+constexpr uint64_t kAnswerHundredths = 100;
 
 // How a search run here is stopped: Ctrl+Break (SIGINT, caught while it runs) and, when
 // keys are watched, Esc or Ctrl+C as the searcher's own stop, any other key as the
@@ -57,9 +60,27 @@ class StopWatch {
 }  // namespace
 
 bool IsBundledTextSearcher(const std::string& program) {
-  std::string path = program;
-  return FindProgram(&path) == kProgramDirect &&
-         DosIsCompanionProgram(path.c_str(), kBundledSearcher);
+  // The answer depends on the current directory and PATH; a search asks it per file, so
+  // it is kept while they stay the same, for a second at most.
+  struct Answer {
+    std::string program, directory, path;
+    uint64_t at = 0;
+    bool bundled = false;
+  };
+  static Answer last;
+  std::string directory;
+  DosGetCurrentDirectory(0, &directory);
+  const std::string path = DosGetEnv("PATH").value_or("");
+  const uint64_t now = ClockHundredths();
+  if (last.at != 0 && now - last.at < kAnswerHundredths && last.program == program &&
+      last.directory == directory && last.path == path) {
+    return last.bundled;
+  }
+  std::string found = program;
+  const bool bundled = FindProgram(&found) == kProgramDirect &&
+                       DosIsCompanionProgram(found.c_str(), kBundledSearcher);
+  last = {program, directory, path, now == 0 ? 1 : now, bundled};
+  return bundled;
 }
 
 int RunBundledTextSearch(const TextSearchCall& call, bool watchKeys) {
