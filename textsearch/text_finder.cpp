@@ -3,7 +3,9 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "textsearch/literal_scan.h"
 #include "textsearch/regex_literal.h"
@@ -38,13 +40,58 @@ bool RegexStaysWithinLine(const std::string& expression) {
   return lineFeedEnds && StaysWithinLine(expression);
 }
 
-// The literal a search for an expression whose matches stay within a line can look for
-// first, so that only the lines holding it are given to PCRE2: its leading text, or else
-// the one byte PCRE2 knows every match to hold, when that byte is rare. Null when there is
-// none worth the trouble.
-std::unique_ptr<LiteralScan> PrefilterOf(const std::string& expression, const pcre2_code* code) {
-  std::string literal = LeadingLiteral(expression);
-  if (literal.size() >= 2) return std::make_unique<LiteralScan>(literal, MayIgnoreCase(expression));
+// The first occurrence of any of a few texts: each is scanned for on its own, and the
+// next occurrence of each is kept until the search passes it, so that every text is
+// looked for once over the subject.
+class LiteralSet {
+ public:
+  LiteralSet(const std::vector<std::string>& texts, bool caseless) {
+    for (const std::string& text : texts) scans_.emplace_back(text, caseless);
+    next_.assign(scans_.size(), kUnknown);
+  }
+
+  size_t Find(const unsigned char* data, size_t size, size_t from, size_t* newlines) {
+    if (scans_.size() == 1) return scans_[0].Find(data, size, from, newlines);
+    if (data != data_ || size != size_ || from < from_) next_.assign(scans_.size(), kUnknown);
+    data_ = data;
+    size_ = size;
+    from_ = from;
+    size_t first = LiteralScan::npos;
+    for (size_t i = 0; i < scans_.size(); ++i) {
+      if (next_[i] == kUnknown || (next_[i] != LiteralScan::npos && next_[i] < from)) {
+        next_[i] = scans_[i].Find(data, size, from);
+      }
+      first = std::min(first, next_[i]);
+    }
+    if (newlines) {
+      const size_t upTo = first == LiteralScan::npos ? size : first;
+      *newlines = CountNewlines(reinterpret_cast<const char*>(data + from),
+                                reinterpret_cast<const char*>(data + upTo));
+    }
+    return first;
+  }
+
+ private:
+  static constexpr size_t kUnknown = LiteralScan::npos - 1;
+  std::vector<LiteralScan> scans_;
+  std::vector<size_t> next_;  // per text, as of data_, size_ and from_
+  const unsigned char* data_ = nullptr;
+  size_t size_ = 0;
+  size_t from_ = 0;
+};
+
+// The texts a search for an expression whose matches stay within a line can look for
+// first, so that only the lines holding one are given to PCRE2: the texts one of which
+// every match holds, or else the one byte PCRE2 knows every match to hold, when that byte
+// is rare. Null when there is none worth the trouble.
+std::unique_ptr<LiteralSet> PrefilterOf(const std::string& expression, const pcre2_code* code) {
+  constexpr size_t kMostTexts = 8;
+  const std::vector<std::string> required = RequiredLiterals(expression);
+  const bool usable =
+      !required.empty() && required.size() <= kMostTexts &&
+      std::all_of(required.begin(), required.end(), [](const auto& t) { return t.size() >= 2; });
+  if (usable) return std::make_unique<LiteralSet>(required, MayIgnoreCase(expression));
+  std::string literal = required.size() == 1 && required[0].size() == 1 ? required[0] : "";
   constexpr unsigned kRareEnough = 140;
   uint32_t type = 0, unit = 0;
   auto consider = [&](uint32_t candidate) {
@@ -66,12 +113,12 @@ std::unique_ptr<LiteralScan> PrefilterOf(const std::string& expression, const pc
   if (literal.empty() || ByteCommonness(static_cast<unsigned char>(literal[0])) > kRareEnough) {
     return nullptr;
   }
-  return std::make_unique<LiteralScan>(literal, MayIgnoreCase(expression));
+  return std::make_unique<LiteralSet>(std::vector<std::string>{literal}, MayIgnoreCase(expression));
 }
 
 class RegexFinder : public TextFinder {
  public:
-  RegexFinder(pcre2_code* code, bool withinLine, std::unique_ptr<LiteralScan> prefilter)
+  RegexFinder(pcre2_code* code, bool withinLine, std::unique_ptr<LiteralSet> prefilter)
       : code_(code), withinLine_(withinLine), prefilter_(std::move(prefilter)) {
     jit_ = pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
     match_ = pcre2_match_data_create_from_pattern(code_, nullptr);
@@ -158,7 +205,7 @@ class RegexFinder : public TextFinder {
 
   pcre2_code* code_;
   bool withinLine_;
-  std::unique_ptr<LiteralScan> prefilter_;
+  std::unique_ptr<LiteralSet> prefilter_;
   size_t misses_ = 0;
   size_t scanned_ = 0;
   pcre2_match_data* match_;
