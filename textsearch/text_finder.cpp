@@ -46,22 +46,36 @@ bool RegexStaysWithinLine(const std::string& expression) {
 class LiteralSet {
  public:
   LiteralSet(const std::vector<std::string>& texts, bool caseless) {
-    for (const std::string& text : texts) scans_.emplace_back(text, caseless);
-    next_.assign(scans_.size(), kUnknown);
+    for (const std::string& text : texts) scans_.push_back({LiteralScan(text, caseless)});
   }
 
   size_t Find(const unsigned char* data, size_t size, size_t from, size_t* newlines) {
-    if (scans_.size() == 1) return scans_[0].Find(data, size, from, newlines);
-    if (data != data_ || size != size_ || from < from_) next_.assign(scans_.size(), kUnknown);
+    if (scans_.size() == 1) return scans_[0].scan.Find(data, size, from, newlines);
+    // what is known of one subject stays known while the search moves forward and the
+    // subject grows
+    if (data != data_ || from < from_) {
+      for (Text& text : scans_) text.known = false;
+    }
     data_ = data;
-    size_ = size;
     from_ = from;
     size_t first = LiteralScan::npos;
-    for (size_t i = 0; i < scans_.size(); ++i) {
-      if (next_[i] == kUnknown || (next_[i] != LiteralScan::npos && next_[i] < from)) {
-        next_[i] = scans_[i].Find(data, size, from);
+    for (Text& text : scans_) {
+      const size_t length = text.scan.length();
+      const bool valid = text.known && (text.next == LiteralScan::npos
+                                            ? text.scannedTo >= size
+                                            : text.next >= from && text.next + length <= size);
+      if (!valid) {
+        // a text not found up to the old end is looked for only past what was seen
+        size_t start = from;
+        if (text.known && text.next == LiteralScan::npos && text.scannedTo < size &&
+            text.scannedTo >= from + length) {
+          start = text.scannedTo - length + 1;
+        }
+        text.next = text.scan.Find(data, size, start);
+        text.scannedTo = size;
+        text.known = true;
       }
-      first = std::min(first, next_[i]);
+      first = std::min(first, text.next);
     }
     if (newlines) {
       const size_t upTo = first == LiteralScan::npos ? size : first;
@@ -72,11 +86,14 @@ class LiteralSet {
   }
 
  private:
-  static constexpr size_t kUnknown = LiteralScan::npos - 1;
-  std::vector<LiteralScan> scans_;
-  std::vector<size_t> next_;  // per text, as of data_, size_ and from_
+  struct Text {
+    LiteralScan scan;
+    bool known = false;  // next is the first occurrence at or after from_, up to scannedTo
+    size_t next = LiteralScan::npos;
+    size_t scannedTo = 0;
+  };
+  std::vector<Text> scans_;
   const unsigned char* data_ = nullptr;
-  size_t size_ = 0;
   size_t from_ = 0;
 };
 

@@ -48,20 +48,30 @@ TEST(RequiredLiterals, ReadsTheTopLevelOfTheExpression) {
 }
 
 // The line numbers of the lines holding a match, found as the searcher goes: the first
-// match, then on from the line after it.
-std::vector<int> LinesFound(TextFinder& finder, const std::string& text) {
+// match, then on from the line after it, each search given the text up to the first line
+// end `slice` bytes on (the whole text for 0), as the searcher cuts a file.
+std::vector<int> LinesFound(TextFinder& finder, const std::string& text, size_t slice = 0) {
   std::vector<int> lines;
   size_t from = 0;
   int line = 1;
   while (from <= text.size()) {
+    size_t end = text.size();
+    if (slice && text.size() - from > slice) {
+      const size_t newline = text.find('\n', from + slice);
+      if (newline != std::string::npos) end = newline + 1;
+    }
     size_t length = 0, newlines = 0;
-    const size_t at = finder.Find(text.data(), text.size(), from, &length, &newlines);
-    if (at == TextFinder::npos) break;
+    const size_t at = finder.Find(text.data(), end, from, &length, &newlines);
     line += static_cast<int>(newlines);
+    if (at == TextFinder::npos) {
+      if (end == text.size()) break;
+      from = end;
+      continue;
+    }
     lines.push_back(line);
-    const size_t end = text.find('\n', at);
-    if (end == std::string::npos) break;
-    from = end + 1;
+    const size_t lineEnd = text.find('\n', at);
+    if (lineEnd == std::string::npos) break;
+    from = lineEnd + 1;
     ++line;
   }
   return lines;
@@ -128,8 +138,12 @@ TEST(RegexPrefilter, FindsTheLinesPcre2FindsOverTheWholeText) {
       std::string error;
       auto finder = MakeRegexFinder(expression, &error);
       ASSERT_NE(finder, nullptr) << expression << ": " << error;
-      EXPECT_EQ(LinesFound(*finder, text), LinesOfPcre2(expression, text))
+      const std::vector<int> expected = LinesOfPcre2(expression, text);
+      EXPECT_EQ(LinesFound(*finder, text), expected)
           << expression << " in a text of " << text.size() << " bytes";
+      auto sliced = MakeRegexFinder(expression, &error);
+      EXPECT_EQ(LinesFound(*sliced, text, 40), expected)
+          << expression << " in slices, in a text of " << text.size() << " bytes";
     }
   }
 }
