@@ -72,10 +72,11 @@ bool SearchFile(const MappedFile& file, TextFinder& finder, bool countLines,
 
 std::string ShownLine(const char* begin, const char* end) {
   if (end > begin && end[-1] == '\r') --end;
-  std::string line;
-  for (const char* p = begin; p < end && line.size() < kMaxShownLine; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    line.push_back(c < 0x20 && c != '\t' ? '.' : c == 0x7F ? '.' : static_cast<char>(c));
+  const size_t shown = std::min(static_cast<size_t>(end - begin), kMaxShownLine);
+  std::string line(begin, shown);
+  for (char& c : line) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) c = '.';
   }
   if (static_cast<size_t>(end - begin) > kMaxShownLine) line += "...";
   return line;
