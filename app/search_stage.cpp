@@ -21,6 +21,7 @@
 #include "platform/video.h"
 #include "screen/console_print.h"
 #include "screen/keys.h"
+#include "search/bundled_searcher.h"
 #include "search/calendar.h"
 #include "search/duplicates.h"
 #include "search/handler.h"
@@ -71,6 +72,9 @@ std::string searcherProblem;
 SearchHooks searchHooks;
 
 int RunTextSearcher(const TextSearchCall& call) {
+  // the searcher that comes with kob searches here; keys are watched as the walk watches them
+  if (IsBundledTextSearcher(call.program))
+    return RunBundledTextSearch(call, gBreakKeyPoll != nullptr);
   ConsoleFlush();
   if (gRun.screenTaken) VideoCloseFullScreen();
   int result = RunProgramWithArguments(call.program, call.arguments, gCommandRunner.swapOptions,

@@ -1,27 +1,43 @@
 #!/usr/bin/env bash
-# The text searcher (zidid.com) beside grep and ripgrep on a generated 1 GB text: 1.1 M
-# lines of random words with the needle once, in the last line. Three searches, each
-# timed RUNS times (default 5) after a warm-up run, with the cache warm; the table gives
-# the median wall time and the median CPU time (user + system) of each, and the ratios
-# zidid.com / rg of both. On a busy machine the CPU times are the steadier figures.
+# The text search beside ripgrep (and grep), in two parts.
 #
-#   bash bench/text_search.sh [ZIDID.COM]
+# The tree: 5,000 generated text files of 2 to 200 KB (about 200 MB; sizes spread evenly
+# on a log scale), "needle" in 20 of them. `kob C: '*.TXT' /TNEEDLE /ONA` in list mode,
+# with C: the tree and the ZIDID.COM beside kob (searched inside kob), against
+# `rg -l -i -F NEEDLE -g '*.txt'`: both list the files that hold the text in either case,
+# and the script checks that they list the same files.
 #
-# Without an argument it builds zidid.com in build/release. rg (Debian ripgrep) is
-# skipped with a message when it is not installed. The text is written to a temporary
-# directory (TMPDIR, else /tmp) and removed at the end.
+# The file: a generated 1 GB text, 1.1 M lines of random words with the marker once, in
+# the last line. The text searcher's own searches (zidid.com) against rg: `-e TEXT FILE`
+# (first match, either case) and `-flox TEXT @LIST` (every matching line, either case)
+# against `rg -c -i -F`, and `-floxr REGEX @LIST` (PCRE2, case as written, every matching
+# line) against `rg -c REGEX` for regular expressions of several shapes; the counts of
+# matching lines are checked to agree first.
+#
+# Each search is timed RUNS times (default 5) after a warm-up run, with the cache warm;
+# the tables give the median wall time and the median CPU time (user + system) and the
+# ratios to rg of both. On a busy machine the CPU times are the steadier figures.
+#
+#   bash bench/text_search.sh [BIN_DIR]
+#
+# Without an argument it builds kob and zidid.com in build/release. rg (Debian ripgrep) is
+# skipped with a message when it is not installed. PARTS="tree file" chooses the parts.
+# The data are written to a temporary directory (TMPDIR, else /tmp) and removed at the end.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${RUNS:-5}
-zidid=${1:-}
-if [ -z "$zidid" ]; then
+parts=${PARTS:-tree file}
+bin=${1:-}
+if [ -z "$bin" ]; then
   cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKOB_TESTS=OFF >/dev/null
-  cmake --build "$root/build/release" --target zidid >/dev/null
-  zidid=$root/build/release/bin/zidid.com
+  cmake --build "$root/build/release" --target kob zidid >/dev/null
+  bin=$root/build/release/bin
 fi
-zidid=$(realpath "$zidid")
+bin=$(realpath "$bin")
+zidid=$bin/zidid.com
+kob=$bin/kob
 have_rg=1
 if ! command -v rg >/dev/null; then
   have_rg=0
@@ -30,6 +46,70 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zidid-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# median wall and CPU seconds of a command run in $work: "WALL CPU"
+measure() {
+  local walls=() cpus=() line
+  (cd "$work" && "$@" >/dev/null 2>&1) || true
+  for ((i = 0; i < runs; i++)); do
+    line=$({ TIMEFORMAT='%R %U %S'; time (cd "$work" && "$@" >/dev/null 2>&1 || true); } 2>&1)
+    read -r wall user sys <<<"$line"
+    walls+=("$wall")
+    cpus+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')")
+  done
+  local wall cpu
+  wall=$(printf '%s\n' "${walls[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+  cpu=$(printf '%s\n' "${cpus[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+  echo "$wall $cpu"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+# The tree: log-uniform sizes, the needle in the middle of every 250th file.
+tree_part() {
+  local tree=$work/tree
+  echo "Writing 5,000 files to $tree ..."
+  perl -e '
+    my @w = qw(the of and to in is you that it he was for on are as with his they at be
+      this have from or one had by word but not what all were we when your can said there
+      use an each which she do how their if will up other about out many then them these);
+    srand(26);
+    for my $i (0 .. 4999) {
+      my $dir = sprintf("%s/d%02d/e%02d", $ARGV[0], $i % 50, int($i / 50) % 10);
+      system("mkdir", "-p", $dir) unless -d $dir;
+      my $size = int(2048 * 100 ** rand());
+      my $text = "";
+      while (length($text) < $size) {
+        $text .= join(" ", map { $w[rand @w] } 1 .. (8 + int(rand(12)))) . "\n";
+      }
+      substr($text, int(length($text) / 2), 6) = "needle" if $i % 250 == 7;
+      open(my $f, ">", "$dir/f$i.txt") or die; print $f $text; close $f;
+    }' "$tree"
+  find "$tree" -type f -exec cat {} + >/dev/null  # into the cache
+  echo "$(find "$tree" -type f | wc -l) files, $(du -sb "$tree" | cut -f1) bytes; $runs runs each"
+  local kob_files rg_files
+  kob_files=$(cd "$tree" && KOB_DRIVES="C=$tree" "$kob" C: '*.TXT' /TNEEDLE /ONA 2>/dev/null |
+    awk '{print tolower($NF)}' | sed 's|^c:||; s|\\|/|g' | sort)
+  echo "kob /TNEEDLE: $(grep -c . <<<"$kob_files") files"
+  if ((have_rg)); then
+    rg_files=$(cd "$tree" && rg -l -i -F NEEDLE -g '*.txt' . | sed 's|^\.||' | sort)
+    echo "rg -l -i -F: $(grep -c . <<<"$rg_files") files"
+    [ "$kob_files" = "$rg_files" ] && echo "the same files" || echo "THE FILES DIFFER"
+  fi
+  echo
+  printf '%-28s %-16s %-16s %s\n' "search (wall s / cpu s)" kob rg "kob/rg wall, cpu"
+  local k r ratios="-"
+  k=$(measure env KOB_DRIVES="C=$tree" "$kob" C: '*.TXT' /TNEEDLE /ONA)
+  r="-"
+  if ((have_rg)); then
+    r=$(measure rg -l -i -F NEEDLE -g '*.txt' "$tree")
+    ratios="$(ratio "${k% *}" "${r% *}"), $(ratio "${k#* }" "${r#* }")"
+  fi
+  printf '%-28s %-16s %-16s %s\n' "/TNEEDLE over the tree" "${k/ / / }" "${r/ / / }" "$ratios"
+  echo
+  rm -rf "$tree"
+}
+
+file_part() {
 text=$work/text.txt
 echo "Writing 1.1 M lines of random words to $text ..."
 perl -e '
@@ -66,24 +146,6 @@ cat "$text" >/dev/null  # into the cache
 echo "$(stat -c %s "$text") bytes, $(wc -l <"$text") lines; $runs runs each"
 echo
 
-# median wall and CPU seconds of a command run in $work: "WALL CPU"
-measure() {
-  local walls=() cpus=() line
-  (cd "$work" && "$@" >/dev/null 2>&1) || true
-  for ((i = 0; i < runs; i++)); do
-    line=$({ TIMEFORMAT='%R %U %S'; time (cd "$work" && "$@" >/dev/null 2>&1 || true); } 2>&1)
-    read -r wall user sys <<<"$line"
-    walls+=("$wall")
-    cpus+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')")
-  done
-  local wall cpu
-  wall=$(printf '%s\n' "${walls[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-  cpu=$(printf '%s\n' "${cpus[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-  echo "$wall $cpu"
-}
-
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
-
 # The answers first: every searcher must find the one line.
 (cd "$work" && "$zidid" -e ZQXJV "$text") && code=0 || code=$?
 echo "zidid.com -e: exit code $code (1 = found)"
@@ -97,6 +159,9 @@ echo
 
 printf '%-28s %-16s %-16s %-16s %s\n' "search (wall s / cpu s)" zidid.com grep rg \
   "zidid/rg wall, cpu"
+}
+
+# One row: its name, the grep command ("" for none), the rg command, then zidid.com's.
 row() {
   local name=$1 grep_command=$2 rg_command=$3
   shift 3
@@ -112,8 +177,29 @@ row() {
   fi
   printf '%-28s %-16s %-16s %-16s %s\n' "$name" "${z/ / / }" "${g/ / / }" "${r/ / / }" "$ratios"
 }
-row "-e TEXT FILE" "grep -ciF ZQXJV text.txt" "rg -c -i -F ZQXJV text.txt" \
-  "$zidid" -e ZQXJV text.txt
-row "-flox TEXT @LIST" "" "rg -c -i -F ZQXJV text.txt" "$zidid" -flox ZQXJV @list.lst
-row "-floxr 'zq[x]j+v' @LIST" "grep -cE 'zq[x]j+v' text.txt" "rg -c 'zq[x]j+v' text.txt" \
-  "$zidid" -floxr 'zq[x]j+v' @list.lst
+
+# The number of matching lines of zidid.out.
+found_lines() { grep -cE '^ +[0-9]+: ' "$work/zidid.out" || true; }
+
+file_rows() {
+  row "-e TEXT FILE" "grep -ciF ZQXJV text.txt" "rg -c -i -F ZQXJV text.txt" \
+    "$zidid" -e ZQXJV text.txt
+  row "-flox TEXT @LIST" "" "rg -c -i -F ZQXJV text.txt" "$zidid" -flox ZQXJV @list.lst
+  local expression
+  for expression in 'zq[x]j+v' 'foo|bar|baz' 'zqxjv|qwzkx|jvqzx' '.*needle' '[a-z]+ing\b' \
+    '\w+@\w+\.com'; do
+    (cd "$work" && "$zidid" -floxr "$expression" @list.lst)
+    local counts="zidid $(found_lines)"
+    ((have_rg)) && counts+=", rg $(cd "$work" && rg -c "$expression" text.txt || echo 0)"
+    echo "  $expression: matching lines $counts"
+    row "-floxr '$expression'" "" "rg -c '$expression' text.txt" \
+      "$zidid" -floxr "$expression" @list.lst
+  done
+}
+
+for part in $parts; do
+  case $part in
+    tree) tree_part ;;
+    file) file_part; file_rows ;;
+  esac
+done

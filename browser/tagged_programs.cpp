@@ -4,6 +4,7 @@
 // directory of the program's own (platform/work_files.h), never where a file of the
 // user's could be taken, and go with it after use.
 #include <string>
+#include <vector>
 
 #include "browser/browser_state.h"
 #include "browser/commands.h"
@@ -23,6 +24,7 @@
 #include "screen/line_editor.h"
 #include "screen/video_state.h"
 #include "screen/windows.h"
+#include "search/bundled_searcher.h"
 #include "search/handler.h"
 
 namespace {
@@ -147,13 +149,23 @@ CommandEnd SearchTaggedText(int) {
     RestoreBrowserScreen();
     return CommandEnd::kStatus;
   }
-  SuspendScreen(true);
-  const int result = RunCommandLine(command.c_str());
-  ChangeDirectory(workDriveHere.c_str());
-  ChangeDirectory(here.c_str());
-  if (gCommandRunner.problemShown) WaitToReturn();
-  ResumeScreen();
   const std::string output = work + "\\" + kSearchOutput;
+  int result;
+  if (IsBundledTextSearcher(ConfigText(kCfgTextSearcher))) {
+    // the searcher that comes with kob searches here, over the same names
+    std::vector<std::string> names;
+    for (const int position : TaggedPositions()) names.push_back(BuildEntryName(position, true));
+    result = RunBundledListSearch(searchText, regex, names, output);
+    ChangeDirectory(workDriveHere.c_str());
+    ChangeDirectory(here.c_str());
+  } else {
+    SuspendScreen(true);
+    result = RunCommandLine(command.c_str());
+    ChangeDirectory(workDriveHere.c_str());
+    ChangeDirectory(here.c_str());
+    if (gCommandRunner.problemShown) WaitToReturn();
+    ResumeScreen();
+  }
   if (ReadSearcherResult(result) == SearcherAnswer::kFailed) {
     // A searcher that could not run, or did not take its command line, found nothing:
     // that is said once, with its own explanation when it wrote one.

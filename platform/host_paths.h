@@ -7,6 +7,8 @@
 
 #include "platform/cp437.h"
 
+class MappedFile;
+
 // The host path of a DOS path, resolved exactly through the directory name maps: a DOS
 // name always names one host file. For a path whose last part does not exist yet, the
 // last part is the host name to create (upper-case letters as the program wrote them).
@@ -18,6 +20,10 @@ bool HostPathOf(const std::string& dosPath, std::string* hostPath);
 // unset), as exec would find it: the first executable regular file, an empty entry
 // standing for the current directory. Empty when there is none.
 std::string FindHostProgram(const std::string& name);
+
+// Opens a file by its host path for searching (platform/mapped_file.h), for the
+// companion programs that are given host paths.
+bool MapHostFile(const std::string& hostPath, MappedFile* file);
 
 // The DOS path of a host path; false when it lies outside every drive.
 bool DosPathOf(const std::string& hostPath, std::string* dosPath);

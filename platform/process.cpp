@@ -328,6 +328,15 @@ bool DosProgramFile(const char* program, std::string* hostPath) {
   return false;
 }
 
+bool DosIsCompanionProgram(const char* program, const char* companion) {
+  std::string host;
+  if (!DosProgramFile(program, &host)) return false;
+  struct stat given, ours;
+  return stat(host.c_str(), &given) == 0 &&
+         stat((ProgramHostDirectory() + "/" + companion).c_str(), &ours) == 0 &&
+         given.st_dev == ours.st_dev && given.st_ino == ours.st_ino;
+}
+
 bool DosIsProgramAlias(const char* program) {
   // A host program named like an internal command of the interpreter (dir, echo, mkdir)
   // does not answer as NAME.EXE: the interpreter's own command comes first, as in DOS.
@@ -555,6 +564,8 @@ bool DosTakeBreakDuringExec() {
 namespace {
 
 volatile sig_atomic_t breakCaught = 0;
+struct sigaction actionBeforeCatch;
+bool catching = false;
 
 void NoteBreak(int) {
   breakCaught = 1;
@@ -567,7 +578,14 @@ void DosCatchBreak() {
   note.sa_handler = NoteBreak;
   note.sa_flags = SA_RESTART;
   sigemptyset(&note.sa_mask);
-  sigaction(SIGINT, &note, nullptr);
+  sigaction(SIGINT, &note, catching ? nullptr : &actionBeforeCatch);
+  catching = true;
+}
+
+void DosReleaseBreak() {
+  if (!catching) return;
+  sigaction(SIGINT, &actionBeforeCatch, nullptr);
+  catching = false;
 }
 
 bool DosTakeBreak() {

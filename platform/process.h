@@ -79,6 +79,9 @@ bool DosTakeBreakDuringExec();
 // after a SIGINT that reached it, also while a child ran.
 void DosCatchBreak();
 bool DosTakeBreak();
+// Ends DosCatchBreak: SIGINT does again what it did before. A break caught meanwhile
+// stays to be taken.
+void DosReleaseBreak();
 
 // The argv of a command tail, split as DosExec splits it (no path conversion).
 std::vector<std::string> DosSplitCommandTail(const std::string& commandTail);
@@ -89,6 +92,10 @@ std::vector<std::string> DosSplitCommandTail(const std::string& commandTail);
 bool DosProgramFile(const char* program, std::string* hostPath);
 // True when the path is "NAME.EXE" standing for an extension-less host executable.
 bool DosIsProgramAlias(const char* program);
+// True when the program a DOS path names is the very host file of the companion program
+// `companion` ("zidid.com") that came with this program: the same file, whatever names
+// or links lead to it. A copy elsewhere is another program.
+bool DosIsCompanionProgram(const char* program, const char* companion);
 
 // Redirection of handles 0 (input), 1 (output) and 2 (error output), each to a DOS file
 // name or none (empty). An output or error name beginning with ">" is appended to (and

@@ -123,6 +123,27 @@ TEST_F(TextSearch, ASearcherThatCannotRunEndsTheSearch) {
   }
 }
 
+// The ZIDID.COM that comes with kob searches inside kob, which needs no place to swap
+// to; a copy of it elsewhere, under the same name, is another program, started per file.
+TEST_F(TextSearch, TheBundledSearcherIsNoProgramToStart) {
+  std::filesystem::create_directories(tree.Path("e/tools"));
+  std::filesystem::copy_file(std::string(KOB_BIN_DIR) + "/zidid.com",
+                             tree.Path("e/tools/zidid.com"));
+  const std::map<std::string, std::string> noSwapPlace = {{"KOB_XMS", "0"}, {"KOB_EMS", "0"}};
+  struct rlimit saved, small;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  small = {4096, saved.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &small);
+  RunResult bundled = Run({"*.TXT", "/Tquick", "/ONA"}, noSwapPlace);
+  UseSearcher("E:\\TOOLS\\ZIDID.COM");
+  RunResult copy = Run({"*.TXT", "/Tquick", "/ONA"}, noSwapPlace);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(bundled.exitCode, 0) << bundled.err;
+  EXPECT_EQ(Names(bundled.out), (std::vector<std::string>{"C:\\A.TXT", "C:\\SUB\\C.TXT"}));
+  EXPECT_EQ(copy.exitCode, 1);
+  EXPECT_NE(copy.err.find("(no place to swap KOB out to)"), std::string::npos) << copy.err;
+}
+
 TEST_F(TextSearch, NamesAndTextsWithADoubleQuote) {
   tree.Text("c/say \"hi\".txt", "quick \"hi\"\n");
   RunResult names = Run({"*.TXT", "/Tquick", "/ONA"});

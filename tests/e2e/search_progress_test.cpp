@@ -80,4 +80,38 @@ TEST_F(SearchProgress, CtrlCDuringTheTextSearchStopsIt) {
   EXPECT_FALSE(term.Contains("No files found")) << term.ScreenText();
 }
 
+// The ZIDID.COM that comes with kob searches inside kob: a key pressed meanwhile stops
+// the walk as it does between directories (the hits so far are shown), and Esc or
+// Ctrl+C stops the search as the searcher's own stop does (the program ends with 1).
+TEST_F(SearchProgress, KeysDuringTheSearchInsideKob) {
+  std::ofstream(root_ / "c" / "a.txt") << "a needle\n";
+  {
+    // a large sparse file below, searched after the files of the start directory
+    std::ofstream huge(root_ / "c" / "sub" / "huge.txt", std::ios::binary);
+    huge.seekp((off_t{64} << 30) - 8);
+    huge << "needle\n";
+  }
+  struct Case {
+    const char* key;
+    int exitCode;  // -2: still running, the Browser open
+  } cases[] = {{"x", -2}, {"\x1b", 1}, {"\x03", 1}};
+  for (const Case& c : cases) {
+    PtyTerminal term;
+    ASSERT_TRUE(term.Start({KOB_BIN_DIR "/kob", "*.TXT", "/Tneedle"}, Options()));
+    ASSERT_TRUE(term.WaitFor([&] { return RowStarting(term, "SEARCHING DRIVE C,") >= 0; }, 10000))
+        << term.ScreenText();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    term.Send(c.key);
+    if (c.exitCode == 1) {
+      EXPECT_EQ(term.WaitExit(10000), 1) << c.key << term.ScreenText();
+      EXPECT_FALSE(term.Contains("No files found")) << term.ScreenText();
+      continue;
+    }
+    ASSERT_TRUE(term.WaitFor([&] { return term.Row(0).find("[TOT=") != std::string::npos; }, 10000))
+        << term.ScreenText();
+    EXPECT_NE(term.Row(0).find("[TOT=9]"), std::string::npos) << term.ScreenText();  // A.TXT only
+    EXPECT_FALSE(term.Contains("HUGE")) << term.ScreenText();
+  }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "literal_scan.h"
+#include "textsearch/literal_scan.h"
 
 #include <algorithm>
 #include <array>

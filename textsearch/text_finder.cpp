@@ -1,12 +1,14 @@
-#include "text_finder.h"
+#include "textsearch/text_finder.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
-#include "literal_scan.h"
-#include "regex_literal.h"
+#include "textsearch/literal_scan.h"
+#include "textsearch/regex_literal.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ class PlainFinder : public TextFinder {
     return scan_.Find(reinterpret_cast<const unsigned char*>(data), size, from, newlines);
   }
   bool StaysWithinLine() const override { return withinLine_; }
+  size_t LongestMatch() const override { return scan_.length(); }
 
  private:
   LiteralScan scan_;
@@ -37,13 +40,75 @@ bool RegexStaysWithinLine(const std::string& expression) {
   return lineFeedEnds && StaysWithinLine(expression);
 }
 
-// The literal a search for an expression whose matches stay within a line can look for
-// first, so that only the lines holding it are given to PCRE2: its leading text, or else
-// the one byte PCRE2 knows every match to hold, when that byte is rare. Null when there is
-// none worth the trouble.
-std::unique_ptr<LiteralScan> PrefilterOf(const std::string& expression, const pcre2_code* code) {
-  std::string literal = LeadingLiteral(expression);
-  if (literal.size() >= 2) return std::make_unique<LiteralScan>(literal, MayIgnoreCase(expression));
+// The first occurrence of any of a few texts: each is scanned for on its own, and the
+// next occurrence of each is kept until the search passes it, so that every text is
+// looked for once over the subject.
+class LiteralSet {
+ public:
+  LiteralSet(const std::vector<std::string>& texts, bool caseless) {
+    for (const std::string& text : texts) scans_.push_back({LiteralScan(text, caseless)});
+  }
+
+  size_t Find(const unsigned char* data, size_t size, size_t from, size_t* newlines) {
+    if (scans_.size() == 1) return scans_[0].scan.Find(data, size, from, newlines);
+    // what is known of one subject stays known while the search moves forward and the
+    // subject grows
+    if (data != data_ || from < from_) {
+      for (Text& text : scans_) text.known = false;
+    }
+    data_ = data;
+    from_ = from;
+    size_t first = LiteralScan::npos;
+    for (Text& text : scans_) {
+      const size_t length = text.scan.length();
+      const bool valid = text.known && (text.next == LiteralScan::npos
+                                            ? text.scannedTo >= size
+                                            : text.next >= from && text.next + length <= size);
+      if (!valid) {
+        // a text not found up to the old end is looked for only past what was seen
+        size_t start = from;
+        if (text.known && text.next == LiteralScan::npos && text.scannedTo < size &&
+            text.scannedTo >= from + length) {
+          start = text.scannedTo - length + 1;
+        }
+        text.next = text.scan.Find(data, size, start);
+        text.scannedTo = size;
+        text.known = true;
+      }
+      first = std::min(first, text.next);
+    }
+    if (newlines) {
+      const size_t upTo = first == LiteralScan::npos ? size : first;
+      *newlines = CountNewlines(reinterpret_cast<const char*>(data + from),
+                                reinterpret_cast<const char*>(data + upTo));
+    }
+    return first;
+  }
+
+ private:
+  struct Text {
+    LiteralScan scan;
+    bool known = false;  // next is the first occurrence at or after from_, up to scannedTo
+    size_t next = LiteralScan::npos;
+    size_t scannedTo = 0;
+  };
+  std::vector<Text> scans_;
+  const unsigned char* data_ = nullptr;
+  size_t from_ = 0;
+};
+
+// The texts a search for an expression whose matches stay within a line can look for
+// first, so that only the lines holding one are given to PCRE2: the texts one of which
+// every match holds, or else the one byte PCRE2 knows every match to hold, when that byte
+// is rare. Null when there is none worth the trouble.
+std::unique_ptr<LiteralSet> PrefilterOf(const std::string& expression, const pcre2_code* code) {
+  constexpr size_t kMostTexts = 8;
+  const std::vector<std::string> required = RequiredLiterals(expression);
+  const bool usable =
+      !required.empty() && required.size() <= kMostTexts &&
+      std::all_of(required.begin(), required.end(), [](const auto& t) { return t.size() >= 2; });
+  if (usable) return std::make_unique<LiteralSet>(required, MayIgnoreCase(expression));
+  std::string literal = required.size() == 1 && required[0].size() == 1 ? required[0] : "";
   constexpr unsigned kRareEnough = 140;
   uint32_t type = 0, unit = 0;
   auto consider = [&](uint32_t candidate) {
@@ -65,12 +130,12 @@ std::unique_ptr<LiteralScan> PrefilterOf(const std::string& expression, const pc
   if (literal.empty() || ByteCommonness(static_cast<unsigned char>(literal[0])) > kRareEnough) {
     return nullptr;
   }
-  return std::make_unique<LiteralScan>(literal, MayIgnoreCase(expression));
+  return std::make_unique<LiteralSet>(std::vector<std::string>{literal}, MayIgnoreCase(expression));
 }
 
 class RegexFinder : public TextFinder {
  public:
-  RegexFinder(pcre2_code* code, bool withinLine, std::unique_ptr<LiteralScan> prefilter)
+  RegexFinder(pcre2_code* code, bool withinLine, std::unique_ptr<LiteralSet> prefilter)
       : code_(code), withinLine_(withinLine), prefilter_(std::move(prefilter)) {
     jit_ = pcre2_jit_compile(code_, PCRE2_JIT_COMPLETE) == 0;
     match_ = pcre2_match_data_create_from_pattern(code_, nullptr);
@@ -157,7 +222,7 @@ class RegexFinder : public TextFinder {
 
   pcre2_code* code_;
   bool withinLine_;
-  std::unique_ptr<LiteralScan> prefilter_;
+  std::unique_ptr<LiteralSet> prefilter_;
   size_t misses_ = 0;
   size_t scanned_ = 0;
   pcre2_match_data* match_;

@@ -19,6 +19,8 @@ class TextFinder {
   // True when no match can hold a line end: a subject cut after any line end then gives
   // the same matches before the cut.
   virtual bool StaysWithinLine() const = 0;
+  // The length of the longest match there can be, or npos when there is no bound.
+  virtual size_t LongestMatch() const { return npos; }
   static constexpr size_t npos = static_cast<size_t>(-1);
 };
 

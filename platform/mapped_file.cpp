@@ -1,0 +1,76 @@
+#include "platform/mapped_file.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <new>
+
+#include "platform/host_paths.h"
+
+MappedFile::~MappedFile() {
+  Close();
+}
+
+void MappedFile::Close() {
+  if (mapping_) munmap(mapping_, size_);
+  mapping_ = nullptr;
+  data_ = nullptr;
+  size_ = 0;
+  buffer_.reset();
+}
+
+bool MappedFile::Open(const std::string& dosPath) {
+  std::string host;
+  return HostPathOf(dosPath, &host) && OpenHost(host);
+}
+
+bool MapHostFile(const std::string& hostPath, MappedFile* file) {
+  return file->OpenHost(hostPath);
+}
+
+bool MappedFile::OpenHost(const std::string& hostPath) {
+  Close();
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return false;
+  }
+  size_ = static_cast<size_t>(info.st_size);
+  if (size_ == 0) {
+    close(fd);
+    return true;
+  }
+  // a small file is read: cheaper than a mapping, which costs its set-up, a fault per
+  // page and its removal
+  constexpr size_t kReadWhole = 1u << 20;
+  void* mapping =
+      size_ <= kReadWhole ? MAP_FAILED : mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+  if (mapping != MAP_FAILED) {
+    madvise(mapping, size_, MADV_SEQUENTIAL);
+    mapping_ = mapping;
+    data_ = static_cast<const char*>(mapping);
+    close(fd);
+    return true;
+  }
+  // a file that cannot be mapped is read whole in large blocks
+  buffer_.reset(new (std::nothrow) char[size_]);
+  if (!buffer_) {
+    close(fd);
+    size_ = 0;
+    return false;
+  }
+  size_t done = 0;
+  while (done < size_) {
+    const ssize_t got = read(fd, buffer_.get() + done, size_ - done);
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  close(fd);
+  size_ = done;
+  data_ = buffer_.get();
+  return true;
+}
