@@ -10,7 +10,6 @@
 #include "platform/files.h"
 #include "platform/mapped_file.h"
 #include "platform/process.h"
-#include "screen/keys.h"
 #include "search/walker.h"
 #include "textsearch/file_search.h"
 
@@ -18,6 +17,9 @@ namespace {
 
 constexpr const char* kBundledSearcher = "zidid.com";
 constexpr uint64_t kKeyPollHundredths = 2;
+// The keys that stop a search outright, by the character code the keyboard gives them.
+constexpr int kEscCode = 27;
+constexpr int kCtrlCCode = 3;
 constexpr uint64_t kAnswerHundredths = 100;
 
 // How a search run here is stopped: Ctrl+Break (SIGINT, caught while it runs) and, when
@@ -40,7 +42,7 @@ class StopWatch {
     lastPoll_ = now;
     while (KeyWaiting()) {
       const KeyCode key = ReadKey();
-      if (key == kKeyEsc || key == kKeyCtrlC) return stopped_ = true;
+      if (key == kEscCode || key == kCtrlCCode) return stopped_ = true;
       if (stopOnOtherKey_) return otherKey_ = true;
     }
     return false;
