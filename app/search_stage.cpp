@@ -74,7 +74,7 @@ SearchHooks searchHooks;
 int RunTextSearcher(const TextSearchCall& call) {
   // the searcher that comes with kob searches here; keys are watched as the walk watches them
   if (IsBundledTextSearcher(call.program))
-    return RunBundledTextSearch(call, gBreakKeyPoll != nullptr);
+    return RunBundledTextSearch(call, searchHooks.pollBreakKey != nullptr);
   ConsoleFlush();
   if (gRun.screenTaken) VideoCloseFullScreen();
   int result = RunProgramWithArguments(call.program, call.arguments, gCommandRunner.swapOptions,

@@ -8,6 +8,7 @@
 #include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/mapped_file.h"
 #include "platform/process.h"
 #include "search/walker.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr const char* kBundledSearcher = "zidid.com";
 constexpr uint64_t kKeyPollHundredths = 2;
-// The keys that stop a search outright, by the character code the keyboard gives them.
+// The keys that stop a search outright, by the character the keyboard gives them.
 constexpr int kEscCode = 27;
 constexpr int kCtrlCCode = 3;
 constexpr uint64_t kAnswerHundredths = 100;
@@ -40,9 +41,9 @@ class StopWatch {
     const uint64_t now = ClockHundredths();
     if (now - lastPoll_ < kKeyPollHundredths) return false;
     lastPoll_ = now;
-    while (KeyWaiting()) {
-      const KeyCode key = ReadKey();
-      if (key == kEscCode || key == kCtrlCCode) return stopped_ = true;
+    while (KeyboardPeek()) {
+      const BiosKeystroke key = KeyboardRead();
+      if (key.ascii == kEscCode || key.ascii == kCtrlCCode) return stopped_ = true;
       if (stopOnOtherKey_) return otherKey_ = true;
     }
     return false;
