@@ -32,12 +32,16 @@ CommandEnd ShowInformation(int) {
   SaveBrowserScreen();
   DrawWindow(15, 2, 23, 40, kInfoAttr, kInfoAttr, 1, "KOB5.2 Mar 14 1996 INFO.",
              "..PRESS ANY KEY TO CONTINUE..");
-  PrintAt(16, 3, kInfoAttr, "Config: %,5.5d files and %3.3d dirs", t.maxFiles, maxDirectories);
-  PrintAt(17, 3, kInfoAttr, " Found: %,5.5d files in  %3.3d dirs", t.storedCount,
+  if (t.growing) {
+    PrintAt(16, 3, kInfoAttr, "Config: no limit on files or dirs");
+  } else {
+    PrintAt(16, 3, kInfoAttr, "Config: %,5.5d files and %3.3d dirs", t.maxFiles, maxDirectories);
+  }
+  PrintAt(17, 3, kInfoAttr, " Found: %,5.5ld files in  %3.3ld dirs", t.storedCount,
           t.lastDirectory + 1);
   PrintAt(18, 3, kInfoAttr, " Found:       %,lu bytes", t.diskBytesFound);
-  PrintAt(19, 3, kInfoAttr, " Compr: %,5.5d files in compr files", t.membersFound);
-  PrintAt(20, 3, kInfoAttr, "Tagged: %,5.5d files %,lu bytes", gBrowser.taggedCount,
+  PrintAt(19, 3, kInfoAttr, " Compr: %,5.5ld files in compr files", t.membersFound);
+  PrintAt(20, 3, kInfoAttr, "Tagged: %,5.5ld files %,lu bytes", gBrowser.taggedCount,
           gBrowser.taggedBytes);
   PrintAt(21, 3, kInfoAttr, "Memory Available     %,8.8lu bytes", freeMemory);
   PrintAt(22, 3, kInfoAttr, "Search time  %8.8s seconds", gBrowser.searchTime);

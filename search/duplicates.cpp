@@ -25,7 +25,7 @@ int FindDuplicates() {
   gSort.key = mode == 2 ? 'Z' : 'N';
   SortEntries();
 
-  const uint16_t* order = OrderIndex();
+  const OrderSlot* order = OrderIndex();
   const int stored = Tables().storedCount;
   int duplicates = 0;
   for (int i = 0; i + 1 < stored; ++i) {
