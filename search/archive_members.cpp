@@ -22,6 +22,10 @@ const MemberSink kTableSink = {StoreMember, TableFull};
 
 bool MemberIsHit(MemberRecord* member, const char* spec, NameCase nameCase) {
   if (nameCase == NameCase::kUpper) AsciiUpperInPlace(&member->name);
-  if (!MatchName(member->name.c_str(), spec)) return false;
+  // a name kept as stored is still matched case-blind, as disk names are
+  const bool matched = nameCase == NameCase::kUpper
+                           ? MatchName(member->name.c_str(), spec)
+                           : MatchName(AsciiUpper(member->name).c_str(), spec);
+  if (!matched) return false;
   return !member->name.empty() && MemberPasses(*member);
 }

@@ -5,7 +5,7 @@
 #include "archive/frame.h"
 
 // The member step: upper-cases the member's name when its format asks, matches it
-// against spec (the SearchSpec) and applies the member filters of gSearchOptions. True
+// against spec (the SearchSpec) case-blind whatever the case it keeps and applies the member filters of gSearchOptions. True
 // when the member is a hit; an empty name (a directory entry) may match but is never one.
 bool MemberIsHit(MemberRecord* member, const char* spec, NameCase nameCase);
 
