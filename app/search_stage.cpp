@@ -207,8 +207,8 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   gTextSearchRunner = RunTextSearcher;
   gProgressOutput = ConsoleHandleIsTerminal(listMode ? 2 : 1) ? ShowProgressLine : nullptr;
   StartSearchProgress();
-  for (const std::string& pattern : o.patterns) {
-    SearchPattern(PrepareSearch(pattern));
+  for (size_t i = 0; i < o.patterns.size(); ++i) {
+    SearchPattern(PrepareSearch(o.patterns[i], i < o.hostNames.size() ? o.hostNames[i] : ""));
     if (SearchStoppedByUser() || TextSearcherFailure()) break;
   }
   FinishSearchProgress();

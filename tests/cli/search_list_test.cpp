@@ -340,8 +340,7 @@ TEST_F(SearchList, BuiltInTablesHoldEveryHitAndAConfiguredLimitCutsTheList) {
   RunResult cut = Run({"*.TXT"});
   EXPECT_EQ(cut.exitCode, 3);
   EXPECT_EQ(Lines(cut.out).size(), 3000u);
-  EXPECT_NE(cut.err.find("Internal file table exceeded: the list is incomplete"),
-            std::string::npos)
+  EXPECT_NE(cut.err.find("Internal file table exceeded: the list is incomplete"), std::string::npos)
       << cut.err;
 }
 

@@ -241,8 +241,8 @@ TEST(GrowingTables, HoldEveryHitBeyondSixteenBits) {
     EXPECT_EQ(OrderIndex()[i], static_cast<OrderSlot>(i));
     EXPECT_EQ(EntryAt(i).size, static_cast<uint64_t>(i));
     const bool member = i % 7 == 0;
-    EXPECT_EQ(std::string(EntryName(i)), (member ? "M" : "FILE") + std::to_string(i) +
-                                             (member ? "" : ".TXT"));
+    EXPECT_EQ(std::string(EntryName(i)),
+              (member ? "M" : "FILE") + std::to_string(i) + (member ? "" : ".TXT"));
     EXPECT_EQ(std::string(EntryDirectory(i)),
               "C:\\D" + std::to_string(i) + (member ? "\\A.ZIP" : "\\"));
   }
