@@ -42,7 +42,8 @@ TEST(SqzReader, StepsOverEveryBlockTypeAndKeepsTheCase) {
   // matched case-blind, as disk names are
   EXPECT_EQ(ListNames(ListSqzMembers, sqz.data, "*.TXT"),
             (std::vector<std::string>{"ReadMe.txt", "second.TXT"}));
-  EXPECT_EQ(ListNames(ListSqzMembers, sqz.data, "README.*"), std::vector<std::string>{"ReadMe.txt"});
+  EXPECT_EQ(ListNames(ListSqzMembers, sqz.data, "README.*"),
+            std::vector<std::string>{"ReadMe.txt"});
   // The longest name a type byte allows: 237 characters.
   std::string longest(237, 'n');
   EXPECT_EQ(ListNames(ListSqzMembers, Header().Append(File(longest, 1)).data),
