@@ -127,20 +127,25 @@ std::string ProgressText(char drive, int filesFound) {
 
 namespace {
 
-// The name test of the current pattern. A name typed with characters code page 437
-// lacks is tested on the file's name as the host holds it; a host name can hold such a
-// character only where its DOS name holds "_" or a byte outside printable ASCII, so the
-// other names cost no look-up.
-bool NameMatches(const DosFindRecord& found, const std::string& walkPath, const char* spec) {
+// Whether the DOS name may stand for a host name that the current pattern's host name
+// test takes: a host name can hold a character outside ASCII only where its DOS name
+// holds "_" or a byte outside printable ASCII, so the other names need no look-up.
+bool MayMatchHostSpec(const std::string& dosName) {
   const std::u32string& hostSpec = gCurrentPattern.hostSpec;
-  if (hostSpec.empty()) return MatchName(found.name.c_str(), spec);
   const bool needsOther =
       std::any_of(hostSpec.begin(), hostSpec.end(), [](char32_t c) { return c >= 0x80; });
-  const bool mayHoldOther = std::any_of(found.name.begin(), found.name.end(), [](char c) {
+  return !needsOther || std::any_of(dosName.begin(), dosName.end(), [](char c) {
     const auto byte = static_cast<uint8_t>(c);
     return c == '_' || byte < 0x20 || byte >= 0x7F;
   });
-  if (needsOther && !mayHoldOther) return false;
+}
+
+// The name test of the current pattern. A name typed with characters code page 437
+// lacks is tested on the file's name as the host holds it.
+bool NameMatches(const DosFindRecord& found, const std::string& walkPath, const char* spec) {
+  const std::u32string& hostSpec = gCurrentPattern.hostSpec;
+  if (hostSpec.empty()) return MatchName(found.name.c_str(), spec);
+  if (!MayMatchHostSpec(found.name)) return false;
   std::string host;
   if (!HostSpellingOf(DosJoinPath(walkPath, found.name), &host)) return false;
   const size_t slash = host.rfind('/');
@@ -176,9 +181,12 @@ DosDetailsWanted HandlerDetailsWanted(const std::string& dosName) {
   const bool archives = o.archiveMode != ArchiveMode::kOff;
   if (archives && FindMemberLister(dosName.c_str())) return DosDetailsWanted::kAll;
   if (o.archiveMode == ArchiveMode::kOnly) return DosDetailsWanted::kUnused;
-  // a host name test needs the host name, which only the handler reads
-  if ((archives || gCurrentPattern.fullNameTest) && gCurrentPattern.hostSpec.empty() &&
-      !MatchName(dosName.c_str(), gCurrentPattern.searchSpec.c_str())) {
+  // a host name test needs the host name, which only the handler reads: here only the
+  // names that cannot match are passed over
+  if ((archives || gCurrentPattern.fullNameTest) &&
+      (gCurrentPattern.hostSpec.empty()
+           ? !MatchName(dosName.c_str(), gCurrentPattern.searchSpec.c_str())
+           : !MayMatchHostSpec(dosName))) {
     return DosDetailsWanted::kUnused;
   }
   // The text searcher and the filters decide before the attributes are read.
