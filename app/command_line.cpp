@@ -12,6 +12,7 @@
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/host_spelling.h"
+#include "platform/unicode_names.h"
 #include "search/calendar.h"
 #include "search/match.h"
 #include "search/options.h"
@@ -466,6 +467,36 @@ bool IsDosDirectory(const std::string& argument) {
          (attributes & kAttrDirectory) != 0;
 }
 
+// The name part of a pattern argument as typed (UTF-8), when it holds a character code
+// page 437 lacks; else empty.
+std::string UnicodeNamePart(const std::string& hostArgument) {
+  size_t start = hostArgument.find_last_of("/\\");
+  if (start == std::string::npos) {
+    start = hostArgument.size() >= 2 && hostArgument[1] == ':' ? 2 : 0;
+  } else {
+    ++start;
+  }
+  const std::string name = hostArgument.substr(start);
+  return HoldsCharacterOutsideCp437(name) ? name : std::string();
+}
+
+// The SearchSpec of the host names for such a name, completed as the DOS one is: a short
+// name without extension finds every name it begins, "*" and ".*" fill empty parts.
+std::u32string HostSearchSpec(const std::string& hostName) {
+  const std::u32string folded = FoldedHostText(hostName);
+  const size_t dot = folded.rfind(U'.');
+  std::u32string name = dot == std::u32string::npos ? folded : folded.substr(0, dot);
+  std::u32string extension = dot == std::u32string::npos ? U"" : folded.substr(dot);
+  const bool contains = name.size() > 2 && name.front() == U'*' && name.back() == U'*';
+  if (!name.empty() && name.size() <= 7 && !contains && gSearchOptions.descriptionText.empty() &&
+      name.back() != U'*' && extension.empty()) {
+    name += U'*';
+  }
+  if (name.empty()) name = U"*";
+  if (extension.empty()) extension = U".*";
+  return name + extension;
+}
+
 }  // namespace
 
 void ApplyDisplayLineOptions(const std::vector<std::string>& arguments) {
@@ -542,6 +573,7 @@ bool ReadArgumentsInto(const std::vector<std::string>& arguments,
   bool sizeCounted = false;
   const OptionContext context = {settings, &sizeCounted};
   std::vector<std::string> patterns;     // as given, at most kMaxPatterns
+  std::vector<std::string> hostNames;    // beside them: the names code page 437 cannot hold
   std::vector<std::string> directories;  // DOS paths, each given on its own
   for (const std::string& hostArgument : arguments) {
     if (hostArgument.empty()) continue;
@@ -561,6 +593,7 @@ bool ReadArgumentsInto(const std::vector<std::string>& arguments,
         directories.push_back(place.dosPath);
       } else if (static_cast<int>(patterns.size()) < kMaxPatterns) {
         patterns.push_back(place.dosPath);
+        hostNames.push_back(UnicodeNamePart(hostArgument));
       }
       continue;
     }
@@ -582,23 +615,30 @@ bool ReadArgumentsInto(const std::vector<std::string>& arguments,
     } else if (static_cast<int>(patterns.size()) < kMaxPatterns) {
       if (argument.size() >= 2 && argument[1] == ':') WarnUnmappedDrives(argument.substr(0, 1));
       patterns.push_back(argument);
+      hostNames.push_back(UnicodeNamePart(hostArgument));
     }
   }
   // The patterns that name no place search every directory given on its own; a
   // directory with no such pattern beside it is searched whole.
   bool nameOnly = false;
-  for (const std::string& pattern : patterns) {
+  for (size_t i = 0; i < patterns.size(); ++i) {
+    const std::string& pattern = patterns[i];
     if (directories.empty() || pattern.find_first_of(":\\/") != std::string::npos) {
       o.patterns.push_back(pattern);
+      o.hostNames.push_back(hostNames[i]);
       continue;
     }
     nameOnly = true;
     for (const std::string& directory : directories) {
       o.patterns.push_back(WithSeparator(directory) + pattern);
+      o.hostNames.push_back(hostNames[i]);
     }
   }
   if (!nameOnly) {
-    for (const std::string& directory : directories) o.patterns.push_back(WithSeparator(directory));
+    for (const std::string& directory : directories) {
+      o.patterns.push_back(WithSeparator(directory));
+      o.hostNames.emplace_back();
+    }
   }
   o.patternGiven = !o.patterns.empty();
   if (!TestConflicts()) return false;
@@ -614,7 +654,7 @@ bool ReadArguments(const std::vector<std::string>& arguments, const CommandLineS
   return read;
 }
 
-PreparedPattern PrepareSearch(const std::string& pattern) {
+PreparedPattern PrepareSearch(const std::string& pattern, const std::string& hostName) {
   PreparedPattern prepared;
   const SearchOptions& o = gSearchOptions;
   // drive, directory, name and extension, as DOS splits a path
@@ -658,6 +698,11 @@ PreparedPattern PrepareSearch(const std::string& pattern) {
   if (directory.size() > 1 && directory.back() == '\\') directory.pop_back();
   prepared.startDirectory = AsciiUpper(directory);
 
+  // a name code page 437 cannot hold is tested as the host holds it, on every file
+  if (!hostName.empty() && !o.phoneticNames) {
+    prepared.hostSpec = HostSearchSpec(hostName);
+    prepared.fullNameTest = true;
+  }
   const bool everyFile = o.archiveMode != ArchiveMode::kOff || prepared.fullNameTest;
   prepared.walkSpec = everyFile ? "*.*" : prepared.searchSpec;
   return prepared;

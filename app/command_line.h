@@ -51,4 +51,4 @@ bool ReadArguments(const std::vector<std::string>& arguments, const CommandLineS
 uint16_t ParseOptionDate(const std::string& value, int dateOrder);
 
 // Prepares the pattern; with phonetic names on it also sets the search key.
-PreparedPattern PrepareSearch(const std::string& pattern);
+PreparedPattern PrepareSearch(const std::string& pattern, const std::string& hostName = "");

@@ -207,8 +207,8 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   searchHooks.runTextSearcher = RunTextSearcher;
   searchHooks.showProgress = ConsoleHandleIsTerminal(listMode ? 2 : 1) ? ShowProgressLine : nullptr;
   StartSearchProgress(searchHooks);
-  for (const std::string& pattern : o.patterns) {
-    SearchPattern(PrepareSearch(pattern));
+  for (size_t i = 0; i < o.patterns.size(); ++i) {
+    SearchPattern(PrepareSearch(o.patterns[i], i < o.hostNames.size() ? o.hostNames[i] : ""));
     if (SearchStoppedByUser() || TextSearcherFailure()) break;
   }
   FinishSearchProgress();
@@ -251,9 +251,13 @@ int HandOver() {
   // the list on standard output
   SetSortKey(o.sortKey ? o.sortKey : FirstLetter(ConfigText(kCfgSortKey), 0));
   SetSortOrder(o.sortDirection ? o.sortDirection : FirstLetter(ConfigText(kCfgSortDirection), 0));
-  // no key is waited for here: the warnings do not ask for one
-  if (tables.fileTableExceeded) ConsolePrint("\nInternal file table exceeded\n");
-  if (tables.directoryTableExceeded) ConsolePrint("\nInternal directory table exceeded\n");
+  // no key is waited for here: the warnings do not ask for one, and say what they mean
+  if (tables.fileTableExceeded) {
+    ConsolePrint("\nInternal file table exceeded: the list is incomplete\n");
+  }
+  if (tables.directoryTableExceeded) {
+    ConsolePrint("\nInternal directory table exceeded: the list is incomplete\n");
+  }
   ChangeDirectory(gRun.startupDirectory.c_str());
   if (tables.filesFound == 0) {
     gRun.noFilesFound = true;
@@ -268,6 +272,9 @@ int HandOver() {
   }
   EndProgressLine();
   if (!WriteEntryList(ConfigText(kCfgListFormat), o.pathList)) return RunExitHandler(1);
-  // a list cut short by a searcher that could not run is no success
-  return RunExitHandler(TextSearcherFailure() ? 1 : 0);
+  // a list cut short by a searcher that could not run is no success; one cut by a full
+  // table ends with 3, so that a script knows it lacks hits
+  if (TextSearcherFailure()) return RunExitHandler(1);
+  const bool cut = tables.fileTableExceeded || tables.directoryTableExceeded;
+  return RunExitHandler(cut ? kExitListIncomplete : 0);
 }

@@ -24,7 +24,7 @@ struct RunValues {
   // the settings taken from the configuration first (TakeStageSettings); the swap
   // options go to gCommandRunner, which every command runs with
   int currentListColour = 0;  // the list colour in force
-  int maxFiles = 0;           // the table limits for SetUpTables
+  int maxFiles = 0;           // the table limits for SetUpTables; 0: tables that grow
   int maxDirectories = 0;
 
   // the start-up environment (TakeStartupEnvironment)
@@ -56,6 +56,9 @@ struct RunValues {
 
 extern RunValues gRun;
 
+// The exit code of a list on standard output that a full table cut short.
+constexpr int kExitListIncomplete = 3;
+
 // Waits for one key. Owned by app/search_stage.cpp, which sets it at start-up when a
 // keyboard is there. Null (no keyboard): no wait.
 extern void (*gWaitForKey)();
@@ -83,7 +86,8 @@ bool DetectDisplay();
 // detected, before the screen is saved and once the tables are set up.
 void ReadStartupCursor();
 // Expanded memory (or the far screen buffers), then the tables with the limits of
-// TakeStageSettings (650 directories in the page frame). False when an allocation
+// TakeStageSettings (650 directories in the page frame), or growing tables when they
+// set none. False when an allocation
 // failed; the stage then calls EndForLackOfMemory once the screen is settled.
 bool SetUpRunMemory();
 // After DetectDisplay only: the cursor again, the whole screen into the

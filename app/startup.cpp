@@ -29,8 +29,9 @@ constexpr int kInformationBoxColour = 0x70;
 void TakeStageSettings() {
   gCommandRunner.swapOptions = kSwapNormal;
   gRun.currentListColour = ConfigWord(kCfgListColour);
-  gRun.maxFiles = ConfigWord(kCfgMaxFiles);
-  gRun.maxDirectories = ConfigWord(kCfgMaxDirectories);
+  // the built-in configuration sets no limit: its tables grow with the hits
+  gRun.maxFiles = ConfigFileLoaded() ? ConfigWord(kCfgMaxFiles) : 0;
+  gRun.maxDirectories = ConfigFileLoaded() ? ConfigWord(kCfgMaxDirectories) : 0;
 }
 
 bool CheckDosVersion() {
@@ -78,6 +79,7 @@ void ReadStartupCursor() {
 
 bool SetUpRunMemory() {
   const bool buffers = SetUpExpandedMemory();
+  if (gRun.maxFiles == 0) return SetUpGrowingTables() && buffers;
   if (gExpandedMemory.inUse) gRun.maxDirectories = kFrameDirectories;
   const bool tables = SetUpTables(gRun.maxFiles, gRun.maxDirectories);
   return buffers && tables;

@@ -1,5 +1,7 @@
 #include "archive/frame.h"
 
+#include "archive/member_names.h"
+
 #include "platform/clock.h"
 #include "platform/dos_types.h"
 
@@ -35,6 +37,7 @@ void RunMemoryWalk(const uint8_t* data, size_t size, MemberRecord* member, const
 }
 
 bool OfferMember(ArchiveWalk& walk, NameCase nameCase) {
+  walk.member->hostName = LossyNameOf(walk.member->name);
   return walk.sink->offer(walk, nameCase);
 }
 

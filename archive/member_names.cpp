@@ -1,10 +1,15 @@
 #include "archive/member_names.h"
 
 #include "platform/cp437.h"
+#include "platform/unicode_names.h"
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+
+// The last UTF-8 name whose conversion lost characters, and what it became.
+thread_local std::string lossyName;
+thread_local std::string lossyConverted;
 
 }  // namespace
 
@@ -20,11 +25,22 @@ bool IsMultiByteUtf8(std::string_view text) {
 }
 
 std::string StoredNameText(std::string_view stored) {
-  return IsMultiByteUtf8(stored) ? Utf8NameText(stored) : std::string(stored);
+  if (IsMultiByteUtf8(stored)) return Utf8NameText(stored);
+  lossyName.clear();
+  return std::string(stored);
 }
 
 std::string Utf8NameText(std::string_view utf8) {
-  return Utf8ToCp437(std::string(utf8));
+  std::string text = Utf8ToCp437(std::string(utf8));
+  if (HoldsCharacterOutsideCp437(utf8)) {
+    lossyName.assign(utf8);
+    lossyConverted = text;
+  }
+  return text;
+}
+
+std::string LossyNameOf(const std::string& converted) {
+  return !lossyName.empty() && converted == lossyConverted ? lossyName : std::string();
 }
 
 bool ExactUtf8NameText(std::string_view stored, std::string* text) {

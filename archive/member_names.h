@@ -22,6 +22,10 @@ std::string Utf8NameText(std::string_view utf8);
 // is then the converted name. False leaves *text alone.
 bool ExactUtf8NameText(std::string_view stored, std::string* text);
 
+// The UTF-8 name whose conversion above (on this thread) last lost a character code page
+// 437 lacks, when `converted` is what it became; empty otherwise.
+std::string LossyNameOf(const std::string& converted);
+
 // Appends one UTF-16 code unit sequence, read little-endian from `bytes`, to *utf8; an
 // unpaired surrogate becomes U+FFFD, which no code page holds.
 void AppendUtf16Le(std::string_view bytes, std::string* utf8);

@@ -17,7 +17,7 @@ namespace {
 constexpr int kFiles = 32767;
 constexpr int kDirectories = 650;
 
-std::vector<uint16_t> shuffled;
+std::vector<OrderSlot> shuffled;
 
 void FillOnce() {
   if (!shuffled.empty()) return;

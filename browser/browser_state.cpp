@@ -24,7 +24,7 @@ void SetEntryTag(int entry, bool tagged) {
 // the lowest entry numbers).
 void ClearAllTags() {
   const int stored = Tables().storedCount;
-  const uint16_t* order = OrderIndex();
+  const OrderSlot* order = OrderIndex();
   for (int p = 0; p < stored; ++p) EntryAt(order[p]).flags &= static_cast<uint8_t>(~kFlagTagged);
   gBrowser.taggedCount = 0;
   gBrowser.taggedBytes = 0;
@@ -34,7 +34,7 @@ void TagEveryEntry() {
   const int stored = Tables().storedCount;
   gBrowser.taggedCount = 0;
   gBrowser.taggedBytes = 0;
-  const uint16_t* order = OrderIndex();
+  const OrderSlot* order = OrderIndex();
   for (int p = 0; p < stored; ++p) {
     FileEntry& e = EntryAt(order[p]);
     e.flags |= kFlagTagged;
@@ -45,7 +45,7 @@ void TagEveryEntry() {
 
 void CountTags() {
   const int stored = Tables().storedCount;
-  const uint16_t* order = OrderIndex();
+  const OrderSlot* order = OrderIndex();
   gBrowser.taggedCount = 0;
   gBrowser.taggedBytes = 0;
   for (int p = 0; p < stored; ++p) {

@@ -1,5 +1,6 @@
 #include "browser/browser_view.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "browser/browser_state.h"
@@ -23,6 +24,11 @@ constexpr int kKeyHelpColumn = 12;
 constexpr int kLastTextColumn = 78;  // column 79 is the frame's corner
 constexpr char kTagMark = 0x10;
 constexpr uint8_t kShiftCapsLock = 0x40;
+
+// The key help begins after the position field, which widens with a long list.
+int keyHelpColumn = kKeyHelpColumn;
+// Where the header's counts began when last drawn.
+int countsColumn = kCapacityColumn;
 
 constexpr const char* kAltKeyHelp =
     "[D=Del E=Edit L=List C|O=cOpy S=Shell W=WP I=info T=write P=Print]";
@@ -73,24 +79,31 @@ void DrawBrowserFrame(const char* header) {
 }
 
 void DrawHeaderCounts() {
-  // the frame comes back behind counts shorter than the ones they replace
-  PutCharRun(0, kCapacityColumn, gBrowserRun.listColour, kFrameHorizontal,
-             kLastTextColumn - kCapacityColumn + 1);
+  std::string counts;
+  int totalOffset = 0;  // from the counts' first column
+  if (TableNarrowed()) {
+    counts = FormatToString("[%,ld/%,ld]", Tables().storedCount, WholeStoredCount());
+    totalOffset = static_cast<int>(counts.size());
+  } else {
+    // tables that grow have no capacity to show: the count stands in its place
+    const int shown = Tables().growing ? Tables().storedCount : Tables().maxFiles;
+    counts = FormatToString("[%,ld]", shown);
+    totalOffset = std::max(kTotalColumn - kCapacityColumn, static_cast<int>(counts.size()));
+  }
   // the total keeps its closing bracket: a number too long for the room left is shown
   // in larger units
-  const auto total = [](int column) {
-    const int room = kLastTextColumn - column + 1 - static_cast<int>(std::strlen("[TOT=]"));
-    return "[TOT=" + FittedCount(Tables().bytesFound, room) + "]";
-  };
-  if (TableNarrowed()) {
-    const std::string counts =
-        FormatToString("[%,d/%,d]", Tables().storedCount, WholeStoredCount());
-    PutFrameText(0, kCapacityColumn,
-                 counts + total(kCapacityColumn + static_cast<int>(counts.size())));
-  } else {
-    PutFrameText(0, kCapacityColumn, FormatToString("[%,d]", Tables().maxFiles));
-    PutFrameText(0, kTotalColumn, total(kTotalColumn));
-  }
+  const int room = kLastTextColumn + 1 - (kCapacityColumn + totalOffset) -
+                   static_cast<int>(std::strlen("[TOT=]"));
+  const std::string total = "[TOT=" + FittedCount(Tables().bytesFound, room) + "]";
+  // counts too long for their place begin further left, so that they end at the corner
+  const int width = totalOffset + static_cast<int>(total.size());
+  const int column = std::min(kCapacityColumn, kLastTextColumn + 1 - width);
+  // the frame comes back behind counts shorter than the ones they replace
+  const int clear = std::min(column, countsColumn);
+  PutCharRun(0, clear, gBrowserRun.listColour, kFrameHorizontal, kLastTextColumn - clear + 1);
+  countsColumn = column;
+  PutFrameText(0, column, counts);
+  PutFrameText(0, column + totalOffset, total);
 }
 
 void RedrawList(bool keepRow) {
@@ -117,7 +130,10 @@ void RefreshStatus() {
   const int stored = Tables().storedCount;
   // a narrowed list may show nothing: no bar then
   const int current = stored > 0 ? run.top + run.cursorRow - 1 : 0;
-  PutFrameText(run.lastRow, kPositionColumn, FormatToString("[%4.4d,%4.4d]", current, stored));
+  const std::string field = FormatToString("[%4.4ld,%4.4ld]", current, stored);
+  PutFrameText(run.lastRow, kPositionColumn, field);
+  // a list of 10,000 entries or more widens the field: the key help moves behind it
+  keyHelpColumn = std::max(kKeyHelpColumn, kPositionColumn + static_cast<int>(field.size()));
   DrawScrollBar(0, run.lastRow, 79, run.listColour, current, stored);
   if (stored > 0) SetAttrRun(run.cursorRow, kListLeft, run.highlightColour, kListWidth);
 }
@@ -133,15 +149,15 @@ void ShowKeyHelp(uint8_t shift, const char* normal) {
   } else if (shift & kShiftCtrl) {
     text = kCtrlKeyHelp;
   } else if (shift & kShiftCapsLock) {
-    text = FormatToString("[TAGGED-COUNT=%5.5d  TAGGED-SIZE=%,10.10ld]", gBrowser.taggedCount,
+    text = FormatToString("[TAGGED-COUNT=%5.5ld  TAGGED-SIZE=%,10.10ld]", gBrowser.taggedCount,
                           gBrowser.taggedBytes);
   } else {
     text = normal;
   }
   const int row = gBrowserRun.lastRow;
-  PutFrameText(row, kKeyHelpColumn, text);
+  PutFrameText(row, keyHelpColumn, text);
   // the frame comes back behind a text shorter than the one it replaces
-  const int end = kKeyHelpColumn + static_cast<int>(text.size());
+  const int end = keyHelpColumn + static_cast<int>(text.size());
   if (end <= kLastTextColumn) {
     PutCharRun(row, end, gBrowserRun.listColour, kFrameHorizontal, kLastTextColumn - end + 1);
   }

@@ -35,15 +35,19 @@ CommandEnd ShowInformation(int) {
   SaveBrowserScreen();
   DrawWindow(15, 2, 23, 40, kInfoAttr, kInfoAttr, 1, "KOB5.2 Mar 14 1996 INFO.",
              "..PRESS ANY KEY TO CONTINUE..");
-  PrintAt(16, 3, kInfoAttr, "Config: %,5.5d files and %3.3d dirs", t.maxFiles, maxDirectories);
-  PrintAt(17, 3, kInfoAttr, " Found: %,5.5d files in  %3.3d dirs", t.storedCount,
+  if (t.growing) {
+    PrintAt(16, 3, kInfoAttr, "Config: no limit on files or dirs");
+  } else {
+    PrintAt(16, 3, kInfoAttr, "Config: %,5.5d files and %3.3d dirs", t.maxFiles, maxDirectories);
+  }
+  PrintAt(17, 3, kInfoAttr, " Found: %,5.5ld files in  %3.3ld dirs", t.storedCount,
           t.lastDirectory + 1);
   // the byte counts fit the window: too long for it, they are shown in larger units
   const std::string found = " Found:       ";
   PrintAt(18, 3, kInfoAttr, "%s%s", found,
           FittedBytes(t.diskBytesFound, kInfoWidth - static_cast<int>(found.size())));
-  PrintAt(19, 3, kInfoAttr, " Compr: %,5.5d files in compr files", t.membersFound);
-  const std::string tagged = FormatToString("Tagged: %,5.5d files ", gBrowser.taggedCount);
+  PrintAt(19, 3, kInfoAttr, " Compr: %,5.5ld files in compr files", t.membersFound);
+  const std::string tagged = FormatToString("Tagged: %,5.5ld files ", gBrowser.taggedCount);
   PrintAt(20, 3, kInfoAttr, "%s%s", tagged,
           FittedBytes(gBrowser.taggedBytes, kInfoWidth - static_cast<int>(tagged.size())));
   PrintAt(21, 3, kInfoAttr, "Memory Available     %,8.8lu bytes", freeMemory);

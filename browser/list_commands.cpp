@@ -137,7 +137,7 @@ CommandEnd WriteFileList(int) {
     const std::string format = ConfigText(kCfgListFormat);
     const int count = Tables().storedCount;
     for (int position = 0; position < count && file.error == kDosOk; ++position) {
-      PrintAt(6, 11, kTextAttr, "Writing item %,5.5d", position);
+      PrintAt(6, 11, kTextAttr, "Writing item %,5.5ld", position);
       ListWrite(&file, ExpandLineTemplate(position, format) + "\n");
     }
     error = CloseListFile(&file);
@@ -173,7 +173,7 @@ CommandEnd PrintFileList(int) {
   DrawWindow(5, 10, 7, 63, kTextAttr, kTextAttr, 1, "Writing list..Please wait", nullptr);
   const int count = Tables().storedCount;
   for (int position = 0; position < count && file.error == kDosOk; ++position) {
-    PrintAt(6, 11, kTextAttr, "Printing item %,5.5d", position);
+    PrintAt(6, 11, kTextAttr, "Printing item %,5.5ld", position);
     WritePrintLine(&file, position, kCfgPrintLine1Format, length);
     WritePrintLine(&file, position, kCfgPrintLine2Format, length);
   }

@@ -31,7 +31,7 @@ constexpr int kFieldAttr = 0x70;
 struct Narrowing {
   std::string text;
   std::vector<std::string> words;
-  std::vector<uint16_t> whole;         // the whole list's OrderIndex, taken aside
+  std::vector<OrderSlot> whole;        // the whole list's OrderIndex, taken aside
   std::vector<uint32_t> wholeEntries;  // the same entry numbers, for NarrowEntries
   std::vector<uint32_t> kept;          // the entries shown, in whole-list order
   std::vector<uint8_t> shown;          // by entry number: 1 when kept
@@ -42,7 +42,7 @@ Narrowing narrowing;
 // Takes the whole list aside with the texts of its entries.
 void StartNarrowing() {
   const int count = Tables().storedCount;
-  const uint16_t* order = OrderIndex();
+  const OrderSlot* order = OrderIndex();
   narrowing.whole.assign(order, order + count);
   narrowing.wholeEntries.assign(order, order + count);
   const int last = count == 0 ? -1 : *std::max_element(order, order + count);
@@ -60,13 +60,13 @@ void StartNarrowing() {
 // and the tagged totals become those of the kept entries.
 void ShowKept() {
   std::fill(narrowing.shown.begin(), narrowing.shown.end(), 0);
-  uint16_t* order = OrderIndex();
+  OrderSlot* order = OrderIndex();
   size_t at = 0;
   for (uint32_t entry : narrowing.kept) {
     narrowing.shown[entry] = 1;
-    order[at++] = static_cast<uint16_t>(entry);
+    order[at++] = entry;
   }
-  for (uint16_t entry : narrowing.whole) {
+  for (OrderSlot entry : narrowing.whole) {
     if (!narrowing.shown[entry]) order[at++] = entry;
   }
   NarrowTable(static_cast<int>(narrowing.kept.size()));
@@ -123,7 +123,7 @@ void SortWholeList() {
   std::copy(narrowing.whole.begin(), narrowing.whole.end(), OrderIndex());
   WidenTable();
   SortEntries();
-  const uint16_t* order = OrderIndex();
+  const OrderSlot* order = OrderIndex();
   const int count = Tables().storedCount;
   narrowing.whole.assign(order, order + count);
   narrowing.wholeEntries.assign(order, order + count);
@@ -136,9 +136,9 @@ void SortWholeList() {
 
 int PositionOfEntry(int entry) {
   const int count = Tables().storedCount;
-  const uint16_t* order = OrderIndex();
+  const OrderSlot* order = OrderIndex();
   for (int p = 0; p < count; ++p) {
-    if (order[p] == entry) return p;
+    if (static_cast<int>(order[p]) == entry) return p;
   }
   return -1;
 }

@@ -158,7 +158,7 @@ CommandEnd RunAgainstCurrent(int position) {
 CommandEnd RunAgainstTagged(int) {
   const int rows = gVideoState.rows;
   const int stored = Tables().storedCount;
-  const uint16_t* order = OrderIndex();
+  const OrderSlot* order = OrderIndex();
   SaveBrowserScreen();
   bool asked = false;
   bool suspended = false;

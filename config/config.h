@@ -117,3 +117,6 @@ bool FindConfigFile(std::string* path);
 // console messages when the file cannot be read or either magic is wrong: the program
 // then ends with exit code 1.
 int LoadConfig(const char* path);
+// True once LoadConfig has taken a file: without one the built-in configuration is in
+// force, whose tables have no fixed limit.
+bool ConfigFileLoaded();

@@ -40,6 +40,14 @@ bool FindConfigFile(std::string* path) {
   return false;
 }
 
+namespace {
+bool fileLoaded = false;
+}  // namespace
+
+bool ConfigFileLoaded() {
+  return fileLoaded;
+}
+
 int LoadConfig(const char* path) {
   DosHandle handle = kNoHandle;
   if (DosOpen(path, kOpenRead, &handle) != kDosOk) {
@@ -62,6 +70,7 @@ int LoadConfig(const char* path) {
     return 1;
   }
   std::memcpy(gConfig.bytes, image.bytes, total);
+  fileLoaded = true;
   if (total < kConfigSize) return 0;  // a short file is taken as it is, unchecked
   if (!ConfigMagicValid(gConfig)) {
     PrintCorrupt(path);

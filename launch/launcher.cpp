@@ -103,6 +103,7 @@ int FindProgram(std::string* path) {
   if (path->empty()) {
     return interpreter.path.empty() ? kProgramNoInterpreter : kProgramInterpreter;
   }
+  const std::string typed = *path;
   PathParts parts;
   int analysis = AnalyzePath(*path, kAnalyzeProgram, &parts, path);
   if (analysis < 0) return analysis;
@@ -113,7 +114,7 @@ int FindProgram(std::string* path) {
   if (analysis & (kPathDrive | kPathDirectory)) return kProgramNotFound;
 
   std::optional<std::string> searchPath = DosGetEnv("PATH");
-  if (!searchPath) return kProgramNotFound;
+  if (!searchPath) searchPath = "";
   std::string nameAndExtension = parts.name + parts.extension;
   size_t start = 0;
   while (start <= searchPath->size()) {
@@ -134,6 +135,13 @@ int FindProgram(std::string* path) {
     kind =
         (result & kPathExtension) ? KindWithExtension(result, found) : TryProgramExtensions(path);
     if (kind != kProgramNotFound) return kind;
+  }
+  // A program no drive's PATH entry holds, such as ls with only the home directory on a
+  // drive, is looked up on the host PATH, as the companions are found on theirs.
+  std::string hostName;
+  if (DosFindHostCommand(typed, &hostName)) {
+    *path = hostName;
+    return kProgramDirect;
   }
   return kProgramNotFound;
 }

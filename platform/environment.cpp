@@ -109,6 +109,41 @@ std::string ProgramDirectory() {
   return dos;
 }
 
+std::string HostPathForChild(const std::string& dosPath) {
+  EnvironmentTable& table = Table();
+  const std::optional<std::string> own = DosGetEnv("PATH");
+  const auto started = table.host.find("PATH");
+  std::vector<std::string> entries;
+  const auto add = [&entries](const std::string& entry) {
+    if (std::find(entries.begin(), entries.end(), entry) == entries.end()) {
+      entries.push_back(entry);
+    }
+  };
+  if (own && *own == dosPath && !table.changed.count("PATH")) {
+    // the PATH the program was started with, its empty entries (the current directory)
+    // and order kept as they were
+    const std::string companions = ProgramHostDirectory();
+    if (started == table.host.end()) return companions;
+    std::istringstream split(started->second);
+    for (std::string directory; std::getline(split, directory, ':');) {
+      if (!directory.empty() && directory[0] == '/' &&
+          CleanHostPath(directory) == CleanHostPath(companions)) {
+        return started->second;
+      }
+    }
+    return companions + ":" + started->second;
+  }
+  std::istringstream split(dosPath);
+  for (std::string directory; std::getline(split, directory, ';');) {
+    std::string host;
+    if (!directory.empty() && HostPathOf(directory, &host)) add(host);
+  }
+  for (const std::string& outside : table.pathOutsideDrives) add(outside);
+  std::string joined;
+  for (const std::string& entry : entries) joined += (joined.empty() ? "" : ":") + entry;
+  return joined;
+}
+
 std::vector<std::string> HostEnvironment() {
   EnvironmentTable& table = Table();
   std::vector<std::string> all;
@@ -117,20 +152,13 @@ std::vector<std::string> HostEnvironment() {
     const std::string hostName = Cp437ToUtf8(name);
     given.insert(hostName);
     const auto original = table.host.find(hostName);
-    if (!table.changed.count(name) && original != table.host.end()) {
+    if (!table.changed.count(name) && original != table.host.end() && name != "PATH") {
       all.push_back(hostName + "=" + original->second);
       continue;
     }
     std::string hostValue;
     if (name == "PATH") {
-      std::istringstream split(value);
-      for (std::string directory; std::getline(split, directory, ';');) {
-        std::string host;
-        if (!directory.empty() && HostPathOf(directory, &host))
-          hostValue += (hostValue.empty() ? "" : ":") + host;
-      }
-      for (const std::string& outside : table.pathOutsideDrives)
-        hostValue += (hostValue.empty() ? "" : ":") + outside;
+      hostValue = HostPathForChild(value);
     } else if (!IsPathVariable(name) || value.size() < 2 || value[1] != ':' ||
                !HostPathOf(value, &hostValue)) {
       hostValue = Cp437ToUtf8(value);

@@ -23,3 +23,10 @@ std::vector<std::string> DosEnvironment();
 // programs that run from elsewhere (tests). It always lies on a drive: the drive map
 // gives it a letter of its own when no drive shows it.
 std::string ProgramDirectory();
+
+// The host PATH a child gets for the DOS PATH it is given. The program's own PATH, as
+// long as nobody changed it, is the host PATH the program was started with, with the
+// companions' host directory in front (once); any other is its entries in host form
+// followed by the host PATH's entries that no drive shows, so that a child never loses
+// the host's programs to a PATH rebuilt from the drives alone.
+std::string HostPathForChild(const std::string& dosPath);

@@ -91,23 +91,6 @@ std::string HostArgument(const std::string& argument) {
   return Cp437ToUtf8(argument);
 }
 
-std::string HostPathList(const std::string& dosList) {
-  std::string result;
-  size_t start = 0;
-  while (start <= dosList.size()) {
-    size_t end = dosList.find(';', start);
-    if (end == std::string::npos) end = dosList.size();
-    std::string entry = dosList.substr(start, end - start);
-    std::string host;
-    if (!entry.empty() && HostPathOf(entry, &host)) {
-      if (!result.empty()) result += ':';
-      result += host;
-    }
-    start = end + 1;
-  }
-  return result;
-}
-
 const char* DriveClassSuffix(DriveClass driveClass) {
   switch (driveClass) {
     case DriveClass::kRemovable:
@@ -162,7 +145,7 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& dos, b
     if (name == kCommandLineVariable) continue;
     if (companion && name == "KOB_DRIVES") continue;
     if (name == "PATH") {
-      value = HostPathList(value);
+      value = HostPathForChild(value);
     } else if (name == "TMP" || name == "TEMP") {
       std::string converted;
       if (!HostPathOf(value, &converted)) continue;
@@ -195,6 +178,26 @@ int PrepareDosBox(const char* program, const std::string& hostProgram,
                        &prepared->environment, &prepared->host, &prepared->argv, &prepared->dosBox);
 }
 
+// A command word: no drive, no directory.
+bool IsCommandWord(const std::string& word) {
+  return !word.empty() && word.find_first_of(":\\/") == std::string::npos;
+}
+
+// A host program named like an internal command of the interpreter (dir, echo, mkdir)
+// answers neither as NAME.EXE nor from the host PATH: the interpreter's own command comes
+// first, as in DOS. `name` is upper case, without extension.
+bool IsInternalCommand(const std::string& name) {
+  static const char* const kInternal[] = {
+      "BREAK", "CALL",  "CD",    "CHDIR", "CLS",      "COPY", "CTTY", "DATE",   "DEL",
+      "DIR",   "ECHO",  "ERASE", "EXIT",  "FOR",      "GOTO", "IF",   "LH",     "LOADHIGH",
+      "MD",    "MKDIR", "PATH",  "PAUSE", "PROMPT",   "RD",   "REM",  "REN",    "RENAME",
+      "RMDIR", "SET",   "SHIFT", "TIME",  "TRUENAME", "TYPE", "VER",  "VERIFY", "VOL"};
+  for (const char* internal : kInternal) {
+    if (name == internal) return true;
+  }
+  return false;
+}
+
 int Prepare(const char* program, const std::string& commandTail,
             const std::vector<std::string>* arguments, const std::vector<std::string>* environment,
             DosExecPlan* prepared) {
@@ -203,6 +206,11 @@ int Prepare(const char* program, const std::string& commandTail,
     return PrepareDosBox(program, dosProgram, commandTail, arguments, environment, prepared);
   }
   if (!DosProgramFile(program, &prepared->host)) {
+    // a command the host PATH holds (DosFindHostCommand)
+    std::string name;
+    prepared->host = DosFindHostCommand(program, &name) ? FindHostProgram(Cp437ToUtf8(name)) : "";
+  }
+  if (prepared->host.empty()) {
     std::string host;
     if (!HostPathOf(program, &host)) return kDosPathNotFound;
     if (access(host.c_str(), F_OK) != 0) return kDosFileNotFound;
@@ -311,6 +319,19 @@ std::vector<std::string> DosSplitCommandTail(const std::string& commandTail) {
   return arguments;
 }
 
+bool DosFindHostCommand(const std::string& word, std::string* name) {
+  if (!IsCommandWord(word) || IsInternalCommand(AsciiUpper(word))) return false;
+  std::string lower = word;
+  for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  for (const std::string& candidate : {word, lower}) {
+    if (!FindHostProgram(Cp437ToUtf8(candidate)).empty()) {
+      *name = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool DosProgramFile(const char* program, std::string* hostPath) {
   std::string host;
   if (HostPathOf(program, &host) && IsExecutableFile(host)) {
@@ -338,19 +359,13 @@ bool DosIsCompanionProgram(const char* program, const char* companion) {
 }
 
 bool DosIsProgramAlias(const char* program) {
-  // A host program named like an internal command of the interpreter (dir, echo, mkdir)
-  // does not answer as NAME.EXE: the interpreter's own command comes first, as in DOS.
-  static const char* const kInternal[] = {
-      "BREAK", "CALL",  "CD",    "CHDIR", "CLS",      "COPY", "CTTY", "DATE",   "DEL",
-      "DIR",   "ECHO",  "ERASE", "EXIT",  "FOR",      "GOTO", "IF",   "LH",     "LOADHIGH",
-      "MD",    "MKDIR", "PATH",  "PAUSE", "PROMPT",   "RD",   "REM",  "REN",    "RENAME",
-      "RMDIR", "SET",   "SHIFT", "TIME",  "TRUENAME", "TYPE", "VER",  "VERIFY", "VOL"};
   std::string name = program;
   size_t start = name.find_last_of("\\:");
   name = name.substr(start == std::string::npos ? 0 : start + 1);
   AsciiUpperInPlace(&name);
-  for (const char* internal : kInternal) {
-    if (name == std::string(internal) + ".EXE") return false;
+  if (name.size() > 4 && name.ends_with(".EXE") &&
+      IsInternalCommand(name.substr(0, name.size() - 4))) {
+    return false;
   }
   std::string host;
   if (HostPathOf(program, &host) && access(host.c_str(), F_OK) == 0) return false;

@@ -97,6 +97,13 @@ bool DosIsProgramAlias(const char* program);
 // or links lead to it. A copy elsewhere is another program.
 bool DosIsCompanionProgram(const char* program, const char* companion);
 
+// A program word that no drive's PATH entry holds, looked up on the host PATH the
+// program was started with, as the host's shell finds a command: the word as given,
+// else in lower case (DOS hands words over upper-cased). True with the spelling found in
+// *name, which DosExec then runs from the host PATH while no file of the current
+// directory takes the name. A word with a drive or a directory is never one.
+bool DosFindHostCommand(const std::string& word, std::string* name);
+
 // Redirection of handles 0 (input), 1 (output) and 2 (error output), each to a DOS file
 // name or none (empty). An output or error name beginning with ">" is appended to (and
 // created when missing); any other output name is created empty. Names are opened by

@@ -1,7 +1,10 @@
 #include "search/archive_members.h"
 
 #include "platform/ascii.h"
+#include "platform/cp437.h"
+#include "platform/unicode_names.h"
 #include "search/filters.h"
+#include "search/handler.h"
 #include "search/match.h"
 #include "search/tables.h"
 
@@ -22,6 +25,18 @@ const MemberSink kTableSink = {StoreMember, TableFull};
 
 bool MemberIsHit(MemberRecord* member, const char* spec, NameCase nameCase) {
   if (nameCase == NameCase::kUpper) AsciiUpperInPlace(&member->name);
-  if (!MatchName(member->name.c_str(), spec)) return false;
+  // a name kept as stored is still matched case-blind, as disk names are; a pattern
+  // typed with characters code page 437 lacks, against the name the archive stores
+  const std::u32string& hostSpec = gCurrentPattern.hostSpec;
+  bool matched = false;
+  if (!hostSpec.empty()) {
+    const std::string& stored =
+        member->hostName.empty() ? Cp437ToUtf8(member->name) : member->hostName;
+    matched = MatchHostName(FoldedHostText(stored), hostSpec);
+  } else {
+    matched = nameCase == NameCase::kUpper ? MatchName(member->name.c_str(), spec)
+                                           : MatchName(AsciiUpper(member->name).c_str(), spec);
+  }
+  if (!matched) return false;
   return !member->name.empty() && MemberPasses(*member);
 }

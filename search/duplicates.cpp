@@ -15,7 +15,7 @@ int FindDuplicates(void (*showProgress)(const std::string& line)) {
   SetSortKey(mode == 2 ? 'Z' : 'N');
   SortEntries();
 
-  const uint16_t* order = OrderIndex();
+  const OrderSlot* order = OrderIndex();
   const int stored = Tables().storedCount;
   int duplicates = 0;
   for (int i = 0; i + 1 < stored; ++i) {

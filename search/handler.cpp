@@ -1,11 +1,15 @@
 #include "search/handler.h"
 
+#include <algorithm>
+
 #include "archive/readers.h"
 #include "config/config.h"
 #include "launch/launcher.h"
 #include "platform/clock.h"
+#include "platform/host_spelling.h"
 #include "platform/process.h"
 #include "platform/resolve.h"
+#include "platform/unicode_names.h"
 #include "search/archive_members.h"
 #include "search/filters.h"
 #include "search/match.h"
@@ -121,6 +125,36 @@ std::string ProgressText(char drive, int filesFound) {
   return line + count;
 }
 
+namespace {
+
+// Whether the DOS name may stand for a host name that the current pattern's host name
+// test takes: a host name can hold a character outside ASCII only where its DOS name
+// holds "_" or a byte outside printable ASCII, so the other names need no look-up.
+bool MayMatchHostSpec(const std::string& dosName) {
+  const std::u32string& hostSpec = gCurrentPattern.hostSpec;
+  const bool needsOther =
+      std::any_of(hostSpec.begin(), hostSpec.end(), [](char32_t c) { return c >= 0x80; });
+  return !needsOther || std::any_of(dosName.begin(), dosName.end(), [](char c) {
+    const auto byte = static_cast<uint8_t>(c);
+    return c == '_' || byte < 0x20 || byte >= 0x7F;
+  });
+}
+
+// The name test of the current pattern. A name typed with characters code page 437
+// lacks is tested on the file's name as the host holds it.
+bool NameMatches(const DosFindRecord& found, const std::string& walkPath, const char* spec) {
+  const std::u32string& hostSpec = gCurrentPattern.hostSpec;
+  if (hostSpec.empty()) return MatchName(found.name.c_str(), spec);
+  if (!MayMatchHostSpec(found.name)) return false;
+  std::string host;
+  if (!HostSpellingOf(DosJoinPath(walkPath, found.name), &host)) return false;
+  const size_t slash = host.rfind('/');
+  return MatchHostName(FoldedHostText(slash == std::string::npos ? host : host.substr(slash + 1)),
+                       hostSpec);
+}
+
+}  // namespace
+
 void StartSearchProgress(const SearchHooks& searchHooks) {
   hooks = searchHooks;
   progress = Progress();
@@ -149,8 +183,12 @@ DosDetailsWanted HandlerDetailsWanted(const std::string& dosName) {
   const bool archives = o.archiveMode != ArchiveMode::kOff;
   if (archives && FindMemberLister(dosName.c_str())) return DosDetailsWanted::kAll;
   if (o.archiveMode == ArchiveMode::kOnly) return DosDetailsWanted::kUnused;
+  // a host name test needs the host name, which only the handler reads: here only the
+  // names that cannot match are passed over
   if ((archives || gCurrentPattern.fullNameTest) &&
-      !MatchName(dosName.c_str(), gCurrentPattern.searchSpec.c_str())) {
+      (gCurrentPattern.hostSpec.empty()
+           ? !MatchName(dosName.c_str(), gCurrentPattern.searchSpec.c_str())
+           : !MayMatchHostSpec(dosName))) {
     return DosDetailsWanted::kUnused;
   }
   // The text searcher and the filters decide before the attributes are read.
@@ -178,11 +216,11 @@ void Handler(DosFindRecord& found, const std::string& walkPath) {
   if (!o.patternGiven) return;
   const char* spec = gCurrentPattern.searchSpec.c_str();
   if (o.archiveMode == ArchiveMode::kOff) {
-    if (gCurrentPattern.fullNameTest && !MatchName(found.name.c_str(), spec)) return;
+    if (gCurrentPattern.fullNameTest && !NameMatches(found, walkPath, spec)) return;
   } else {
     ListArchive(found, walkPath);
     if (o.archiveMode == ArchiveMode::kOnly) return;
-    if (!MatchName(found.name.c_str(), spec)) return;
+    if (!NameMatches(found, walkPath, spec)) return;
   }
   // Everything below reads more than the name; the attribute byte only a hit needs.
   if (DosCompleteSizeAndTime(&found) != kDosOk) return;  // gone since it was listed

@@ -21,26 +21,30 @@ void SplitName(std::string_view name, std::string* base, std::string* extension)
   }
 }
 
+template <typename View>
 struct Parts {
-  std::string_view base, extension;
+  View base, extension;
 };
 
 // SplitName without copies.
-Parts SplitView(std::string_view name) {
+template <typename View>
+Parts<View> SplitView(View name) {
   const size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) return {name, {}};
+  if (dot == View::npos) return {name, {}};
   return {name.substr(0, dot), name.substr(dot + 1)};
 }
 
 // WildMatch on parts of names: the end of a part stands where WildMatch sees the NUL.
-bool WildMatchParts(std::string_view text, std::string_view wildcard) {
-  const auto at = [](std::string_view part, size_t i) { return i < part.size() ? part[i] : '\0'; };
+template <typename View>
+bool WildMatchParts(View text, View wildcard) {
+  using Char = typename View::value_type;
+  const auto at = [](View part, size_t i) { return i < part.size() ? part[i] : Char{0}; };
   size_t t = 0, w = 0;
   while (at(text, t)) {
     if (at(wildcard, w) == '*') {
       ++w;
       if (at(wildcard, w) == 0) return true;
-      const char c = at(wildcard, w);
+      const Char c = at(wildcard, w);
       while (at(text, t) && at(text, t) != c) ++t;
       if (at(text, t) == 0) return at(wildcard, w + 1) == 0 || at(wildcard, w + 1) == '*';
     }
@@ -48,7 +52,23 @@ bool WildMatchParts(std::string_view text, std::string_view wildcard) {
     ++t;
     ++w;
   }
-  return w >= wildcard.size() || wildcard.substr(w) == "*";
+  return w >= wildcard.size() || (wildcard.size() == w + 1 && wildcard[w] == '*');
+}
+
+// The wildcard test of names and specs of one kind: "*.*" matches everything, "*TEXT*"
+// a name holding TEXT, anything else part by part.
+template <typename View>
+bool MatchWildParts(View name, View pattern) {
+  if (pattern.size() == 3 && pattern[0] == '*' && pattern[1] == '.' && pattern[2] == '*') {
+    return true;
+  }
+  const Parts<View> wanted = SplitView(pattern);
+  if (wanted.base.size() > 2 && wanted.base.front() == '*' && wanted.base.back() == '*') {
+    return name.find(wanted.base.substr(1, wanted.base.size() - 2)) != View::npos;
+  }
+  const Parts<View> parts = SplitView(name);
+  return WildMatchParts(parts.extension, wanted.extension) &&
+         WildMatchParts(parts.base, wanted.base);
 }
 
 // Asked of every file of a walk: it copies nothing.
@@ -61,16 +81,7 @@ bool MatchParts(const char* name, const char* pattern, bool phonetic) {
     std::memcpy(key, gSearchOptions.phoneticKey, sizeof key);
     return PhoneticKey(base.c_str(), key, PhoneticMode::kCompare);
   }
-  if (std::strcmp(pattern, "*.*") == 0) return true;
-  const Parts wanted = SplitView(pattern);
-  if (wanted.base.size() > 2 && wanted.base.front() == '*' && wanted.base.back() == '*') {
-    // "*TEXT*": the name holds TEXT anywhere
-    return std::string_view(name).find(wanted.base.substr(1, wanted.base.size() - 2)) !=
-           std::string_view::npos;
-  }
-  const Parts parts = SplitView(name);
-  return WildMatchParts(parts.extension, wanted.extension) &&
-         WildMatchParts(parts.base, wanted.base);
+  return MatchWildParts(std::string_view(name), std::string_view(pattern));
 }
 
 bool IsVowel(char c) {
@@ -265,4 +276,8 @@ bool PhoneticKey(const char* word, char* key, PhoneticMode mode) {
     return true;
   }
   return computed == key;
+}
+
+bool MatchHostName(std::u32string_view name, std::u32string_view spec) {
+  return MatchWildParts(name, spec);
 }

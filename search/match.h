@@ -4,11 +4,17 @@
 // upper-case both); long names split into base and extension at their last dot.
 #pragma once
 
+#include <string_view>
+
 // The search-name test: true when the upper-case name matches the upper-case SearchSpec
 // (such as READ*.*, *MAN*.* or *.TXT). With phonetic names on (/~) the name's base is
 // compared by its sound with the key PrepareSearch computed, and the spec plays no part.
 // The archive member step tests members with this.
 bool MatchName(const char* name, const char* spec);
+
+// The same wildcard test on host names (FoldedHostText of the name and of the spec, both
+// case-folded): for patterns that hold a character code page 437 lacks.
+bool MatchHostName(std::u32string_view name, std::u32string_view spec);
 
 // The same test, but never phonetic: the exclusion pattern.
 bool MatchWildcardName(const char* name, const char* pattern);

@@ -24,6 +24,9 @@ struct SearchOptions {
   // in the order given: at most kMaxPatterns pattern arguments, each name-only one
   // once for every directory given on its own, then the directories given alone
   std::vector<std::string> patterns;
+  // beside each pattern: its name part as typed (UTF-8) when that holds a character code
+  // page 437 lacks, whose "_" would match every such name; else empty
+  std::vector<std::string> hostNames;
   bool patternGiven = false;
   std::string commandLineDrives;  // the last drive argument, as typed
 
@@ -78,5 +81,8 @@ struct PreparedPattern {
   std::string startDirectory;  // "\" or "\DOC\OLD", from the root
   std::string searchSpec;      // upper case: READ*.*, *MAN*.*, *.TXT
   bool fullNameTest = false;   // the handler tests the name (contains, phonetic, /4)
-  std::string walkSpec;        // what the walker asks DOS for: "*.*" or the SearchSpec
+  // Not empty for a name typed with a character code page 437 lacks: the SearchSpec of
+  // the host names (FoldedHostText), which the handler and the member step test instead.
+  std::u32string hostSpec;
+  std::string walkSpec;  // what the walker asks DOS for: "*.*" or the SearchSpec
 };

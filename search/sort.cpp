@@ -97,7 +97,7 @@ uint64_t Prefix(const char* text, int bytes = 8) {
 // two numbers differ; equal numbers leave the order to the full comparison.
 struct SortItem {
   uint64_t key;
-  uint16_t entry;
+  OrderSlot entry;
 };
 
 // The rank of every directory string in byte order (equal strings share a rank).
@@ -176,7 +176,7 @@ int CompareEntries(int a, int b) {
 }
 
 void SortEntries() {
-  uint16_t* order = OrderIndex();
+  OrderSlot* order = OrderIndex();
   const int stored = Tables().storedCount;
   if (stored < 2) return;
   const std::vector<uint32_t> ranks = gSort.key == 'P' ? DirectoryRanks() : std::vector<uint32_t>{};

@@ -1,7 +1,12 @@
 #include "search/tables.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "ems/expanded_memory.h"
 #include "platform/far_memory.h"
@@ -39,9 +44,59 @@ char* poolNext = nullptr;
 char* poolLimit = nullptr;
 char* poolEnd = nullptr;
 
+// Growing tables: the three entry arrays and the DirTable are host blocks that are moved
+// to larger ones as they fill (each step adds half, so that what is taken and not yet
+// used stays a third at most); names and directory strings go into blocks of the pool
+// that never move, so that the stored pointers stay valid.
+constexpr size_t kFirstSlots = 4096;
+constexpr size_t kNameBlock = size_t{1} << 20;
+size_t slotCapacity = 0;       // entry slots taken
+size_t directoryCapacity = 0;  // DirTable pointers taken
+std::vector<std::unique_ptr<char[]>> nameBlocks;
+
+// Moves *array to a block of `count` elements; the new part is left as it is: every slot
+// is written before it is read. False (and nothing changed) when memory runs out.
+template <typename T>
+bool Regrow(T** array, size_t count) {
+  void* grown = std::realloc(*array, count * sizeof(T));
+  if (grown == nullptr) return false;
+  *array = static_cast<T*>(grown);
+  return true;
+}
+
+size_t NextCapacity(size_t capacity) {
+  return capacity < kFirstSlots ? kFirstSlots : capacity + capacity / 2;
+}
+
+// Room for entry slot `slot` in the growing tables.
+bool GrowEntries(size_t slot) {
+  if (slot < slotCapacity) return true;
+  const size_t count = NextCapacity(slotCapacity);
+  if (!Regrow(&table.entries, count) || !Regrow(&table.names, count) ||
+      !Regrow(&table.order, count)) {
+    return false;
+  }
+  slotCapacity = count;
+  return true;
+}
+
+// A new block of the growing pool, large enough for `bytes`.
+bool GrowPool(size_t bytes) {
+  const size_t size = std::max(bytes, kNameBlock);
+  char* block = new (std::nothrow) char[size];
+  if (block == nullptr) return false;
+  nameBlocks.emplace_back(block);
+  poolStart = poolNext = block;
+  poolEnd = poolLimit = block + size;
+  return true;
+}
+
 // Appends text with its NUL at the pool's current end; nullptr when it would pass `stop`.
+// The growing pool takes a new block instead, and fails only when memory runs out.
 const char* PoolAppend(const std::string& text, const char* stop) {
-  if (static_cast<size_t>(stop - poolNext) < text.size() + 1) return nullptr;
+  if (static_cast<size_t>(stop - poolNext) < text.size() + 1) {
+    if (!table.growing || !GrowPool(text.size() + 1)) return nullptr;
+  }
   char* stored = poolNext;
   std::memcpy(stored, text.c_str(), text.size() + 1);
   poolNext += text.size() + 1;
@@ -63,6 +118,14 @@ bool AddDirectory(const std::string& suffix) {
   if (index > table.directoryBound) {
     table.directoryTableExceeded = true;
     return false;
+  }
+  if (table.growing && static_cast<size_t>(index) >= directoryCapacity) {
+    const size_t count = NextCapacity(directoryCapacity);
+    if (!Regrow(&dirs.pointers, count)) {
+      table.directoryTableExceeded = true;
+      return false;
+    }
+    directoryCapacity = count;
   }
   if (dirs.frame != nullptr) {
     if (kFrameSize - dirs.frameNext < candidate.size() + 1) {
@@ -97,14 +160,14 @@ void StoreName(const std::string& name) {
     table.fileTableExceeded = true;
     return;
   }
-  table.names[slot] = {stored, static_cast<uint16_t>(table.lastDirectory)};
+  table.names[slot] = {stored, static_cast<uint32_t>(table.lastDirectory)};
   if (poolNext > poolLimit) {
     table.fileTableExceeded = true;
     return;
   }
-  table.order[slot] = static_cast<uint16_t>(slot);
+  table.order[slot] = static_cast<OrderSlot>(slot);
   if (progressRefresh != nullptr) progressRefresh(table.filesFound);
-  if (table.storedCount >= table.maxFiles) {
+  if (!table.growing && table.storedCount >= table.maxFiles) {
     table.fileTableExceeded = true;  // the entry stays in the spare slot, uncounted
   } else {
     ++table.storedCount;
@@ -143,7 +206,7 @@ bool SetUpTables(int maxFiles, int maxDirectories) {
     ok = ok && dirs.pointers != nullptr;
     table.directoryBound = maxDirectories;
   }
-  table.order = static_cast<uint16_t*>(FarAllocateBytes(slots * sizeof(uint16_t)));
+  table.order = static_cast<OrderSlot*>(FarAllocateBytes(slots * sizeof(OrderSlot)));
   ok = ok && table.order != nullptr;
 
   if (ok) {
@@ -166,16 +229,34 @@ bool SetUpTables(int maxFiles, int maxDirectories) {
     FreeTables();
     return false;
   }
-  std::memset(table.order, 0, slots * sizeof(uint16_t));
+  std::memset(table.order, 0, slots * sizeof(OrderSlot));
   return true;
 }
 
+bool SetUpGrowingTables() {
+  FreeTables();
+  table.growing = true;
+  table.directoryBound = std::numeric_limits<int>::max() - 1;
+  if (GrowEntries(0) && GrowPool(kNameBlock)) return true;
+  FreeTables();
+  return false;
+}
+
 void FreeTables() {
-  if (table.entries != nullptr) FarFree(table.entries);
-  if (table.names != nullptr) FarFree(table.names);
-  if (table.order != nullptr) FarFree(table.order);
-  if (dirs.pointers != nullptr) FarFree(dirs.pointers);
-  if (poolStart != nullptr) FarFree(poolStart);
+  if (table.growing) {
+    std::free(table.entries);
+    std::free(table.names);
+    std::free(table.order);
+    std::free(dirs.pointers);
+    nameBlocks.clear();
+  } else {
+    if (table.entries != nullptr) FarFree(table.entries);
+    if (table.names != nullptr) FarFree(table.names);
+    if (table.order != nullptr) FarFree(table.order);
+    if (dirs.pointers != nullptr) FarFree(dirs.pointers);
+    if (poolStart != nullptr) FarFree(poolStart);
+  }
+  slotCapacity = directoryCapacity = 0;
   table = FileTable{};
   wholeCount = -1;
   dirs = DirectoryStore{};
@@ -191,6 +272,10 @@ void AddFoundFile(const DosFindRecord& found, bool descriptionMatch) {
   ++table.filesFound;
   table.bytesFound += found.size;
   if (!AddDirectory("")) return;
+  if (table.growing && !GrowEntries(static_cast<size_t>(table.storedCount))) {
+    table.fileTableExceeded = true;
+    return;
+  }
   FileEntry& entry = table.entries[table.storedCount];
   entry.attributes = found.attributes;
   entry.size = found.size;
@@ -208,6 +293,10 @@ void AddArchiveMember(const DosFindRecord& archive, const MemberRecord& member) 
   ++table.membersFound;
   table.bytesFound += member.size;
   if (!AddDirectory(archive.name)) return;
+  if (table.growing && !GrowEntries(static_cast<size_t>(table.storedCount))) {
+    table.fileTableExceeded = true;
+    return;
+  }
   FileEntry& entry = table.entries[table.storedCount];
   entry.attributes = static_cast<uint8_t>(archive.attributes | kAttrMember);
   entry.size = member.size;
@@ -230,7 +319,7 @@ const char* EntryDirectory(int i) {
   return DirectoryString(table.names[i].directory);
 }
 
-uint16_t* OrderIndex() {
+OrderSlot* OrderIndex() {
   return table.order;
 }
 

@@ -44,16 +44,22 @@ static_assert(sizeof(FileEntry) == 40, "a FileEntry is kept per hit: keep it sma
 
 struct NameEntry {
   const char* name;    // upper-case DOS name in the NamePool, long names whole
-  uint16_t directory;  // index into the DirTable
+  uint32_t directory;  // index into the DirTable
 };
+
+// An OrderIndex slot: an entry number. Wide enough for the tables that grow with the hits.
+using OrderSlot = uint32_t;
 
 // The tables and their counters. Owned by search/tables.cpp and written only through
 // the functions of this header; everybody else reads it through Tables().
 struct FileTable {
   FileEntry* entries = nullptr;  // max files + 1 slots: the last one is the spare
   NameEntry* names = nullptr;
-  uint16_t* order = nullptr;  // the OrderIndex: entry numbers in display order
-  int maxFiles = 0;
+  OrderSlot* order = nullptr;  // the OrderIndex: entry numbers in display order
+  // Without KOB.CFG the tables grow with the hits, bounded only by memory; with one, its
+  // two limits bind them.
+  bool growing = false;
+  int maxFiles = 0;         // the file limit; 0 while growing
   int directoryBound = -1;  // highest DirTable index: max directories, or 649
 
   int storedCount = 0;     // entries in the table; narrowed: those the Browser shows
@@ -75,6 +81,10 @@ const FileTable& Tables();
 // NamePool; every OrderIndex slot is 0. False when any allocation failed (nothing is
 // kept then); the driver reports "Insufficient memory".
 bool SetUpTables(int maxFiles, int maxDirectories);
+// Start-up without a configuration file: tables with no fixed limit, which grow with the
+// hits in host memory (the directory strings too, expanded memory or not). Only running
+// out of memory sets an exceeded flag.
+bool SetUpGrowingTables();
 // Exit: frees every table that SetUpTables took.
 void FreeTables();
 
@@ -94,7 +104,7 @@ void AddArchiveMember(const DosFindRecord& archive, const MemberRecord& member);
 FileEntry& EntryAt(int i);
 const char* EntryName(int i);
 const char* EntryDirectory(int i);  // the DirTable string of the entry
-uint16_t* OrderIndex();
+OrderSlot* OrderIndex();
 // The directory string of DirTable index `index` (0 to lastDirectory).
 const char* DirectoryString(int index);
 

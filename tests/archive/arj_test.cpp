@@ -64,8 +64,13 @@ TEST(ArjReader, ListsRealArchivesKeepingTheCase) {
             std::vector<std::string>{"t.txt"});
   EXPECT_EQ(ListNames(ListArjMembers, FixtureBytes("arj_linux_tree.arj")),
             (std::vector<std::string>{"readme.txt", "lower.txt", "A very long member name.text"}));
-  // Names are matched as stored: a lower-case name does not match *.TXT.
-  EXPECT_TRUE(ListNames(ListArjMembers, FixtureBytes("arj_linux_tree.arj"), "*.TXT").empty());
+  // Names are matched case-blind, as disk names are, and listed in the case stored.
+  EXPECT_EQ(ListNames(ListArjMembers, FixtureBytes("arj_linux_tree.arj"), "*.TXT"),
+            (std::vector<std::string>{"readme.txt", "lower.txt"}));
+  EXPECT_EQ(ListNames(ListArjMembers, FixtureBytes("arj_linux_tree.arj"), "A VERY*.TEXT"),
+            std::vector<std::string>{"A very long member name.text"});
+  EXPECT_EQ(ListNames(ListArjMembers, FixtureBytes("arj_linux_tree.arj"), "LOWER.*"),
+            std::vector<std::string>{"lower.txt"});
 }
 
 TEST(ArjReader, FindsTheArchiveBehindProgramCode) {

@@ -4,6 +4,8 @@
 #include "archive/crc32.h"
 #include "archive/member_names.h"
 #include "member_list.h"
+#include "platform/unicode_names.h"
+#include "search/handler.h"
 
 namespace {
 
@@ -56,6 +58,31 @@ TEST(MemberNames, TakesTheUnicodeFormsOfEachFormat) {
               std::vector<std::string>{"_____, ______"})
         << file;
   }
+}
+
+// A pattern typed with characters code page 437 lacks is matched against the name the
+// archive stores, case-blind; every such name shows as "_" and would match any other.
+TEST(MemberNames, PatternsOutsideTheCodePageMatchTheStoredNames) {
+  struct Case {
+    MemberLister lister;
+    const char* archive;
+    const char* pattern;  // the host SearchSpec, before folding
+    size_t hits;
+  } cases[] = {
+      {ListRarMembers, "rar_mc57_linux.rar", "снова*.*", 1},  // stored as "Снова, привет"
+      {ListRarMembers, "rar_mc57_linux.rar", "*ПРИВЕТ*.*", 1},
+      {ListRarMembers, "rar_mc57_linux.rar", "привет*.*", 0},
+      {ListRarMembers, "rar5_libarchive_unicode.rar", "\xF0\x9D\x92\xBB*.TXT",
+       1},  // 𝒻ile.txt alone
+      {ListRarMembers, "rar5_libarchive_unicode.rar", "*.TXT", 3},
+      {ListZipMembers, "zip_infozip_utf8.zip", "grüße.TXT", 1},
+  };
+  for (const Case& c : cases) {
+    gCurrentPattern.hostSpec = FoldedHostText(c.pattern);
+    EXPECT_EQ(ListNames(c.lister, FixtureBytes(c.archive), "*.*").size(), c.hits)
+        << c.archive << " " << c.pattern;
+  }
+  gCurrentPattern.hostSpec.clear();
 }
 
 // A RAR 3 archive of one file header with flag 200h and this name field.

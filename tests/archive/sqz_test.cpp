@@ -39,7 +39,11 @@ TEST(SqzReader, StepsOverEveryBlockTypeAndKeepsTheCase) {
   EXPECT_EQ(listed[0].size, 20u);
   EXPECT_EQ(Stamp(listed[0].date, listed[0].time), Stamp(kDate, kTime));
   EXPECT_EQ(listed[1].name, "second.TXT");
-  EXPECT_EQ(ListNames(ListSqzMembers, sqz.data, "*.TXT"), std::vector<std::string>{"second.TXT"});
+  // matched case-blind, as disk names are
+  EXPECT_EQ(ListNames(ListSqzMembers, sqz.data, "*.TXT"),
+            (std::vector<std::string>{"ReadMe.txt", "second.TXT"}));
+  EXPECT_EQ(ListNames(ListSqzMembers, sqz.data, "README.*"),
+            std::vector<std::string>{"ReadMe.txt"});
   // The longest name a type byte allows: 237 characters.
   std::string longest(237, 'n');
   EXPECT_EQ(ListNames(ListSqzMembers, Header().Append(File(longest, 1)).data),

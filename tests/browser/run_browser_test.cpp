@@ -122,3 +122,54 @@ TEST_F(RunBrowserTest, EmptyTableReturnsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// More entries than 16 bits count, in the tables that grow without KOB.CFG: the
+// position field, the header, tagging, sorting and the information screen count them all.
+class LongListTest : public RunBrowserTest {
+ protected:
+  static constexpr int kCount = 70000;
+  void SetUp() override {
+    RunBrowserTest::SetUp();
+    FreeTables();
+    ASSERT_TRUE(SetUpGrowingTables());
+    for (int i = 0; i < kCount; ++i) {
+      if (i % 1000 == 0) SetSearchDirectory("C:\\D" + std::to_string(i / 1000) + "\\");
+      AddFoundFile(FoundFile("F" + std::to_string(i) + ".TXT", 1), false);
+    }
+  }
+};
+
+TEST_F(LongListTest, PositionHeaderTagsSortAndInformationCountEveryEntry) {
+  ASSERT_EQ(Tables().storedCount, kCount);
+  std::string information;
+  HeadlessOnKeyWait([&] {
+    if (information.empty() && HeadlessRow(16).find("Config") != std::string::npos) {
+      information = HeadlessRow(16) + "\n" + HeadlessRow(17) + "\n" + HeadlessRow(20);
+    }
+  });
+  // the last entry: End twice; then tag every entry and look at the information
+  EXPECT_FALSE(Browse({kKeyEnd, kKeyEnd, kKeyCtrlSpace, kKeyAltI, ' '}));
+  HeadlessOnKeyWait(nullptr);
+  EXPECT_EQ(HeadlessRow(24).substr(1, 13), "[70000,70000]") << HeadlessRow(24);
+  // the key help moves behind the wider field
+  EXPECT_EQ(HeadlessRow(24)[14], '[') << HeadlessRow(24);
+  EXPECT_NE(HeadlessRow(0).find("[70,000]"), std::string::npos) << HeadlessRow(0);
+  EXPECT_NE(HeadlessRow(0).find("[TOT=70,000]"), std::string::npos) << HeadlessRow(0);
+  EXPECT_EQ(gBrowser.taggedCount, kCount);
+  EXPECT_EQ(gBrowser.taggedBytes, uint64_t{kCount});
+  EXPECT_NE(information.find("no limit"), std::string::npos) << information;
+  EXPECT_NE(information.find("70,000 files in"), std::string::npos) << information;
+  EXPECT_NE(information.find("Tagged: 70,000 files"), std::string::npos) << information;
+
+  // a sort moves entry numbers past 65535 whole
+  SetSortKey('S');
+  SetSortOrder('D');
+  EntryAt(kCount - 1).size = 5;
+  SortEntries();
+  EXPECT_EQ(OrderIndex()[0], static_cast<OrderSlot>(kCount - 1));
+  EXPECT_STREQ(EntryName(OrderIndex()[0]), "F69999.TXT");
+}
+
+}  // namespace

@@ -37,7 +37,7 @@ TEST_F(SortOrder, EveryKeyAndOrderAgreesWithCompareEntries) {
       SetSortKey(key);
       SetSortOrder(order);
       SortEntries();
-      const uint16_t* index = OrderIndex();
+      const OrderSlot* index = OrderIndex();
       for (int p = 0; p + 1 < Tables().storedCount; ++p) {
         ASSERT_LE(CompareEntries(index[p], index[p + 1]), 0)
             << key << order << " at " << p << ": " << EntryName(index[p]) << " "

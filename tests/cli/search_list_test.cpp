@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "cli_run.h"
 #include "config/config.h"
@@ -298,24 +299,49 @@ TEST_F(SearchList, TableLimitsFromTheConfiguration) {
   tree.File("c/b.txt", 2);
   WriteConfig([](ConfigBlock* b) { SetConfigWord(b, kCfgMaxFiles, 1); });
   RunResult result = Run({"*.TXT"});
-  EXPECT_EQ(result.exitCode, 0);
+  // the list is cut: it says so, and a script sees it in the exit code
+  EXPECT_EQ(result.exitCode, 3);
   EXPECT_EQ(Lines(result.out).size(), 1u);
-  EXPECT_NE(result.err.find("\nInternal file table exceeded\n"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("\nInternal file table exceeded: the list is incomplete\n"),
+            std::string::npos)
+      << result.err;
   // nothing waits for a key here, and nothing says it would
   EXPECT_EQ(result.err.find("Press any key"), std::string::npos) << result.err;
+
+  tree.File("c/x/c.txt", 3);
+  WriteConfig([](ConfigBlock* b) { SetConfigWord(b, kCfgMaxDirectories, 0); });
+  RunResult directories = Run({"*.TXT"});
+  EXPECT_EQ(directories.exitCode, 3);
+  EXPECT_EQ(Lines(directories.out).size(), 2u);
+  EXPECT_NE(directories.err.find("\nInternal directory table exceeded: the list is incomplete\n"),
+            std::string::npos)
+      << directories.err;
 }
 
-TEST_F(SearchList, BuiltInLimitsHoldAHomeDirectory) {
-  // no KOB.CFG: more files and directories than a small table could hold
-  for (int d = 0; d < 320; ++d) {
-    for (int f = 0; f < 10; ++f) {
+TEST_F(SearchList, BuiltInTablesHoldEveryHitAndAConfiguredLimitCutsTheList) {
+  // no KOB.CFG: more files than a 16-bit count holds, in more directories than the old
+  // default table took
+  constexpr int kDirectories = 400;
+  constexpr int kFiles = 100;
+  for (int d = 0; d < kDirectories; ++d) {
+    for (int f = 0; f < kFiles; ++f) {
       tree.File("c/d" + std::to_string(d) + "/f" + std::to_string(f) + ".txt", 1);
     }
   }
-  RunResult result = Run({"*.TXT"});
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(Lines(result.out).size(), 3200u);
-  EXPECT_EQ(result.err.find("exceeded"), std::string::npos) << result.err;
+  RunResult whole = Run({"*.TXT"});
+  EXPECT_EQ(whole.exitCode, 0);
+  const std::vector<std::string> lines = Lines(whole.out);
+  EXPECT_EQ(lines.size(), size_t{kDirectories * kFiles});
+  EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size());
+  EXPECT_EQ(whole.err.find("exceeded"), std::string::npos) << whole.err;
+
+  // a KOB.CFG binds: the list stops at its limit, says so and ends with 3
+  WriteConfig([](ConfigBlock* b) { SetConfigWord(b, kCfgMaxFiles, 3000); });
+  RunResult cut = Run({"*.TXT"});
+  EXPECT_EQ(cut.exitCode, 3);
+  EXPECT_EQ(Lines(cut.out).size(), 3000u);
+  EXPECT_NE(cut.err.find("Internal file table exceeded: the list is incomplete"), std::string::npos)
+      << cut.err;
 }
 
 TEST_F(SearchList, PhoneticNames) {

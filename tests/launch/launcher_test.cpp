@@ -1,9 +1,12 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "launch/launcher.h"
 
 #include "drive_fixture.h"
 #include "launch/spawner.h"
+#include "platform/drives.h"
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "platform/xms_manager.h"
@@ -178,6 +181,47 @@ TEST_F(LauncherTest, RunsHostProgramsWithRedirectionsAndDosPathArguments) {
   // >& takes the error output; the exit code comes back in the low byte.
   EXPECT_EQ(RunProgram("LS", "C:\\MISSING >&ERR.TXT", kSwapDisk, 65535, nullptr), 2);
   EXPECT_NE(ReadFile('C', "ERR.TXT").find("MISSING"), std::string::npos);
+}
+
+// With only some directories on drives (C=$HOME), a program that no drive's PATH entry
+// holds is found on the host PATH as the host's shell finds it, and runs there with the
+// host's PATH; an internal command's name never reaches a host program.
+TEST_F(LauncherTest, ProgramsOnTheHostPathOutsideEveryDrive) {
+  TempTree bin("kob-host-bin");
+  bin.Write("hosttool", "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$PATH\" > \"$1\"\n");
+  chmod(bin.Path("hosttool").c_str(), 0755);
+  const std::string saved = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (bin.root() + ":/kob-nowhere/bin:" + saved).c_str(), 1);
+  InitDrives(true);  // the program starts with that PATH
+  ASSERT_EQ(DosSetCurrentDrive('C'), 0);
+  DosSetEnv("PATH", "C:\\BIN");
+  struct Case {
+    const char* name;
+    int kind;
+    const char* path;
+  } cases[] = {
+      {"hosttool", kProgramDirect, "hosttool"},
+      {"HOSTTOOL", kProgramDirect, "hosttool"},       // DOS words arrive upper case
+      {"TOOL", kProgramDirect, "C:\\BIN\\TOOL.EXE"},  // a drive's PATH entry comes first
+      {"C:\\HOSTTOOL", kProgramNotFound, nullptr},    // a directory part: no PATH at all
+      {"DIR", kProgramNotFound, nullptr},             // /usr/bin/dir is the interpreter's DIR
+      {"NO-SUCH-TOOL", kProgramNotFound, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string path = c.name;
+    EXPECT_EQ(FindProgram(&path), c.kind) << c.name;
+    if (c.path) {
+      EXPECT_EQ(path, c.path) << c.name;
+    }
+  }
+  // it runs, with its DOS path arguments in host form and the host's PATH
+  EXPECT_EQ(RunProgram("HOSTTOOL", "C:\\OUT.TXT", kSwapDisk, 65535, nullptr), 0);
+  const std::string out = ReadFile('C', "OUT.TXT");
+  EXPECT_EQ(out.substr(0, out.find('|')), Host('C', "OUT.TXT"));
+  // the PATH changed to C:\BIN: that entry, then the host's that no drive shows
+  const std::string expected = Host('C', "BIN") + ":/kob-nowhere/bin:";
+  EXPECT_EQ(out.substr(out.find('|') + 1, expected.size()), expected) << out;
+  setenv("PATH", saved.c_str(), 1);
 }
 
 TEST_F(LauncherTest, DevicesAreRedirectionTargetsAndSources) {

@@ -68,4 +68,19 @@ TEST_F(Environment, PathsCrossIntoDosFormAndBack) {
   for (const std::string& entry : HostEnvironment()) EXPECT_NE(entry.rfind("TMP=", 0), 0u);
 }
 
+// A child gets the host PATH the program was started with, the companions' directory in
+// front, whether it is handed the program's own environment or a DOS copy of it; a PATH
+// the program changed keeps the host's entries that no drive shows.
+TEST_F(Environment, ChildrenKeepTheHostPath) {
+  setenv("PATH", (c_ + "/bin:/usr/bin:/opt/none").c_str(), 1);
+  InitDrives(true);
+  const std::string started = c_ + "/kob:" + c_ + "/bin:/usr/bin:/opt/none";
+  EXPECT_TRUE(HostHas("PATH=" + started));
+  EXPECT_EQ(HostPathForChild(*DosGetEnv("PATH")), started);
+  // any other DOS PATH: its entries, then those outside every drive, once each
+  EXPECT_EQ(HostPathForChild("C:\BIN;C:\KOB"), c_ + "/bin:" + c_ + "/kob:/usr/bin:/opt/none");
+  DosSetEnv("PATH", "C:\KOB");
+  EXPECT_TRUE(HostHas("PATH=" + c_ + "/kob:/usr/bin:/opt/none"));
+}
+
 }  // namespace

@@ -215,3 +215,46 @@ TEST(WorkMemoryWithoutManager, ScreenBuffersAreFarBlocksAndTheConfigurationBound
 }
 
 }  // namespace
+
+namespace {
+
+// Without KOB.CFG: more entries and directories than 16 bits count, names in more than
+// one block of the pool.
+TEST(GrowingTables, HoldEveryHitBeyondSixteenBits) {
+  ASSERT_TRUE(SetUpGrowingTables());
+  constexpr int kCount = 70000;
+  for (int i = 0; i < kCount; ++i) {
+    SetSearchDirectory("C:\\D" + std::to_string(i) + "\\");
+    if (i % 7 == 0) {
+      AddArchiveMember(Found("A.ZIP"), Member("M" + std::to_string(i), i));
+    } else {
+      AddFoundFile(Found("FILE" + std::to_string(i) + ".TXT", i), false);
+    }
+  }
+  const FileTable& t = Tables();
+  EXPECT_FALSE(t.fileTableExceeded);
+  EXPECT_FALSE(t.directoryTableExceeded);
+  EXPECT_EQ(t.storedCount, kCount);
+  EXPECT_EQ(t.lastDirectory, kCount - 1);
+  EXPECT_EQ(t.membersFound, (kCount + 6) / 7);
+  for (int i : {0, 1, 65535, 65536, kCount - 1}) {
+    EXPECT_EQ(OrderIndex()[i], static_cast<OrderSlot>(i));
+    EXPECT_EQ(EntryAt(i).size, static_cast<uint64_t>(i));
+    const bool member = i % 7 == 0;
+    EXPECT_EQ(std::string(EntryName(i)),
+              (member ? "M" : "FILE") + std::to_string(i) + (member ? "" : ".TXT"));
+    EXPECT_EQ(std::string(EntryDirectory(i)),
+              "C:\\D" + std::to_string(i) + (member ? "\\A.ZIP" : "\\"));
+  }
+  FreeTables();
+  // a configured limit binds again afterwards
+  ASSERT_TRUE(SetUpTables(1, 1));
+  EXPECT_FALSE(Tables().growing);
+  SetSearchDirectory("C:\\");
+  AddFoundFile(Found("A"), false);
+  AddFoundFile(Found("B"), false);
+  EXPECT_TRUE(Tables().fileTableExceeded);
+  FreeTables();
+}
+
+}  // namespace

@@ -216,6 +216,11 @@ const std::vector<HelpSection>& CommandLineSections() {
            {"1",
             "nothing was found, no duplicate was found, an option was refused, the "
             "start failed, or kob was started without arguments"},
+           {"3",
+            "the list is incomplete: a table limit of KOB.CFG (max_files, "
+            "max_directories) or the memory ran out, and the list on standard output "
+            "holds the hits found until then; standard error says which table was "
+            "exceeded. Without KOB.CFG the tables have no fixed limit"},
        },
        "Leaving the Browser with E runs the chosen program in kob's place; its exit code "
        "then stands."},

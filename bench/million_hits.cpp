@@ -1,0 +1,95 @@
+// A million stored hits in the tables that grow without KOB.CFG: what they cost in
+// memory (bytes per hit, the process's peak) and how long one sort of the Browser (F9)
+// takes on them, for the keys a user picks most.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "search/sort.h"
+#include "search/tables.h"
+
+namespace {
+
+constexpr int kHits = 1000000;
+constexpr int kPerDirectory = 40;  // 25,000 directories
+
+std::vector<OrderSlot> shuffled;
+double bytesPerHit = 0;
+
+// The resident set in bytes, from /proc.
+double ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * 4096;
+}
+
+double PeakBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) * 1024;
+}
+
+void FillOnce() {
+  if (!shuffled.empty()) return;
+  const double before = ResidentBytes();
+  if (!SetUpGrowingTables()) return;
+  std::mt19937 random(1996);
+  const char* extensions[] = {"TXT", "CPP", "H", "EXE", "COM", "ZIP", "DOC", "", "BAK", "C"};
+  DosFindRecord found;
+  found.attributes = kAttrArchive;
+  for (int i = 0; i < kHits; ++i) {
+    if (i % kPerDirectory == 0) {
+      SetSearchDirectory("C:\\HOME\\AREA" + std::to_string(random() % 40) + "\\DIR" +
+                         std::to_string(i / kPerDirectory) + "\\");
+    }
+    std::string name = "F";
+    for (int c = random() % 7; c >= 0; --c) name += static_cast<char>('A' + random() % 26);
+    const char* extension = extensions[random() % std::size(extensions)];
+    if (*extension) name = name + "." + extension;
+    found.name = name;
+    found.size = random() % 5 == 0 ? 0 : random() % 2000000;
+    found.date =
+        PackDosDate(1990 + static_cast<int>(random() % 30), 1 + random() % 12, 1 + random() % 28);
+    found.time = PackDosTime(static_cast<int>(random() % 24), static_cast<int>(random() % 60), 0);
+    AddFoundFile(found, false);
+    if (random() % 10 == 0) EntryAt(Tables().storedCount - 1).flags = kFlagTagged;
+  }
+  bytesPerHit = (ResidentBytes() - before) / kHits;
+  shuffled.assign(OrderIndex(), OrderIndex() + Tables().storedCount);
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+}
+
+void SortMillion(benchmark::State& state) {
+  FillOnce();
+  if (Tables().storedCount != kHits) {
+    state.SkipWithError("the table was not filled");
+    return;
+  }
+  SetSortKey(static_cast<char>(state.range(0)));
+  SetSortOrder(static_cast<char>(state.range(1)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(shuffled.begin(), shuffled.end(), OrderIndex());
+    state.ResumeTiming();
+    SortEntries();
+    benchmark::DoNotOptimize(OrderIndex()[0]);
+  }
+  state.counters["bytes_per_hit"] = bytesPerHit;
+  state.counters["peak_MB"] = PeakBytes() / 1e6;
+  state.SetLabel(std::string(1, gSort.key) + gSort.order);
+}
+BENCHMARK(SortMillion)
+    ->ArgsProduct({{'N', 'E', 'D', 'S', 'P'}, {'A'}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
