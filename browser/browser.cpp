@@ -23,13 +23,16 @@ enum class Step { kRestart, kRedrawTop, kRedrawKeepRow, kStatus, kKey };
 // The terminal was resized behind the program's back: the Browser takes the rows it now
 // shows (at most 50), as a fresh start on it would, and draws everything again. A
 // terminal lower than 25 rows keeps the rows (it shows their top part) until it grows.
+// 0 before the first look; -1 when the rows last taken are not those last seen.
 int seenBiosRows = 0;
 
 bool FollowResizedTerminal() {
   const int bios = GetRowsFromBios();
   if (bios == seenBiosRows) return false;
   seenBiosRows = bios;
-  if (bios >= 25 && bios != gVideoState.rows) UseRowsFromBios();
+  // the size may change again while it is taken: then nothing counts as seen, and the
+  // next look follows the change
+  if (bios >= 25 && bios != gVideoState.rows && UseRowsFromBios() != bios) seenBiosRows = -1;
   return true;
 }
 
@@ -78,7 +81,9 @@ bool RunBrowser(const char* header, const char* keyHelp, int listColour, int hig
         *exitKey = 0;
         run.lastRow = gVideoState.rows - 1;
         run.listRows = gVideoState.rows - 2;
-        seenBiosRows = GetRowsFromBios();
+        // the rows last seen stay those the Browser followed: a size that changes while it
+        // draws is a change still to follow, not one already seen
+        if (seenBiosRows == 0) seenBiosRows = GetRowsFromBios();
         if (Tables().storedCount < 1) return false;
         if (gBrowser.duplicateCount < 0 && gSearchOptions.duplicateMode != 0) {
           gBrowser.duplicateCount = FindDuplicates(gBrowser.duplicateProgress);

@@ -449,6 +449,9 @@ void FollowResize() {
 // end of the input.
 bool ReadInput(int timeout_ms) {
   if (gTerm.input_count == sizeof gTerm.input) return true;
+  // A SIGWINCH that came while no wait was under way interrupted nothing: the size is
+  // read again before each wait too, so that no resize of a storm is missed.
+  FollowResize();
   pollfd wait{gTerm.key_fd, POLLIN, 0};
   int ready = poll(&wait, 1, timeout_ms);
   if (ready < 0 && errno == EINTR) FollowResize();

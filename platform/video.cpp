@@ -286,8 +286,9 @@ bool VideoMonitorCanShow(int rows) {
   bool grown = backEnd->grow(rows);
   int before = bios.rows;
   MeasureMonitor();
+  if (!grown || monitorRows < rows) return false;  // a size seen here is the user's own
   bios.rows = before;  // growing on request is not a change behind the program's back
-  return grown && monitorRows >= rows;
+  return true;
 }
 
 std::string VideoScreenUnusable() {

@@ -102,8 +102,12 @@ TEST_F(TerminalSizeTest, AStormOfResizesEndsWithTheScreenOfAFreshStart) {
   term_.Settle(300);
   for (int i = 0; i < 200; ++i) term_.Resize(18 + (i * 7) % 40, 60 + (i * 13) % 120);
   term_.Resize(30, 100);
-  term_.Settle(800);
-  EXPECT_EQ(Difference(FreshStart(30, 100), Take(term_, 30, 100)), "") << term_.ScreenText();
+  // the last size is followed however the storm's signals fell: the screen becomes, and
+  // stays, what a fresh start at that size draws
+  const Picture fresh = FreshStart(30, 100);
+  term_.WaitFor([&] { return Difference(fresh, Take(term_, 30, 100)).empty(); }, 5000);
+  term_.Settle(300);
+  EXPECT_EQ(Difference(fresh, Take(term_, 30, 100)), "") << term_.ScreenText();
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
 }
