@@ -1,9 +1,9 @@
 // What the host layer asks of the host system beyond POSIX: the status of a file, a
-// directory opened without crossing a mount point, the mounted filesystems, the user
-// attribute that keeps DOS attributes, the program's own file and the processors it may
-// run on. One folder below platform/ answers all of it for one host (platform/linux/);
-// the DOS services call only what is declared here, so another host is another folder.
-// Only platform/ includes this header.
+// directory opened without crossing a mount point, the mounted filesystems, renaming
+// without replacing, files without a name and files in memory, the user attribute that
+// keeps DOS attributes, the program's own file and the processors it may run on. One folder below
+// platform/ answers all of it for one host (platform/linux/); the DOS services call only what is
+// declared here, so another host is another folder. Only platform/ includes this header.
 #pragma once
 
 #include <sys/types.h>
@@ -69,6 +69,21 @@ std::vector<DriveMapEntry> HostMountedDrives();
 // Renames the host file `from` to `to` unless `to` exists: 0, or the errno of the
 // failure (EEXIST when `to` exists).
 int HostRenameNoReplace(const std::string& from, const std::string& to);
+
+// A new file without a name in the host directory `directory`, opened with the open(2)
+// flags `flags` and made with the permissions `mode`; -1 with errno set, EOPNOTSUPP
+// where the host or the directory's filesystem cannot make one (the caller then makes
+// a named file and unlinks it).
+int HostOpenNamelessFile(const char* directory, int flags, mode_t mode);
+
+// ---- Memory -----------------------------------------------------------------------------
+
+// A new, empty file in memory that no name reaches, closed on exec; `name` shows only in
+// the host's views of the process. -1 with errno set when it cannot be made.
+int HostMemoryFile(const char* name);
+// Gives the storage of `length` bytes of the open file from `offset` back to the host;
+// the range reads as zeros afterwards and the file keeps its size.
+void HostDropFileRange(int descriptor, uint64_t offset, uint64_t length);
 
 // ---- User attributes --------------------------------------------------------------------
 
