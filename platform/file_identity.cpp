@@ -37,11 +37,11 @@ bool SameInode(const DosFileId& a, const DosFileId& b) {
 DosFileId IdentityOf(const HostFileStatus& status) {
   // A new file that takes a deleted file's inode gets a birth time of its own; where the
   // filesystem keeps none, its change time is as new.
-  const bool born = status.bornKnown;
-  uint64_t stamp = Mix(born ? 1 : 2, Nanoseconds(born ? status.born : status.changed));
-  stamp = Mix(stamp, status.size);
-  stamp = Mix(stamp, Nanoseconds(status.modified));
-  return {status.device, status.inode, stamp};
+  const bool born = status.BornKnown();
+  uint64_t stamp = Mix(born ? 1 : 2, Nanoseconds(born ? status.Born() : status.Changed()));
+  stamp = Mix(stamp, status.Size());
+  stamp = Mix(stamp, Nanoseconds(status.Modified()));
+  return {status.Device(), status.Inode(), stamp};
 }
 
 bool HostStatus(const std::string& path, HostFileStatus* status) {

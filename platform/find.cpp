@@ -74,8 +74,8 @@ void Fill(DosFindRecord* record, const std::string& name, uint8_t attributes,
   record->attributes = attributes;
   record->complete = true;
   record->id = IdentityOf(status);
-  record->size = S_ISDIR(status.mode) ? 0 : status.size;
-  UnixTimeToDos(status.modified.seconds, &record->date, &record->time);
+  record->size = S_ISDIR(status.Mode()) ? 0 : status.Size();
+  UnixTimeToDos(status.Modified().seconds, &record->date, &record->time);
 }
 
 // The status of host itself, a link not followed.
@@ -94,7 +94,7 @@ bool MayBeSubdirectory(uint8_t type) {
 bool StatusOf(const std::string& host, HostFileStatus* status) {
   if (!LinkStatus(host, status)) return false;
   // A link to a file is that file; a link to a directory is never followed.
-  if (S_ISLNK(status->mode)) return HostStatus(host, status) && S_ISREG(status->mode);
+  if (S_ISLNK(status->Mode())) return HostStatus(host, status) && S_ISREG(status->Mode());
   return true;
 }
 
@@ -165,14 +165,14 @@ int Step(DosFindRecord* record) {
     const std::string host = JoinHost(state.hostDirectory, entry.hostName);
     HostFileStatus status;
     if (!StatusOf(host, &status)) continue;
-    if (S_ISDIR(status.mode)) {
-      if (status.device != map.device) continue;  // another filesystem: another drive
-    } else if (!S_ISREG(status.mode)) {
+    if (S_ISDIR(status.Mode())) {
+      if (status.Device() != map.device) continue;  // another filesystem: another drive
+    } else if (!S_ISREG(status.Mode())) {
       continue;  // pipes, sockets and host devices are not DOS files
     } else if (!named) {
       continue;  // looked at only as a possible subdirectory
     }
-    const uint8_t attributes = HostAttributes(host, entry.hostName, status.device, status.mode);
+    const uint8_t attributes = HostAttributes(host, entry.hostName, status.Device(), status.Mode());
     if (!Selected(attributes, state.attributes)) continue;
     Fill(record, dosName, attributes, status);
     return kDosOk;
@@ -307,11 +307,12 @@ int DosCompleteFindRecord(DosFindRecord* record) {
   if (record->attributes & kAttrDirectory) {
     const std::string host = JoinHost(state.hostDirectory, entry.hostName);
     HostFileStatus status;
-    if (!LinkStatus(host, &status) || !S_ISDIR(status.mode) || status.device != state.map->device)
+    if (!LinkStatus(host, &status) || !S_ISDIR(status.Mode()) ||
+        status.Device() != state.map->device)
       return kDosFileNotFound;
     std::string scratch;
     Fill(record, DosNameOf(*state.map, entry, &scratch),
-         HostAttributes(host, entry.hostName, status.device, status.mode), status);
+         HostAttributes(host, entry.hostName, status.Device(), status.Mode()), status);
     return kDosOk;
   }
   if (DosCompleteSizeAndTime(record) != kDosOk) return kDosFileNotFound;

@@ -23,27 +23,25 @@ struct HostTime {
   uint32_t nanoseconds = 0;
 };
 
-// What the services read of a file's status: its type and permissions, size, place and
-// times, the identity of the file included (see DosFileId).
-struct HostFileStatus {
-  mode_t mode = 0;  // type and permission bits (S_ISDIR, S_IWUSR, ...)
-  uint64_t size = 0;
-  dev_t device = 0;  // of the filesystem that holds it
-  uint64_t inode = 0;
-  HostTime modified, changed;
-  HostTime born;           // where bornKnown
-  bool bornKnown = false;  // the filesystem keeps a birth time for it
-};
-
-// The directory argument of the ...At services that names none: the name is a full path.
-constexpr int kHostNoDirectory = -1;
-
 // Whether a status of a symbolic link is that of the file it leads to or its own.
 enum class HostLink : uint8_t { kFollowed, kItself };
 
-// The status of the entry name of the open directory `directory` (kHostNoDirectory: name
-// is a full path). False, with errno set, when it cannot be read. Safe on any thread.
-bool HostStatusAt(int directory, const char* name, HostLink link, HostFileStatus* status);
+// HostFileStatus, what the services read of a file's status, is the host's own record,
+// read through inline members so that a walk pays nothing for the seam:
+//   Mode() (type and permission bits: S_ISDIR, S_IWUSR, ...), Size(), Device() (of the
+//   filesystem that holds it), Inode(), Modified(), Changed(), BornKnown() (the
+//   filesystem keeps a birth time for it) and Born();
+// kHostNoDirectory, the directory argument of the ...At services that names none (the
+// name is a full path), a negative number; and HostStatusAt, which fills the record:
+//   bool HostStatusAt(int directory, const char* name, HostLink link,
+//                     HostFileStatus* status);
+// the status of the entry name of the open directory `directory` (kHostNoDirectory: name
+// is a full path); false, with errno set, when it cannot be read. Safe on any thread.
+#if defined(__linux__)
+#include "platform/linux/file_status.h"
+#else
+#error "platform/ has no folder for this host"
+#endif
 
 // ---- Directories and mounts -------------------------------------------------------------
 

@@ -41,14 +41,14 @@ void EnterDirectory(const OpenDirectory* parent, const char* hostName, const std
 }
 
 bool PlainFileStatus(int directory, const char* name, HostFileStatus* status) {
-  return HostStatusAt(directory, name, HostLink::kFollowed, status) && S_ISREG(status->mode);
+  return HostStatusAt(directory, name, HostLink::kFollowed, status) && S_ISREG(status->Mode());
 }
 
 EntryDetails DetailsOf(const HostFileStatus& status, std::string_view hostName) {
   EntryDetails details;
-  details.size = status.size;
+  details.size = status.Size();
   details.id = IdentityOf(status);
-  UnixTimeToDos(status.modified.seconds, &details.date, &details.time);
-  details.attributes = DerivedAttributes(hostName, status.mode);
+  UnixTimeToDos(status.Modified().seconds, &details.date, &details.time);
+  details.attributes = DerivedAttributes(hostName, status.Mode());
   return details;
 }
