@@ -1,11 +1,11 @@
 // How the drive map is built, and the drives' host side. Only platform/ includes this
 // header (tests of the map too).
 // The map comes from KOB_DRIVES ("C=/;D=/srv/data;E=/mnt/iso:cdrom") or else from the
-// mount table; InitDrives then gives the working directory, the kob directory and the
-// host's temporary directory letters of their own when they lie outside every drive.
+// host's table of mounted filesystems (HostMountedDrives); InitDrives then gives the
+// working directory, the kob directory and the host's temporary directory letters of
+// their own when they lie outside every drive.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,18 +17,6 @@ struct DriveMapEntry {
   DriveClass driveClass;
 };
 
-// What the mount table's reading asks of the host: whether the block device major:minor
-// has removable media, and whether a mount point is a directory (mounts of single files
-// are never drives).
-struct MountProbe {
-  std::function<bool(unsigned major, unsigned minor)> removable;
-  std::function<bool(const std::string& mountPoint)> isDirectory;
-};
-MountProbe HostMountProbe();
-// The drives of a mount table in /proc/self/mountinfo form: "/" is C:, then every real
-// filesystem in the order of its mount point path, up to Z:.
-std::vector<DriveMapEntry> DrivesFromMountInfo(const std::string& mountInfo,
-                                               const MountProbe& probe);
 // The drives of a KOB_DRIVES setting. A drive that names no class is local fixed: the
 // setting alone decides, whatever filesystem holds the directory, so that a map behaves
 // the same on every machine (a test tree under a tmpfs /tmp stays a local drive).

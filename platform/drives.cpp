@@ -8,15 +8,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <vector>
 
 #include "platform/ascii.h"
 #include "platform/drive_map.h"
 #include "platform/host_paths.h"
+#include "platform/host_system.h"
 #include "platform/name_map.h"
 #include "platform/resolve.h"
 
@@ -46,86 +45,8 @@ int Index(char letter) {
   return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
 }
 
-const std::set<std::string>& PseudoFilesystems() {
-  static const std::set<std::string> names = {
-      "proc",       "sysfs",         "devtmpfs",   "devpts", "cgroup",          "cgroup2",
-      "securityfs", "debugfs",       "tracefs",    "bpf",    "mqueue",          "hugetlbfs",
-      "configfs",   "fusectl",       "pstore",     "autofs", "binfmt_misc",     "nsfs",
-      "efivarfs",   "selinuxfs",     "rpc_pipefs", "nfsd",   "fuse.gvfsd-fuse", "fuse.portal",
-      "fuse.lxcfs", "overlay.lower", "rootfs"};
-  return names;
-}
-
-const std::set<std::string>& NetworkFilesystems() {
-  static const std::set<std::string> names = {
-      "nfs",   "nfs4",        "cifs",        "smb3",           "smbfs",    "9p",    "ceph",
-      "afs",   "fuse.sshfs",  "glusterfs",   "fuse.glusterfs", "lustre",   "ncpfs", "coda",
-      "davfs", "fuse.davfs2", "fuse.rclone", "virtiofs",       "fuse.s3fs"};
-  return names;
-}
-
-DriveClass ClassOfFilesystem(const std::string& type, bool removable) {
-  if (type == "iso9660" || type == "udf") return DriveClass::kCdrom;
-  if (NetworkFilesystems().count(type)) return DriveClass::kNetwork;
-  if (type == "tmpfs" || type == "ramfs") return DriveClass::kRam;
-  if (removable) return DriveClass::kRemovable;
-  return DriveClass::kLocal;
-}
-
-// "\040" and the other octal escapes of mountinfo paths.
-std::string Unescape(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 3 < text.size() &&
-        std::all_of(text.begin() + i + 1, text.begin() + i + 4,
-                    [](char c) { return c >= '0' && c <= '7'; })) {
-      out.push_back(static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 +
-                                      (text[i + 3] - '0')));
-      i += 3;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
-}
-
-struct Mount {
-  std::string point, type;
-  unsigned major = 0, minor = 0;
-};
-
-std::vector<Mount> ParseMountInfo(const std::string& mountInfo) {
-  std::vector<Mount> mounts;
-  std::istringstream lines(mountInfo);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::vector<std::string> parts;
-    for (std::string field; fields >> field;) parts.push_back(field);
-    const auto dash = std::find(parts.begin(), parts.end(), "-");
-    if (parts.size() < 7 || dash == parts.end() || dash + 1 == parts.end()) continue;
-    Mount mount;
-    if (std::sscanf(parts[2].c_str(), "%u:%u", &mount.major, &mount.minor) != 2) continue;
-    mount.point = Unescape(parts[4]);
-    mount.type = *(dash + 1);
-    // A later mount on the same point covers the earlier one.
-    std::erase_if(mounts, [&](const Mount& m) { return m.point == mount.point; });
-    mounts.push_back(mount);
-  }
-  return mounts;
-}
-
 bool Below(const std::string& path, const std::string& top) {
   return path == top || path.compare(0, top.size() + 1, top + "/") == 0;
-}
-
-bool ReadFile(const std::string& path, std::string* text) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  *text = all.str();
-  return true;
 }
 
 // The DOS form "\A\B" of the part of a host path below a drive's root.
@@ -150,54 +71,6 @@ void FollowCurrentDirectory() {
 }
 
 }  // namespace
-
-MountProbe HostMountProbe() {
-  MountProbe probe;
-  probe.removable = [](unsigned major, unsigned minor) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/sys/dev/block/%u:%u", major, minor);
-    char real[PATH_MAX];
-    if (!realpath(link, real)) return false;
-    std::string device = real, text;
-    if (access((device + "/partition").c_str(), F_OK) == 0)
-      device = device.substr(0, device.rfind('/'));
-    return ReadFile(device + "/removable", &text) && text.compare(0, 1, "1") == 0;
-  };
-  probe.isDirectory = [](const std::string& point) {
-    struct stat status;
-    return stat(point.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-  };
-  return probe;
-}
-
-std::vector<DriveMapEntry> DrivesFromMountInfo(const std::string& mountInfo,
-                                               const MountProbe& probe) {
-  std::vector<Mount> mounts = ParseMountInfo(mountInfo);
-  std::erase_if(mounts, [&](const Mount& m) {
-    return PseudoFilesystems().count(m.type) || m.point.empty() || m.point[0] != '/' ||
-           Below(m.point, "/proc") || Below(m.point, "/sys") || Below(m.point, "/dev") ||
-           (probe.isDirectory && !probe.isDirectory(m.point));
-  });
-  std::stable_sort(mounts.begin(), mounts.end(), [](const Mount& a, const Mount& b) {
-    if ((a.point == "/") != (b.point == "/")) return a.point == "/";
-    return a.point < b.point;
-  });
-  std::vector<DriveMapEntry> drives;
-  std::set<std::pair<unsigned, unsigned>> devicesShown;
-  char letter = 'C';
-  for (const Mount& m : mounts) {
-    if (letter > 'Z') break;
-    DriveClass driveClass;
-    if (!devicesShown.insert({m.major, m.minor}).second) {
-      driveClass = DriveClass::kSubst;
-    } else {
-      const bool removable = m.major != 0 && probe.removable && probe.removable(m.major, m.minor);
-      driveClass = ClassOfFilesystem(m.type, removable);
-    }
-    drives.push_back({letter++, m.point, driveClass});
-  }
-  return drives;
-}
 
 std::vector<DriveMapEntry> DrivesFromSetting(const std::string& setting,
                                              std::vector<std::string>* warnings) {
@@ -282,10 +155,8 @@ std::string InstalledCompanionDirectory(const std::string& commandDirectory) {
 
 std::string ProgramHostDirectory() {
   if (const char* home = getenv("KOB_HOME"); home && *home) return CleanHostPath(home);
-  char buffer[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) return "/";
-  const std::string exe(buffer, static_cast<size_t>(length));
+  const std::string exe = HostExecutablePath();
+  if (exe.empty()) return "/";
   const size_t slash = exe.rfind('/');
   const std::string directory =
       slash == 0 || slash == std::string::npos ? "/" : exe.substr(0, slash);
@@ -318,9 +189,7 @@ void InitDrives(bool reload) {
   if (fromSetting) {
     entries = DrivesFromSetting(setting, &warnings);
   } else {
-    std::string text;
-    if (ReadFile("/proc/self/mountinfo", &text))
-      entries = DrivesFromMountInfo(text, HostMountProbe());
+    entries = HostMountedDrives();
     if (entries.empty()) entries.push_back({'C', "/", DriveClass::kLocal});
   }
   for (const DriveMapEntry& entry : entries) {

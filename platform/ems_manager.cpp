@@ -1,6 +1,5 @@
 #include "platform/ems_manager.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -8,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "platform/host_system.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct EmsManager {
   bool initialized = false;
   bool present = false;
   uint8_t version = 0x40;
-  int memory = -1;  // memfd holding every page
+  int memory = -1;  // the memory file holding every page
   uint8_t* frame = nullptr;
   uint32_t totalPages = 0;
   std::vector<bool> pageUsed;
@@ -85,7 +86,7 @@ void InitEmsManager(bool reload) {
     const unsigned long value = strtoul(version, &end, 16);
     if (!*end && value > 0 && value <= 0xFF) ems.version = static_cast<uint8_t>(value);
   }
-  ems.memory = memfd_create("kob-ems", MFD_CLOEXEC);
+  ems.memory = HostMemoryFile("kob-ems");
   if (ems.memory < 0) return;
   if (ftruncate(ems.memory, static_cast<off_t>(pages * kEmsPageSize)) != 0) return;
   void* frame = mmap(nullptr, kEmsPhysicalPages * kEmsPageSize, PROT_READ | PROT_WRITE,
@@ -171,8 +172,7 @@ uint8_t EmsRelease(uint16_t handle) {
     // it zero-filled.
     for (int physical = 0; physical < kEmsPhysicalPages; ++physical)
       if (ems.mapped[physical] == static_cast<int32_t>(page)) Show(physical, kUnmapped);
-    fallocate(ems.memory, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
-              static_cast<off_t>(page) * kEmsPageSize, kEmsPageSize);
+    HostDropFileRange(ems.memory, static_cast<uint64_t>(page) * kEmsPageSize, kEmsPageSize);
     ems.pageUsed[page] = false;
   }
   if (handle == 0) {

@@ -1,19 +1,15 @@
 // Attributes by DOS path (DOS 43h), with user.DOSATTRIB where the file carries one.
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "platform/attributes.h"
 #include "platform/files.h"
+#include "platform/host_system.h"
 #include "platform/name_map.h"
 #include "platform/resolve.h"
 
@@ -41,29 +37,16 @@ struct WithoutUserAttributes {
 };
 WithoutUserAttributes& withoutUserAttributes = *new WithoutUserAttributes;
 
-// getxattrat(2), which reads an attribute of a name in an open directory without a path
-// lookup from the root; kernels before 6.13 lack it.
-constexpr long kGetXattrAt = 464;
-struct XattrArguments {
-  uint64_t value;
-  uint32_t size;
-  uint32_t flags;
-};
-std::atomic<bool> noGetXattrAt{false};
-
 // The attribute of the entry name of the open directory `directory`, whose path is
 // directoryPath; with directory -1 and no directoryPath, name is a full path.
 ssize_t ReadXattrAt(int directory, const std::string* directoryPath, const char* name, char* value,
                     size_t size) {
-  if (directory >= 0 && !noGetXattrAt.load(std::memory_order_relaxed)) {
-    XattrArguments arguments{reinterpret_cast<uint64_t>(value), static_cast<uint32_t>(size), 0};
-    const long length =
-        syscall(kGetXattrAt, directory, name, 0, kXattrName, &arguments, sizeof arguments);
+  if (directory >= 0) {
+    const ssize_t length = HostReadUserAttributeAt(directory, name, kXattrName, value, size);
     if (length >= 0 || errno != ENOSYS) return length;
-    noGetXattrAt.store(true, std::memory_order_relaxed);
   }
-  if (!directoryPath) return getxattr(name, kXattrName, value, size);
-  return getxattr(JoinHost(*directoryPath, name).c_str(), kXattrName, value, size);
+  if (!directoryPath) return HostReadUserAttribute(name, kXattrName, value, size);
+  return HostReadUserAttribute(JoinHost(*directoryPath, name).c_str(), kXattrName, value, size);
 }
 
 // The value of user.DOSATTRIB: "0x" and one or two hex digits, ended by the end of the
@@ -139,7 +122,7 @@ uint8_t HostAttributes(const std::string& hostPath, std::string_view hostName,
 bool WriteDosAttributeXattr(const std::string& hostPath, uint8_t attributes) {
   char value[8];
   std::snprintf(value, sizeof value, "0x%x", attributes);
-  return setxattr(hostPath.c_str(), kXattrName, value, std::strlen(value), 0) == 0;
+  return HostWriteUserAttribute(hostPath.c_str(), kXattrName, value);
 }
 
 int DosGetAttributes(const char* path, uint8_t* attributes) {

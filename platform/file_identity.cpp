@@ -1,9 +1,6 @@
 // File identities: the device, inode and stamp behind a DOS name, and the way back from
 // an identity to the DOS name that names that file now.
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 #include "platform/files.h"
 #include "platform/open_directory.h"
@@ -19,12 +16,12 @@ uint64_t Mix(uint64_t hash, uint64_t value) {
   return z ^ (z >> 31);
 }
 
-uint64_t Nanoseconds(const struct statx_timestamp& time) {
-  return static_cast<uint64_t>(time.tv_sec) * 1'000'000'000u + time.tv_nsec;
+uint64_t Nanoseconds(const HostTime& time) {
+  return static_cast<uint64_t>(time.seconds) * 1'000'000'000u + time.nanoseconds;
 }
 
 bool IdOfHost(const std::string& host, DosFileId* id) {
-  struct statx status;
+  HostFileStatus status;
   if (!HostStatus(host, &status)) return false;
   *id = IdentityOf(status);
   return true;
@@ -37,18 +34,18 @@ bool SameInode(const DosFileId& a, const DosFileId& b) {
 
 }  // namespace
 
-DosFileId IdentityOf(const struct statx& status) {
+DosFileId IdentityOf(const HostFileStatus& status) {
   // A new file that takes a deleted file's inode gets a birth time of its own; where the
   // filesystem keeps none, its change time is as new.
-  const bool born = (status.stx_mask & STATX_BTIME) != 0;
-  uint64_t stamp = Mix(born ? 1 : 2, Nanoseconds(born ? status.stx_btime : status.stx_ctime));
-  stamp = Mix(stamp, status.stx_size);
-  stamp = Mix(stamp, Nanoseconds(status.stx_mtime));
-  return {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, stamp};
+  const bool born = status.BornKnown();
+  uint64_t stamp = Mix(born ? 1 : 2, Nanoseconds(born ? status.Born() : status.Changed()));
+  stamp = Mix(stamp, status.Size());
+  stamp = Mix(stamp, Nanoseconds(status.Modified()));
+  return {status.Device(), status.Inode(), stamp};
 }
 
-bool HostStatus(const std::string& path, struct statx* status) {
-  return statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, kDetailsMask, status) == 0;
+bool HostStatus(const std::string& path, HostFileStatus* status) {
+  return HostStatusAt(kHostNoDirectory, path.c_str(), HostLink::kFollowed, status);
 }
 
 int DosGetFileId(const char* path, DosFileId* id) {

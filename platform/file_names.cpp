@@ -1,7 +1,6 @@
 // Names in directories: rename, delete, make and remove directories, existence, free
 // space and qualified paths (DOS 36h, 39h-3Bh, 41h, 56h, 60h). Every change forgets the
 // name maps of the directories it touched.
-#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -13,6 +12,7 @@
 #include "platform/devices.h"
 #include "platform/drive_map.h"
 #include "platform/files.h"
+#include "platform/host_system.h"
 #include "platform/name_map.h"
 #include "platform/resolve.h"
 
@@ -20,15 +20,6 @@ namespace {
 
 std::string LastPart(const std::string& dosPath) {
   return dosPath.substr(dosPath.rfind('\\') + 1);
-}
-
-// Renames without replacing: DOS never lets a rename overwrite.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  struct stat status;
-  if (lstat(to.c_str(), &status) == 0) return EEXIST;
-  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 // True when a drive's current directory is `dosPath` or lies below it.
@@ -54,7 +45,7 @@ int DosRename(const char* from, const char* to) {
   std::string hostTarget = target.hostPath;
   if (LastPart(target.dosPath) == LastPart(source.dosPath))
     hostTarget = JoinHost(target.hostParent, source.hostName);
-  const int result = RenameNoReplace(source.hostPath, hostTarget);
+  const int result = HostRenameNoReplace(source.hostPath, hostTarget);
   ForgetDirectory(source.hostParent);
   ForgetDirectory(target.hostParent);
   if (result == EEXIST || result == ENOTEMPTY) return kDosAccessDenied;

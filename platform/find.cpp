@@ -1,10 +1,7 @@
 #include "platform/find.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
 
 #include <string_view>
 
@@ -72,23 +69,18 @@ bool Matches(const std::string& spec, const std::string& name) {
 }
 
 void Fill(DosFindRecord* record, const std::string& name, uint8_t attributes,
-          const struct statx& status) {
+          const HostFileStatus& status) {
   record->name = name;
   record->attributes = attributes;
   record->complete = true;
   record->id = IdentityOf(status);
-  record->size = S_ISDIR(status.stx_mode) ? 0 : status.stx_size;
-  UnixTimeToDos(status.stx_mtime.tv_sec, &record->date, &record->time);
-}
-
-dev_t DeviceOf(const struct statx& status) {
-  return makedev(status.stx_dev_major, status.stx_dev_minor);
+  record->size = S_ISDIR(status.Mode()) ? 0 : status.Size();
+  UnixTimeToDos(status.Modified().seconds, &record->date, &record->time);
 }
 
 // The status of host itself, a link not followed.
-bool LinkStatus(const std::string& host, struct statx* status) {
-  return statx(AT_FDCWD, host.c_str(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, kDetailsMask,
-               status) == 0;
+bool LinkStatus(const std::string& host, HostFileStatus* status) {
+  return HostStatusAt(kHostNoDirectory, host.c_str(), HostLink::kItself, status);
 }
 
 // False when the listing's type rules a subdirectory out: files, links (never followed
@@ -99,10 +91,10 @@ bool MayBeSubdirectory(uint8_t type) {
 
 // The status of a listed entry, a link to a file standing for the file; false when it is
 // gone or a link to anything else.
-bool StatusOf(const std::string& host, struct statx* status) {
+bool StatusOf(const std::string& host, HostFileStatus* status) {
   if (!LinkStatus(host, status)) return false;
   // A link to a file is that file; a link to a directory is never followed.
-  if (S_ISLNK(status->stx_mode)) return HostStatus(host, status) && S_ISREG(status->stx_mode);
+  if (S_ISLNK(status->Mode())) return HostStatus(host, status) && S_ISREG(status->Mode());
   return true;
 }
 
@@ -171,17 +163,16 @@ int Step(DosFindRecord* record) {
       return kDosOk;
     }
     const std::string host = JoinHost(state.hostDirectory, entry.hostName);
-    struct statx status;
+    HostFileStatus status;
     if (!StatusOf(host, &status)) continue;
-    if (S_ISDIR(status.stx_mode)) {
-      if (DeviceOf(status) != map.device) continue;  // another filesystem: another drive
-    } else if (!S_ISREG(status.stx_mode)) {
+    if (S_ISDIR(status.Mode())) {
+      if (status.Device() != map.device) continue;  // another filesystem: another drive
+    } else if (!S_ISREG(status.Mode())) {
       continue;  // pipes, sockets and host devices are not DOS files
     } else if (!named) {
       continue;  // looked at only as a possible subdirectory
     }
-    const uint8_t attributes =
-        HostAttributes(host, entry.hostName, DeviceOf(status), status.stx_mode);
+    const uint8_t attributes = HostAttributes(host, entry.hostName, status.Device(), status.Mode());
     if (!Selected(attributes, state.attributes)) continue;
     Fill(record, dosName, attributes, status);
     return kDosOk;
@@ -258,14 +249,14 @@ namespace {
 // The status of a deferred plain file, a link to a file standing for the file; false when
 // it is gone or no longer a plain file. Asked relative to the open directory where the
 // scan holds one.
-bool FileStatus(const DosFindState& state, const NameMapEntry& entry, struct statx* status) {
+bool FileStatus(const DosFindState& state, const NameMapEntry& entry, HostFileStatus* status) {
   std::string host;
   const char* path = entry.hostName.data();  // the map keeps a NUL after it
   int directory = state.Descriptor();
   if (directory < 0) {
     host = JoinHost(state.hostDirectory, entry.hostName);
     path = host.c_str();
-    directory = AT_FDCWD;
+    directory = kHostNoDirectory;
   }
   return PlainFileStatus(directory, path, status);
 }
@@ -302,7 +293,7 @@ int DosCompleteSizeAndTime(DosFindRecord* record) {
     TakeDetails(ahead->details, record);
     return kDosOk;
   }
-  struct statx status;
+  HostFileStatus status;
   if (!FileStatus(state, entry, &status)) return kDosFileNotFound;
   TakeDetails(DetailsOf(status, entry.hostName), record);
   return kDosOk;
@@ -315,13 +306,13 @@ int DosCompleteFindRecord(DosFindRecord* record) {
   const NameMapEntry& entry = state.map->entries[record->listingIndex];
   if (record->attributes & kAttrDirectory) {
     const std::string host = JoinHost(state.hostDirectory, entry.hostName);
-    struct statx status;
-    if (!LinkStatus(host, &status) || !S_ISDIR(status.stx_mode) ||
-        DeviceOf(status) != state.map->device)
+    HostFileStatus status;
+    if (!LinkStatus(host, &status) || !S_ISDIR(status.Mode()) ||
+        status.Device() != state.map->device)
       return kDosFileNotFound;
     std::string scratch;
     Fill(record, DosNameOf(*state.map, entry, &scratch),
-         HostAttributes(host, entry.hostName, DeviceOf(status), status.stx_mode), status);
+         HostAttributes(host, entry.hostName, status.Device(), status.Mode()), status);
     return kDosOk;
   }
   if (DosCompleteSizeAndTime(record) != kDosOk) return kDosFileNotFound;

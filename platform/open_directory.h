@@ -3,7 +3,7 @@
 // platform/ includes this header.
 #pragma once
 
-#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos_types.h"
+#include "platform/host_system.h"
 #include "platform/name_map.h"
 
 // An open directory, closed with its last holder.
@@ -23,14 +24,10 @@ struct OpenDirectory {
   ~OpenDirectory();
 };
 
-// What a walk reads of a file's status for its details, its identity included.
-constexpr unsigned kDetailsMask =
-    STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME | STATX_INO | STATX_BTIME | STATX_CTIME;
-
-// The identity of a file from its status, read with kDetailsMask (see DosFileId).
-DosFileId IdentityOf(const struct statx& status);
-// The host status of path with kDetailsMask, symbolic links followed.
-bool HostStatus(const std::string& path, struct statx* status);
+// The identity of a file from its status (see DosFileId).
+DosFileId IdentityOf(const HostFileStatus& status);
+// The host status of path, symbolic links followed.
+bool HostStatus(const std::string& path, HostFileStatus* status);
 
 // What a file's status gives the walk.
 struct EntryDetails {
@@ -40,14 +37,14 @@ struct EntryDetails {
   DosFileId id;
 };
 
-// The status of the entry name of the open directory `directory` (AT_FDCWD: name is a
-// full path), a link to a file standing for the file; false when it is gone or not a
+// The status of the entry name of the open directory `directory` (kHostNoDirectory: name
+// is a full path), a link to a file standing for the file; false when it is gone or not a
 // plain file.
-bool PlainFileStatus(int directory, const char* name, struct statx* status);
+bool PlainFileStatus(int directory, const char* name, HostFileStatus* status);
 
 // The details a file's status gives: size, date, time, identity, and the
 // attributes its mode and host name give, user.DOSATTRIB left unread.
-EntryDetails DetailsOf(const struct statx& status, std::string_view hostName);
+EntryDetails DetailsOf(const HostFileStatus& status, std::string_view hostName);
 
 // A file's details as a walk's read-ahead found them.
 struct DetailsReadAhead {

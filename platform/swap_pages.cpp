@@ -12,6 +12,7 @@
 #include "platform/dos_types.h"
 #include "platform/drive_map.h"
 #include "platform/host_paths.h"
+#include "platform/host_system.h"
 
 namespace {
 
@@ -75,10 +76,8 @@ bool HostSwapDirectory(const std::string& directory, std::string* host) {
 // A file that no name reaches: nameless where the filesystem can make one, otherwise
 // created under a fresh name and unlinked before anything else happens. -1 and errno.
 int OpenNamelessFile(const std::string& hostDirectory) {
-  int descriptor = open(hostDirectory.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
-  if (descriptor >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
-    return descriptor;
-  }
+  int descriptor = HostOpenNamelessFile(hostDirectory.c_str(), O_RDWR | O_CLOEXEC, 0600);
+  if (descriptor >= 0 || errno != EOPNOTSUPP) return descriptor;
   std::random_device seed;
   std::mt19937 random(seed());
   static const char kHex[] = "0123456789abcdef";

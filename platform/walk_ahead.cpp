@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/attributes.h"
+#include "platform/host_system.h"
 
 namespace {
 
@@ -138,9 +138,7 @@ bool ReadAheadWanted() {
   const char* setting = std::getenv("KOB_WALK_READ_AHEAD");
   if (setting && std::strcmp(setting, "0") == 0) return false;
   if (setting && std::strcmp(setting, "1") == 0) return true;
-  cpu_set_t processors;
-  if (sched_getaffinity(0, sizeof processors, &processors) != 0) return false;
-  return CPU_COUNT(&processors) > 1;
+  return HostUsableProcessors() > 1;
 }
 
 }  // namespace
@@ -251,7 +249,7 @@ void ReadDetails(const WalkAhead& walk, ListedDirectory* listed) {
       slot.state = DetailsReadAhead::kUnused;
       continue;
     }
-    struct statx status;
+    HostFileStatus status;
     if (!PlainFileStatus(directory, entry.hostName.data(), &status)) {
       slot.state = DetailsReadAhead::kGone;
       continue;
@@ -342,17 +340,6 @@ void Release(WalkAhead& walk, WalkAheadNode& node) {
   for (size_t i = node.firstLive; i < node.children.size(); ++i) Release(walk, *node.children[i]);
   node.children.clear();
   node.firstLive = 0;
-}
-
-// A new thread starts on its parent's processor, and the scheduler may take many
-// milliseconds to move it: the helper is kept off the walker's processor from the start.
-void KeepOffThisProcessor(std::thread& helper) {
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return;
-  const int here = sched_getcpu();
-  if (here < 0 || !CPU_ISSET(here, &allowed)) return;
-  CPU_CLR(here, &allowed);
-  pthread_setaffinity_np(helper.native_handle(), sizeof allowed, &allowed);
 }
 
 // A listing that took longer than one from memory would (this base and a microsecond an
@@ -458,7 +445,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
     pthread_sigmask(SIG_BLOCK, &all, &before);
     walk.helper = std::thread(HelperLoop, &walk, true);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    KeepOffThisProcessor(walk.helper);
+    HostKeepOffThisProcessor(walk.helper);  // from the start, off the walker's processor
   }
   // While the helper lists it, the walker lists the next directory nobody has claimed,
   // which it will soon need, rather than wait.

@@ -7,6 +7,7 @@
 
 #include "platform/drive_map.h"
 #include "platform/host_paths.h"
+#include "platform/linux/mount_table.h"
 #include "platform_fixture.h"
 
 namespace {

@@ -1,0 +1,111 @@
+// What the host layer asks of the host system beyond POSIX: the status of a file, a
+// directory opened without crossing a mount point, the mounted filesystems, renaming
+// without replacing, files without a name and files in memory, the user attribute that
+// keeps DOS attributes, the program's own file and the processors it may run on. One folder below
+// platform/ answers all of it for one host (platform/linux/); the DOS services call only what is
+// declared here, so another host is another folder. Only platform/ includes this header.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/drive_map.h"
+
+// ---- File status ------------------------------------------------------------------------
+
+// An instant as the host's filesystem keeps it.
+struct HostTime {
+  int64_t seconds = 0;
+  uint32_t nanoseconds = 0;
+};
+
+// Whether a status of a symbolic link is that of the file it leads to or its own.
+enum class HostLink : uint8_t { kFollowed, kItself };
+
+// HostFileStatus, what the services read of a file's status, is the host's own record,
+// read through inline members so that a walk pays nothing for the seam:
+//   Mode() (type and permission bits: S_ISDIR, S_IWUSR, ...), Size(), Device() (of the
+//   filesystem that holds it), Inode(), Modified(), Changed(), BornKnown() (the
+//   filesystem keeps a birth time for it) and Born();
+// kHostNoDirectory, the directory argument of the ...At services that names none (the
+// name is a full path), a negative number; and HostStatusAt, which fills the record:
+//   bool HostStatusAt(int directory, const char* name, HostLink link,
+//                     HostFileStatus* status);
+// the status of the entry name of the open directory `directory` (kHostNoDirectory: name
+// is a full path); false, with errno set, when it cannot be read. Safe on any thread.
+#if defined(__linux__)
+#include "platform/linux/file_status.h"
+#else
+#error "platform/ has no folder for this host"
+#endif
+
+// ---- Directories and mounts -------------------------------------------------------------
+
+// True when every directory of one mount of the filesystem that holds the open directory
+// `directory` (whose device is `device`) has that mount's device number: there a
+// directory opened without crossing a mount point is on its parent's filesystem, and
+// needs no status to tell. Safe on any thread.
+bool HostOneDevicePerMount(int directory, dev_t device);
+
+// Opens the entry name of the open directory parent with the open(2) flags `flags`, in
+// one call that fails rather than cross a mount point; -1 when it fails for any reason,
+// the host's lack of such a call included, which the caller then finds out the long way.
+// Safe on any thread.
+int HostOpenWithinMount(int parent, const char* name, int flags);
+
+// The drives of the host's table of mounted filesystems: "/" is C:, then every real
+// filesystem in the order of its mount point path, up to Z:. Empty when the table cannot
+// be read.
+std::vector<DriveMapEntry> HostMountedDrives();
+
+// ---- Names ------------------------------------------------------------------------------
+
+// Renames the host file `from` to `to` unless `to` exists: 0, or the errno of the
+// failure (EEXIST when `to` exists).
+int HostRenameNoReplace(const std::string& from, const std::string& to);
+
+// A new file without a name in the host directory `directory`, opened with the open(2)
+// flags `flags` and made with the permissions `mode`; -1 with errno set, EOPNOTSUPP
+// where the host or the directory's filesystem cannot make one (the caller then makes
+// a named file and unlinks it).
+int HostOpenNamelessFile(const char* directory, int flags, mode_t mode);
+
+// ---- Memory -----------------------------------------------------------------------------
+
+// A new, empty file in memory that no name reaches, closed on exec; `name` shows only in
+// the host's views of the process. -1 with errno set when it cannot be made.
+int HostMemoryFile(const char* name);
+// Gives the storage of `length` bytes of the open file from `offset` back to the host;
+// the range reads as zeros afterwards and the file keeps its size.
+void HostDropFileRange(int descriptor, uint64_t offset, uint64_t length);
+
+// ---- User attributes --------------------------------------------------------------------
+
+// The value of the user attribute `attribute` of the entry name of the open directory
+// `directory`, read without a lookup from the root: its length, or -1 with errno set.
+// errno ENOSYS: the host cannot read an attribute relative to a directory (the caller
+// reads it by path, HostReadUserAttribute). Safe on any thread.
+ssize_t HostReadUserAttributeAt(int directory, const char* name, const char* attribute, char* value,
+                                size_t size);
+// The same of the host file at path.
+ssize_t HostReadUserAttribute(const char* path, const char* attribute, char* value, size_t size);
+// Sets the user attribute; false, with errno set (ENOTSUP where the filesystem keeps
+// none), when it cannot.
+bool HostWriteUserAttribute(const char* path, const char* attribute, const char* value);
+
+// ---- The program ------------------------------------------------------------------------
+
+// The running program's own file, an absolute host path; empty when the host cannot tell.
+std::string HostExecutablePath();
+
+// The processors this process may run on; 0 when the host cannot tell.
+int HostUsableProcessors();
+
+// Keeps the thread `other`, just started, off the processor the calling thread runs on,
+// where the process may use another: a new thread starts on its parent's processor, and
+// the scheduler may take many milliseconds to move it. Does nothing where it cannot.
+void HostKeepOffThisProcessor(std::thread& other);

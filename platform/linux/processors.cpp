@@ -1,0 +1,20 @@
+// The processors of the process and of its threads: the scheduler's affinity masks.
+#include <pthread.h>
+#include <sched.h>
+
+#include "platform/host_system.h"
+
+int HostUsableProcessors() {
+  cpu_set_t processors;
+  if (sched_getaffinity(0, sizeof processors, &processors) != 0) return 0;
+  return CPU_COUNT(&processors);
+}
+
+void HostKeepOffThisProcessor(std::thread& other) {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return;
+  const int here = sched_getcpu();
+  if (here < 0 || !CPU_ISSET(here, &allowed)) return;
+  CPU_CLR(here, &allowed);
+  pthread_setaffinity_np(other.native_handle(), sizeof allowed, &allowed);
+}
