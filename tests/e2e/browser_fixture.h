@@ -18,6 +18,7 @@
 
 #include "config/config.h"
 #include "support/pty_terminal.h"
+#include "support/temp_tree.h"
 
 namespace browser_e2e {
 
@@ -33,8 +34,7 @@ inline std::string ReadHostFile(const fs::path& path) {
 class BrowserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/kob-browser-XXXXXX";
-    root_ = mkdtemp(name);
+    root_ = tree_.root();
     fs::create_directories(root_ / "c");
     SetConfigDefaults(&config_);
     SetConfigText(&config_, kCfgSortKey, "N");
@@ -42,12 +42,6 @@ class BrowserTest : public ::testing::Test {
     SetConfigWord(&config_, kCfgListView, 0);  // path view
     SetConfigWord(&config_, kCfgScreenLines, 0);
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
-  }
-
   // A file of `size` bytes under drive C's root, dated 1996-03-14 12:30:00 UTC unless
   // given another Unix time.
   std::string File(const std::string& relative, uint64_t size, time_t when = 826806600) {
@@ -134,8 +128,9 @@ class BrowserTest : public ::testing::Test {
 
   static constexpr int kHighlight = 0x0F;  // the built-in highlight colour
 
-  fs::path root_;
-  std::string drives_;  // ";D=/host/dir" for every drive after C
+  TempTree tree_{"kob-browser"};  // removed with everything in it when the test ends
+  fs::path root_;                 // the tree's root
+  std::string drives_;            // ";D=/host/dir" for every drive after C
   ConfigBlock config_;
   std::vector<std::string> env_;
   PtyTerminal term_;
