@@ -31,7 +31,7 @@ namespace {
 constexpr int kDialogAttr = 0x0F;
 constexpr size_t kArgumentsMax = 128;
 
-BrowseStart gStart;
+BrowseStart browseStart;
 
 char FirstLetter(const std::string& text) {
   return text.empty() ? 0 : text[0];
@@ -53,13 +53,13 @@ void ShowNowAndThen() {
 // The duplicate finder's messages and the spinner of a sort it runs go to the
 // progress line; every other sort turns its spinner where the sort says.
 void ShowOnProgressLine(const std::string& text) {
-  PutCharRun(gStart.progressRow, 0, gStart.progressAttribute, ' ', 79);
-  PutString(gStart.progressRow, 0, gStart.progressAttribute, text.c_str(), 79);
+  PutCharRun(browseStart.progressRow, 0, browseStart.progressAttribute, ' ', 79);
+  PutString(browseStart.progressRow, 0, browseStart.progressAttribute, text.c_str(), 79);
   ShowNowAndThen();
 }
 
 void DrawSpinner(int row, int column, char c) {
-  PutChar(row < 0 ? gStart.progressRow : row, column, 0x0F, c);
+  PutChar(row < 0 ? browseStart.progressRow : row, column, 0x0F, c);
   ShowNowAndThen();
 }
 
@@ -152,7 +152,7 @@ std::string SearchTimeText(uint64_t hundredths) {
 }
 
 BrowseEnd BrowseResults(const BrowseStart& start) {
-  gStart = start;
+  browseStart = start;
   BrowseEnd end;
   // the configured sort when the command line chose none
   if (gSort.key == 0) SetSortKey(FirstLetter(ConfigText(kCfgSortKey)));

@@ -40,33 +40,33 @@ enum class KeyMode { kCooked, kRaw };
 
 struct Terminal {
   bool started = false;
-  int key_fd = -1;  // the terminal the keys come from (standard input or /dev/tty)
-  bool input_ended = false;
-  bool have_saved = false;
+  int keyFd = -1;  // the terminal the keys come from (standard input or /dev/tty)
+  bool inputEnded = false;
+  bool haveSaved = false;
   termios saved{};  // the user's terminal modes, put back at the end
   KeyMode mode = KeyMode::kCooked;
   uint8_t input[256];
-  size_t input_count = 0;
+  size_t inputCount = 0;
   int colors = -1;  // from terminfo; below 8 the terminal is monochrome
 
   // Full screen.
   SCREEN* screen = nullptr;
   bool full = false;
   uint8_t shown[kVideoBytes];
-  int shown_rows = -1;
-  bool shown_blink = true;
+  int shownRows = -1;
+  bool shownBlink = true;
   bool redraw = true;
-  int cursor_visibility = -1;
-  int cursor_style = -1;  // DECSCUSR: 2 block, 4 underline
+  int cursorVisibility = -1;
+  int cursorStyle = -1;  // DECSCUSR: 2 block, 4 underline
   int lines = 0, cols = 0;
-  bool sixteen = false;        // the terminal has 16 colours and enough pairs for all
-  std::string leave_sequence;  // what a fatal signal writes to give the screen back
+  bool sixteen = false;       // the terminal has 16 colours and enough pairs for all
+  std::string leaveSequence;  // what a fatal signal writes to give the screen back
 
   // Console row before the full screen.
-  std::string console_text;
-  int console_row = -1;
+  std::string consoleText;
+  int consoleRow = -1;
 };
-Terminal gTerm;
+Terminal term;
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to curses order.
 constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -85,20 +85,20 @@ void WriteAll(int fd, const char* data, size_t size) {
 }
 
 void RestoreModes() {
-  if (gTerm.have_saved && gTerm.key_fd >= 0) tcsetattr(gTerm.key_fd, TCSADRAIN, &gTerm.saved);
-  gTerm.mode = KeyMode::kCooked;
+  if (term.haveSaved && term.keyFd >= 0) tcsetattr(term.keyFd, TCSADRAIN, &term.saved);
+  term.mode = KeyMode::kCooked;
 }
 
 void SetRaw() {
-  if (gTerm.key_fd < 0 || !gTerm.have_saved || gTerm.mode == KeyMode::kRaw) return;
-  termios raw = gTerm.saved;
+  if (term.keyFd < 0 || !term.haveSaved || term.mode == KeyMode::kRaw) return;
+  termios raw = term.saved;
   raw.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(gTerm.key_fd, TCSADRAIN, &raw);
-  gTerm.mode = KeyMode::kRaw;
+  tcsetattr(term.keyFd, TCSADRAIN, &raw);
+  term.mode = KeyMode::kRaw;
 }
 
 void CloseScreen();
@@ -115,10 +115,10 @@ struct sigaction gPreviousActions[std::size(kEndingSignals)];
 // A program ended by a signal still gives the user's screen and modes back; then the
 // signal goes on to whatever handled it before (the default: the end of the program).
 void OnEndingSignal(int signal_number) {
-  if (!gTerm.leave_sequence.empty() && gTerm.full) {
-    WriteAll(STDOUT_FILENO, gTerm.leave_sequence.data(), gTerm.leave_sequence.size());
+  if (!term.leaveSequence.empty() && term.full) {
+    WriteAll(STDOUT_FILENO, term.leaveSequence.data(), term.leaveSequence.size());
   }
-  if (gTerm.have_saved && gTerm.key_fd >= 0) tcsetattr(gTerm.key_fd, TCSANOW, &gTerm.saved);
+  if (term.haveSaved && term.keyFd >= 0) tcsetattr(term.keyFd, TCSANOW, &term.saved);
   for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
     if (kEndingSignals[i] == signal_number) sigaction(signal_number, &gPreviousActions[i], nullptr);
   }
@@ -126,14 +126,14 @@ void OnEndingSignal(int signal_number) {
 }
 
 void Start() {
-  if (gTerm.started) return;
-  gTerm.started = true;
+  if (term.started) return;
+  term.started = true;
   if (isatty(STDIN_FILENO)) {
-    gTerm.key_fd = STDIN_FILENO;
+    term.keyFd = STDIN_FILENO;
   } else {
-    gTerm.key_fd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    term.keyFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   }
-  if (gTerm.key_fd >= 0 && tcgetattr(gTerm.key_fd, &gTerm.saved) == 0) gTerm.have_saved = true;
+  if (term.keyFd >= 0 && tcgetattr(term.keyFd, &term.saved) == 0) term.haveSaved = true;
   std::atexit(AtExit);
   for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
     struct sigaction action {};
@@ -147,20 +147,20 @@ void Start() {
 }
 
 int Colors() {
-  if (gTerm.colors >= 0) return gTerm.colors;
+  if (term.colors >= 0) return term.colors;
   Start();
   const char* no_color = std::getenv("NO_COLOR");  // the user's wish for no colours
-  if (no_color != nullptr && *no_color != 0) return gTerm.colors = 0;
+  if (no_color != nullptr && *no_color != 0) return term.colors = 0;
   int error = 0;
   TERMINAL* saved = cur_term;
   if (setupterm(nullptr, STDOUT_FILENO, &error) == OK) {
-    gTerm.colors = std::max(tigetnum("colors"), 0);
+    term.colors = std::max(tigetnum("colors"), 0);
     del_curterm(cur_term);
   } else {
-    gTerm.colors = 8;  // an unknown terminal: assume the common ANSI colours
+    term.colors = 8;  // an unknown terminal: assume the common ANSI colours
   }
   set_curterm(saved);
-  return gTerm.colors;
+  return term.colors;
 }
 
 VideoAdapter Adapter() {
@@ -170,7 +170,7 @@ VideoAdapter Adapter() {
 void Measure(int* rows, int* columns) {
   Start();
   winsize size{};
-  int fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : gTerm.key_fd;
+  int fd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : term.keyFd;
   if (fd >= 0 && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     *rows = size.ws_row;
     *columns = size.ws_col;
@@ -178,11 +178,11 @@ void Measure(int* rows, int* columns) {
     *rows = 25;
     *columns = 80;
   }
-  if (gTerm.full && (*rows != gTerm.lines || *columns != gTerm.cols)) {
-    gTerm.lines = *rows;
-    gTerm.cols = *columns;
+  if (term.full && (*rows != term.lines || *columns != term.cols)) {
+    term.lines = *rows;
+    term.cols = *columns;
     resize_term(*rows, *columns);
-    gTerm.redraw = true;
+    term.redraw = true;
   }
 }
 
@@ -207,7 +207,7 @@ bool Grow(int rows) {
 // ---- Full screen --------------------------------------------------------------------
 
 short PairOf(int fg, int bg) {
-  int index = gTerm.sixteen ? fg * 16 + bg : fg * 8 + bg;
+  int index = term.sixteen ? fg * 16 + bg : fg * 8 + bg;
   static bool made[257];
   if (index <= 0 || index > 256) return 0;
   if (!made[index]) {
@@ -222,7 +222,7 @@ void RenderCell(uint8_t ch, uint8_t attr, bool blink, cchar_t* out) {
   wchar_t text[2] = {static_cast<wchar_t>(Cp437Glyph(ch)), 0};
   attr_t rendition = A_NORMAL;
   short pair = 0;
-  if (gTerm.colors < 8) {
+  if (term.colors < 8) {
     // A monochrome display: only black, grey and the intensity bit mean anything.
     int fg = attr & 7;
     int bg = (attr >> 4) & 7;
@@ -240,7 +240,7 @@ void RenderCell(uint8_t ch, uint8_t attr, bool blink, cchar_t* out) {
     int bg = (attr >> 4) & (blink ? 7 : 15);
     if (blink && (attr & 0x80)) rendition |= A_BLINK;
     int cfg, cbg;
-    if (gTerm.sixteen) {
+    if (term.sixteen) {
       cfg = kPcToCurses[fg & 7] + (fg & 8);
       cbg = kPcToCurses[bg & 7] + (bg & 8);
     } else {
@@ -251,12 +251,12 @@ void RenderCell(uint8_t ch, uint8_t attr, bool blink, cchar_t* out) {
     // With eight colours the intensity bit is bold on the base colour, so bright text on
     // its own base colour (7Fh, 08h, 19h) stays visible; only text truly in its own
     // background colour is invisible.
-    if (cfg == cbg && !gTerm.sixteen && (fg & 8) && cbg == COLOR_BLACK) {
+    if (cfg == cbg && !term.sixteen && (fg & 8) && cbg == COLOR_BLACK) {
       // Dark grey on black: black on black would be pair 0, the terminal's own colours,
       // so it shows as dim white, the nearest grey eight colours have.
       cfg = COLOR_WHITE;
       rendition = (rendition & ~static_cast<attr_t>(A_BOLD)) | A_DIM;
-    } else if (cfg == cbg && (gTerm.sixteen || !(fg & 8))) {
+    } else if (cfg == cbg && (term.sixteen || !(fg & 8))) {
       // A blank shows the same, and the pair stays one the table has (never pair 0, the
       // terminal's own colours).
       text[0] = L' ';
@@ -276,25 +276,25 @@ std::string CapabilityString(const char* name) {
 
 void Open() {
   Start();
-  if (gTerm.screen == nullptr) {
+  if (term.screen == nullptr) {
     RestoreModes();  // curses keeps the modes it finds as the ones to give back
     ConsoleFlush();
     const char* type = std::getenv("TERM");
     for (const char* candidate : {type, "xterm", "vt100"}) {
       if (candidate == nullptr || *candidate == 0) continue;
-      gTerm.screen = newterm(candidate, stdout, stdin);
-      if (gTerm.screen != nullptr) break;
+      term.screen = newterm(candidate, stdout, stdin);
+      if (term.screen != nullptr) break;
     }
-    if (gTerm.screen == nullptr) return;
-    set_term(gTerm.screen);
-    if (!has_colors()) gTerm.colors = 0;
+    if (term.screen == nullptr) return;
+    set_term(term.screen);
+    if (!has_colors()) term.colors = 0;
     if (Colors() >= 8) {
       start_color();
       // 16 x 16 pairs fit in 256: pair 0 (black on black) is never asked for, since such
       // a cell is drawn as a blank in another pair.
-      gTerm.sixteen = COLORS >= 16 && COLOR_PAIRS >= 256;
+      term.sixteen = COLORS >= 16 && COLOR_PAIRS >= 256;
     }
-    gTerm.leave_sequence =
+    term.leaveSequence =
         CapabilityString("sgr0") + CapabilityString("cnorm") + CapabilityString("rmcup");
   } else {
     RestoreModes();
@@ -306,33 +306,33 @@ void Open() {
   nonl();
   intrflush(stdscr, FALSE);
   typeahead(-1);  // keys are read here, not by curses: never cut an update short for them
-  gTerm.mode = KeyMode::kRaw;  // curses holds the terminal in raw mode now
-  gTerm.full = true;
-  getmaxyx(stdscr, gTerm.lines, gTerm.cols);
+  term.mode = KeyMode::kRaw;  // curses holds the terminal in raw mode now
+  term.full = true;
+  getmaxyx(stdscr, term.lines, term.cols);
   int rows = 0, columns = 0;
   Measure(&rows, &columns);  // the window may have changed while it was closed
-  gTerm.redraw = true;
-  gTerm.cursor_visibility = -1;
-  gTerm.cursor_style = -1;
-  gTerm.console_row = -1;
+  term.redraw = true;
+  term.cursorVisibility = -1;
+  term.cursorStyle = -1;
+  term.consoleRow = -1;
 }
 
 void CloseScreen() {
-  if (!gTerm.full) return;
-  gTerm.full = false;
-  if (gTerm.cursor_style >= 0 && !CapabilityString("Se").empty()) {
+  if (!term.full) return;
+  term.full = false;
+  if (term.cursorStyle >= 0 && !CapabilityString("Se").empty()) {
     putp(CapabilityString("Se").c_str());
   }
   curs_set(1);
   endwin();
-  gTerm.mode = KeyMode::kCooked;  // endwin put back the modes curses found
+  term.mode = KeyMode::kCooked;  // endwin put back the modes curses found
   fflush(stdout);
 }
 
 void Close() {
-  if (gTerm.full) {
+  if (term.full) {
     CloseScreen();
-  } else if (gTerm.mode == KeyMode::kRaw) {
+  } else if (term.mode == KeyMode::kRaw) {
     RestoreModes();
   }
 }
@@ -340,43 +340,43 @@ void Close() {
 // The normal screen cleared and the cursor home, before a child program starts on it.
 void ClearConsole() {
   Start();
-  if (gTerm.full) return;
-  std::string clear = gTerm.screen != nullptr ? CapabilityString("clear") : std::string();
+  if (term.full) return;
+  std::string clear = term.screen != nullptr ? CapabilityString("clear") : std::string();
   if (clear.empty()) clear = "\x1b[H\x1b[2J";
   ConsoleFlush();
   WriteAll(STDOUT_FILENO, clear.data(), clear.size());
-  gTerm.console_row = -1;
-  gTerm.console_text.clear();
+  term.consoleRow = -1;
+  term.consoleText.clear();
 }
 
 void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
   int rows = std::min(bios.rows, kVideoMaxRows);
-  if (rows != gTerm.shown_rows || bios.blink != gTerm.shown_blink) gTerm.redraw = true;
-  if (gTerm.redraw) {
+  if (rows != term.shownRows || bios.blink != term.shownBlink) term.redraw = true;
+  if (term.redraw) {
     // What the terminal shows after a resize is its own reflow of the old picture, not
     // what curses believes: the terminal itself is cleared and every cell drawn again.
     erase();
     clearok(curscr, TRUE);
   }
-  int visible_rows = std::min(rows, gTerm.lines);
-  int visible_columns = std::min(kVideoColumns, gTerm.cols);
+  int visible_rows = std::min(rows, term.lines);
+  int visible_columns = std::min(kVideoColumns, term.cols);
   for (int row = 0; row < visible_rows; ++row) {
     const uint8_t* line = memory + row * kVideoRowBytes;
-    uint8_t* shown = gTerm.shown + row * kVideoRowBytes;
-    if (!gTerm.redraw && std::memcmp(line, shown, kVideoRowBytes) == 0) continue;
+    uint8_t* shown = term.shown + row * kVideoRowBytes;
+    if (!term.redraw && std::memcmp(line, shown, kVideoRowBytes) == 0) continue;
     for (int column = 0; column < visible_columns; ++column) {
       const uint8_t* cell = line + column * 2;
       uint8_t* was = shown + column * 2;
-      if (!gTerm.redraw && cell[0] == was[0] && cell[1] == was[1]) continue;
+      if (!term.redraw && cell[0] == was[0] && cell[1] == was[1]) continue;
       cchar_t shape;
       RenderCell(cell[0], cell[1], bios.blink, &shape);
       mvwadd_wch(stdscr, row, column, &shape);
     }
     std::memcpy(shown, line, kVideoRowBytes);
   }
-  gTerm.redraw = false;
-  gTerm.shown_rows = rows;
-  gTerm.shown_blink = bios.blink;
+  term.redraw = false;
+  term.shownRows = rows;
+  term.shownBlink = bios.blink;
 
   bool hidden = (bios.cursorStart & 0x20) != 0 || bios.cursorRow >= visible_rows ||
                 bios.cursorColumn >= visible_columns;
@@ -384,13 +384,13 @@ void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
   wnoutrefresh(stdscr);
   int visibility = hidden ? 0 : 1;
   bool block = !hidden && bios.cursorEnd - bios.cursorStart >= 3;
-  if (visibility != gTerm.cursor_visibility) {
+  if (visibility != term.cursorVisibility) {
     curs_set(visibility);
-    gTerm.cursor_visibility = visibility;
+    term.cursorVisibility = visibility;
   }
   doupdate();
   int style = block ? 2 : 4;
-  if (!hidden && style != gTerm.cursor_style) {
+  if (!hidden && style != term.cursorStyle) {
     std::string set_style = CapabilityString("Ss");
     if (!set_style.empty()) {
       std::string sequence = tiparm(set_style.c_str(), style);
@@ -399,7 +399,7 @@ void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
       curs_set(block ? 2 : 1);
       doupdate();
     }
-    gTerm.cursor_style = style;
+    term.cursorStyle = style;
   }
 }
 
@@ -413,21 +413,21 @@ void PresentConsole(const uint8_t* memory, const VideoBiosState& bios) {
     text[column] = static_cast<char>(line[column * 2]);
   size_t length = text.find_last_not_of(std::string(" \0", 2));
   text.resize(length == std::string::npos ? 0 : length + 1);
-  if (bios.cursorRow == gTerm.console_row && text == gTerm.console_text) return;
-  if (text.empty() && gTerm.console_text.empty()) return;
+  if (bios.cursorRow == term.consoleRow && text == term.consoleText) return;
+  if (text.empty() && term.consoleText.empty()) return;
   std::string out = "\r";
   for (char c : text) AppendUtf8(&out, Cp437Glyph(static_cast<uint8_t>(c)));
-  if (gTerm.console_row == bios.cursorRow && gTerm.console_text.size() > text.size()) {
-    out.append(gTerm.console_text.size() - text.size(), ' ');
+  if (term.consoleRow == bios.cursorRow && term.consoleText.size() > text.size()) {
+    out.append(term.consoleText.size() - text.size(), ' ');
   }
   ConsoleFlush();  // what the console wrote before this line comes first
   WriteAll(STDOUT_FILENO, out.data(), out.size());
-  gTerm.console_row = bios.cursorRow;
-  gTerm.console_text = text;
+  term.consoleRow = bios.cursorRow;
+  term.consoleText = text;
 }
 
 void Present(const uint8_t* memory, const VideoBiosState& bios, bool full_screen) {
-  if (full_screen && gTerm.full) {
+  if (full_screen && term.full) {
     PresentFull(memory, bios);
   } else if (!full_screen) {
     PresentConsole(memory, bios);
@@ -439,30 +439,29 @@ void Present(const uint8_t* memory, const VideoBiosState& bios, bool full_screen
 // A resized window (SIGWINCH interrupts the wait): the full screen is drawn again at
 // once for the new size; the program learns the new rows when it next asks for them.
 void FollowResize() {
-  if (!gTerm.full) return;
+  if (!term.full) return;
   int rows = 0, columns = 0;
   Measure(&rows, &columns);
-  if (gTerm.redraw) VideoPresent();
+  if (term.redraw) VideoPresent();
 }
 
 // Reads what the terminal has sent, waiting up to timeout_ms (-1 forever). False at the
 // end of the input.
 bool ReadInput(int timeout_ms) {
-  if (gTerm.input_count == sizeof gTerm.input) return true;
+  if (term.inputCount == sizeof term.input) return true;
   // A SIGWINCH that came while no wait was under way interrupted nothing: the size is
   // read again before each wait too, so that no resize of a storm is missed.
   FollowResize();
-  pollfd wait{gTerm.key_fd, POLLIN, 0};
+  pollfd wait{term.keyFd, POLLIN, 0};
   int ready = poll(&wait, 1, timeout_ms);
   if (ready < 0 && errno == EINTR) FollowResize();
   if (ready <= 0) return true;
-  ssize_t got =
-      read(gTerm.key_fd, gTerm.input + gTerm.input_count, sizeof gTerm.input - gTerm.input_count);
+  ssize_t got = read(term.keyFd, term.input + term.inputCount, sizeof term.input - term.inputCount);
   if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
-    gTerm.input_ended = true;
+    term.inputEnded = true;
     return false;
   }
-  if (got > 0) gTerm.input_count += static_cast<size_t>(got);
+  if (got > 0) term.inputCount += static_cast<size_t>(got);
   return true;
 }
 
@@ -470,20 +469,19 @@ bool ReadInput(int timeout_ms) {
 int DecodeInput() {
   int pushed = 0;
   size_t at = 0;
-  while (at < gTerm.input_count) {
+  while (at < term.inputCount) {
     BiosKeystroke key;
     size_t used = 0;
-    KeyDecode result =
-        DecodeTerminalKey(gTerm.input + at, gTerm.input_count - at, false, &key, &used);
+    KeyDecode result = DecodeTerminalKey(term.input + at, term.inputCount - at, false, &key, &used);
     if (result == KeyDecode::kIncomplete) {
       // The rest of a sequence is on its way, or this is a lone Escape.
-      std::memmove(gTerm.input, gTerm.input + at, gTerm.input_count - at);
-      gTerm.input_count -= at;
+      std::memmove(term.input, term.input + at, term.inputCount - at);
+      term.inputCount -= at;
       at = 0;
-      size_t before = gTerm.input_count;
+      size_t before = term.inputCount;
       ReadInput(kEscapeWaitMs);
-      if (gTerm.input_count == before) {
-        result = DecodeTerminalKey(gTerm.input, gTerm.input_count, true, &key, &used);
+      if (term.inputCount == before) {
+        result = DecodeTerminalKey(term.input, term.inputCount, true, &key, &used);
       } else {
         continue;
       }
@@ -494,14 +492,14 @@ int DecodeInput() {
     }
     at += used == 0 ? 1 : used;
   }
-  gTerm.input_count = 0;
+  term.inputCount = 0;
   return pushed;
 }
 
 bool FetchKeys(int timeout_ms) {
   Start();
-  if (gTerm.key_fd < 0 || gTerm.input_ended) return false;
-  if (!gTerm.full) SetRaw();
+  if (term.keyFd < 0 || term.inputEnded) return false;
+  if (!term.full) SetRaw();
   if (timeout_ms == 0) {
     // A key poll: the terminal stays in raw mode until the next key read, the closing
     // of the (not open) full screen or the end, so that a key pressed during the search
@@ -517,7 +515,7 @@ bool FetchKeys(int timeout_ms) {
     pushed = DecodeInput();
     if (timeout_ms > 0) break;
   }
-  if (!gTerm.full) RestoreModes();  // before the full screen, raw for the read only
+  if (!term.full) RestoreModes();  // before the full screen, raw for the read only
   return alive || pushed > 0;
 }
 
