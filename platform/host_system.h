@@ -103,6 +103,10 @@ int HostRenameNoReplace(const std::string& from, const std::string& to);
 // where the host or the directory's filesystem cannot make one (the caller then makes
 // a named file and unlinks it).
 int HostOpenNamelessFile(const char* directory, int flags, mode_t mode);
+// Gives the file without a name open as `descriptor` (HostOpenNamelessFile) the host
+// path `path`, which must be free: 0, or the errno of the failure (EEXIST when the name
+// is taken).
+int HostNameNamelessFile(int descriptor, const char* path);
 
 // ---- Memory -----------------------------------------------------------------------------
 
