@@ -1,10 +1,11 @@
 // What the host layer asks of the host system beyond POSIX: the status of a file, a
 // directory opened without crossing a mount point, a directory's listing, notices of
-// changes to directories, the mounted filesystems, renaming
-// without replacing, files without a name and files in memory, the user attribute that
-// keeps DOS attributes, the program's own file and the processors it may run on. One folder below
-// platform/ answers all of it for one host (platform/linux/); the DOS services call only what is
-// declared here, so another host is another folder. Only platform/ includes this header.
+// changes to directories, the mounted filesystems, renaming without replacing, files
+// without a name, copying in the host, files in memory, the user attribute that keeps
+// DOS attributes, the program's own file and the processors it may run on. One folder
+// below platform/ answers all of it for one host (platform/linux/); the DOS services call
+// only what is declared here, so another host is another folder. Only platform/ includes
+// this header.
 #pragma once
 
 #include <sys/types.h>
@@ -107,6 +108,15 @@ int HostOpenNamelessFile(const char* directory, int flags, mode_t mode);
 // path `path`, which must be free: 0, or the errno of the failure (EEXIST when the name
 // is taken).
 int HostNameNamelessFile(int descriptor, const char* path);
+
+// ---- Data ------------------------------------------------------------------------------
+
+// Copies up to `count` bytes of the open file `in` from *inOffset onto the open file
+// `out` at *outOffset in the host, without passing them through the program, and moves
+// both offsets past what it copied: the bytes copied, 0 at the end of `in`, -1 with errno
+// set. EXDEV, EOPNOTSUPP, ENOSYS and EINVAL: the host cannot copy between these files
+// (the caller reads and writes); a full disk is ENOSPC, EDQUOT or EFBIG.
+long HostCopyRange(int in, int64_t* inOffset, int out, int64_t* outOffset, uint64_t count);
 
 // ---- Memory -----------------------------------------------------------------------------
 
