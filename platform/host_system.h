@@ -126,6 +126,10 @@ int HostMemoryFile(const char* name);
 // Gives the storage of `length` bytes of the open file from `offset` back to the host;
 // the range reads as zeros afterwards and the file keeps its size.
 void HostDropFileRange(int descriptor, uint64_t offset, uint64_t length);
+// Gives the storage of the whole pages [at, at + length) of the program's private
+// anonymous memory back to the host; they read as zeros afterwards. False, with the pages
+// unchanged, where the host cannot.
+bool HostZeroPages(void* at, size_t length);
 
 // ---- User attributes --------------------------------------------------------------------
 
