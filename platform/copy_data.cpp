@@ -1,6 +1,6 @@
-// One file's data onto another: copy_file_range over each data extent of the source
-// (found with SEEK_DATA and SEEK_HOLE), and plain reads and writes where the host
-// refuses the kernel copy (another filesystem, an old kernel, a filesystem without it).
+// One file's data onto another: the host's in-kernel copy (HostCopyRange) over each data
+// extent of the source (found with SEEK_DATA and SEEK_HOLE), and plain reads and writes
+// where the host refuses it (another filesystem, an old kernel, a filesystem without it).
 #include "platform/copy_data.h"
 
 #include <fcntl.h>
@@ -10,18 +10,9 @@
 #include <cerrno>
 
 #include "platform/host_paths.h"
+#include "platform/host_system.h"
 
 namespace {
-
-long HostCopyRange(int in, int64_t* inOffset, int out, int64_t* outOffset, uint64_t count) {
-  loff_t from = *inOffset, to = *outOffset;
-  const ssize_t copied = copy_file_range(in, &from, out, &to, count, 0);
-  if (copied > 0) {
-    *inOffset = from;
-    *outOffset = to;
-  }
-  return copied;
-}
 
 CopyRangeCall gCopyRange = HostCopyRange;
 

@@ -23,7 +23,7 @@ int DosReserveSpaceFor(DosHandle out, DosHandle in);
 int DosCopyFileData(DosHandle in, DosHandle out, uint64_t at, uint64_t size, uint64_t* offset,
                     uint64_t limit);
 
-// Test hook: stands in for the host's in-kernel copy (copy_file_range: the same
+// Test hook: stands in for the host's in-kernel copy (HostCopyRange: the same
 // arguments, a byte count or -1 with errno set), so that a test can make it refuse.
 using CopyRangeCall = long (*)(int in, int64_t* inOffset, int out, int64_t* outOffset,
                                uint64_t count);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/dos_types.h"
+#include "platform/host_system.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void Clear(char* from, char* to) {
     return;
   }
   std::memset(from, 0, static_cast<size_t>(firstPage - from));
-  if (madvise(firstPage, static_cast<size_t>(lastPage - firstPage), MADV_DONTNEED) != 0)
+  if (!HostZeroPages(firstPage, static_cast<size_t>(lastPage - firstPage)))
     std::memset(firstPage, 0, static_cast<size_t>(lastPage - firstPage));
   std::memset(lastPage, 0, static_cast<size_t>(to - lastPage));
 }

@@ -18,6 +18,7 @@
 #include "platform/devices.h"
 #include "platform/files.h"
 #include "platform/host_paths.h"
+#include "platform/host_system.h"
 #include "platform/name_map.h"
 #include "platform/pending_file.h"
 #include "platform/resolve.h"
@@ -280,16 +281,6 @@ std::string UniqueName() {
   return name;
 }
 
-// Gives an unnamed (O_TMPFILE) file a name; EEXIST when the name is taken.
-int LinkUnnamed(int fd, const std::string& hostPath) {
-  if (linkat(fd, "", AT_FDCWD, hostPath.c_str(), AT_EMPTY_PATH) == 0) return 0;
-  if (errno != EPERM && errno != ENOENT && errno != EINVAL) return errno;
-  // without the capability to link a descriptor, through its /proc name
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hostPath.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-  return errno;
-}
-
 }  // namespace
 
 int DosCreateUnique(const char* directory, uint8_t attributes, DosHandle* handle,
@@ -320,9 +311,8 @@ int DosCreateUnnamed(const char* path, const char* like, DosHandle* handle) {
     mode = status.st_mode & 0777;
   OpenFile file;
   file.unnamed = true;
-  file.fd = open(resolved.hostParent.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-  if (file.fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-    return DosErrorOf(errno);
+  file.fd = HostOpenNamelessFile(resolved.hostParent.c_str(), O_RDWR | O_CLOEXEC, mode);
+  if (file.fd < 0 && errno != EOPNOTSUPP) return DosErrorOf(errno);
   for (int attempt = 0; file.fd < 0 && attempt < 100; ++attempt) {
     // this filesystem has no unnamed files: a name of our own, removed if a signal
     // ends the program before the file is placed
@@ -369,12 +359,7 @@ int DosPlaceUnnamed(DosHandle handle, const char* to, const char* spellingOf) {
     if (target.exists) {
       result = rename(file->pendingHost.c_str(), hostTarget.c_str()) == 0 ? 0 : errno;
     } else {
-      const bool renamed = renameat2(AT_FDCWD, file->pendingHost.c_str(), AT_FDCWD,
-                                     hostTarget.c_str(), RENAME_NOREPLACE) == 0;
-      result = renamed ? 0 : errno;
-      // a filesystem without the no-replace rename: the name was free a moment ago
-      if (result == EINVAL || result == ENOSYS)
-        result = rename(file->pendingHost.c_str(), hostTarget.c_str()) == 0 ? 0 : errno;
+      result = HostRenameNoReplace(file->pendingHost, hostTarget);
     }
     if (result == 0) {
       ForgetDirectory(file->pendingHost.substr(0, file->pendingHost.rfind('/')));
@@ -382,14 +367,14 @@ int DosPlaceUnnamed(DosHandle handle, const char* to, const char* spellingOf) {
       ReleasePendingFile();
     }
   } else if (!target.exists) {
-    result = LinkUnnamed(file->fd, hostTarget);
+    result = HostNameNamelessFile(file->fd, hostTarget.c_str());
   } else {
     // a link cannot replace: the file gets a name of its own beside the old one and
     // is renamed over it
     std::string beside;
     for (int attempt = 0; attempt < 100; ++attempt) {
       beside = JoinHost(target.hostParent, UniqueName());
-      result = LinkUnnamed(file->fd, beside);
+      result = HostNameNamelessFile(file->fd, beside.c_str());
       if (result != EEXIST) break;
     }
     if (result == 0 && rename(beside.c_str(), hostTarget.c_str()) != 0) {

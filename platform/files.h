@@ -38,7 +38,7 @@ int DosCreateKeepingName(const char* path, const char* source, uint8_t attribute
 int DosCreateUnique(const char* directory, uint8_t attributes, DosHandle* handle,
                     std::string* fullPath);
 // A file that takes its name only once it is whole (a copy in progress, a list that
-// replaces the old one): made without a name in the directory of `path` (O_TMPFILE)
+// replaces the old one): made without a name in the directory of `path`
 // where the filesystem allows it, else under a unique name there that is removed if
 // SIGTERM, SIGHUP or SIGINT ends the program first. Closed before DosPlaceUnnamed, it is
 // gone. It has the permission bits of the file `like` names, or 0666 without one, less

@@ -1,9 +1,11 @@
 // What the host layer asks of the host system beyond POSIX: the status of a file, a
-// directory opened without crossing a mount point, the mounted filesystems, renaming
-// without replacing, files without a name and files in memory, the user attribute that
-// keeps DOS attributes, the program's own file and the processors it may run on. One folder below
-// platform/ answers all of it for one host (platform/linux/); the DOS services call only what is
-// declared here, so another host is another folder. Only platform/ includes this header.
+// directory opened without crossing a mount point, a directory's listing, notices of
+// changes to directories, the mounted filesystems, renaming without replacing, files
+// without a name, copying in the host, files in memory, the user attribute that keeps
+// DOS attributes, the program's own file and the processors it may run on. One folder
+// below platform/ answers all of it for one host (platform/linux/); the DOS services call
+// only what is declared here, so another host is another folder. Only platform/ includes
+// this header.
 #pragma once
 
 #include <sys/types.h>
@@ -37,13 +39,42 @@ enum class HostLink : uint8_t { kFollowed, kItself };
 //                     HostFileStatus* status);
 // the status of the entry name of the open directory `directory` (kHostNoDirectory: name
 // is a full path); false, with errno set, when it cannot be read. Safe on any thread.
+//
+// HostForEachListed, which walks a piece of a directory's listing (HostReadDirectoryPiece),
+// is inline too:
+//   template <typename Use> void HostForEachListed(const char* piece, long length, Use&& use);
+// calls use(const char* name, uint8_t type) for each entry of the piece but "." and "..",
+// in the order listed; type is a DT_ value of <dirent.h>, DT_UNKNOWN where the
+// filesystem does not tell.
 #if defined(__linux__)
+#include "platform/linux/directory_listing.h"
 #include "platform/linux/file_status.h"
 #else
 #error "platform/ has no folder for this host"
 #endif
 
 // ---- Directories and mounts -------------------------------------------------------------
+
+// Reads the next piece of the listing of the open directory `directory` into buffer, as
+// many entries as fit in one call: the bytes read (for HostForEachListed), 0 at the end
+// of the listing, -1 with errno set when it cannot be read.
+long HostReadDirectoryPiece(int directory, char* buffer, size_t size);
+
+// Notices of changes to directories. HostOpenChangeNotices opens the program's one source
+// of them: a descriptor, non-blocking and closed on exec, or -1 where the host gives none.
+int HostOpenChangeNotices();
+// True when every change to the filesystem that holds the host directory is made
+// through this host, so that a notice reports it; false on filesystems others change
+// too (network, user-space, overlays) or when it cannot tell.
+bool HostNotifiesEveryChange(const char* directory);
+// Watches the open directory `directory` for entries made, removed or renamed and for
+// its own removal or renaming: the watch, or -1 with errno set. A directory that is
+// already watched is refused.
+int HostWatchDirectory(int notices, int directory);
+void HostUnwatchDirectory(int notices, int watch);
+// Appends to *watches the watch of each notice pending, without waiting; true when
+// notices were lost, so that any watched directory may have changed.
+bool HostTakeChanges(int notices, std::vector<int>* watches);
 
 // True when every directory of one mount of the filesystem that holds the open directory
 // `directory` (whose device is `device`) has that mount's device number: there a
@@ -73,6 +104,19 @@ int HostRenameNoReplace(const std::string& from, const std::string& to);
 // where the host or the directory's filesystem cannot make one (the caller then makes
 // a named file and unlinks it).
 int HostOpenNamelessFile(const char* directory, int flags, mode_t mode);
+// Gives the file without a name open as `descriptor` (HostOpenNamelessFile) the host
+// path `path`, which must be free: 0, or the errno of the failure (EEXIST when the name
+// is taken).
+int HostNameNamelessFile(int descriptor, const char* path);
+
+// ---- Data ------------------------------------------------------------------------------
+
+// Copies up to `count` bytes of the open file `in` from *inOffset onto the open file
+// `out` at *outOffset in the host, without passing them through the program, and moves
+// both offsets past what it copied: the bytes copied, 0 at the end of `in`, -1 with errno
+// set. EXDEV, EOPNOTSUPP, ENOSYS and EINVAL: the host cannot copy between these files
+// (the caller reads and writes); a full disk is ENOSPC, EDQUOT or EFBIG.
+long HostCopyRange(int in, int64_t* inOffset, int out, int64_t* outOffset, uint64_t count);
 
 // ---- Memory -----------------------------------------------------------------------------
 
@@ -82,6 +126,10 @@ int HostMemoryFile(const char* name);
 // Gives the storage of `length` bytes of the open file from `offset` back to the host;
 // the range reads as zeros afterwards and the file keeps its size.
 void HostDropFileRange(int descriptor, uint64_t offset, uint64_t length);
+// Gives the storage of the whole pages [at, at + length) of the program's private
+// anonymous memory back to the host; they read as zeros afterwards. False, with the pages
+// unchanged, where the host cannot.
+bool HostZeroPages(void* at, size_t length);
 
 // ---- User attributes --------------------------------------------------------------------
 

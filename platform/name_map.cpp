@@ -1,12 +1,7 @@
 #include "platform/name_map.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,6 +16,7 @@
 #include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/host_system.h"
 
 namespace {
 
@@ -35,7 +31,7 @@ constexpr int64_t kRacyNanoseconds = 50'000'000;
 struct CacheSlot {
   std::string hostDirectory;
   std::shared_ptr<const DirectoryMap> map;
-  int watch = -1;             // the inotify watch on the directory, or -1: check by stat
+  int watch = -1;             // the watch on the directory, or -1: check by stat
   bool changed = false;       // a notification reported a change since the listing
   uint64_t parentSerial = 0;  // the parent listing the directory was last found under
 };
@@ -49,12 +45,9 @@ std::list<CacheSlot>& Cache() {
 bool gWatchChanges = false;
 int NotifyDescriptor() {
   if (!gWatchChanges) return -1;
-  static const int descriptor = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  static const int descriptor = HostOpenChangeNotices();
   return descriptor;
 }
-
-constexpr uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                    IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_MASK_CREATE;
 
 // Filesystems whose every change goes through this kernel, so that a notification
 // reports it; on the others (network, FUSE, overlays) the modification time decides.
@@ -62,27 +55,13 @@ bool NotifiesEveryChange(dev_t device, const std::string& hostDirectory) {
   static std::map<dev_t, bool> known;
   const auto found = known.find(device);
   if (found != known.end()) return found->second;
-  struct statfs filesystem;
-  bool local = false;
-  if (statfs(hostDirectory.c_str(), &filesystem) == 0) {
-    switch (static_cast<unsigned long>(filesystem.f_type)) {
-      case EXT4_SUPER_MAGIC:  // also ext2 and ext3
-      case XFS_SUPER_MAGIC:
-      case BTRFS_SUPER_MAGIC:
-      case TMPFS_MAGIC:
-      case F2FS_SUPER_MAGIC:
-        local = true;
-        break;
-      default:
-        break;
-    }
-  }
+  const bool local = HostNotifiesEveryChange(hostDirectory.c_str());
   known.emplace(device, local);
   return local;
 }
 
 void Unwatch(CacheSlot& slot) {
-  if (slot.watch >= 0) inotify_rm_watch(NotifyDescriptor(), slot.watch);
+  if (slot.watch >= 0) HostUnwatchDirectory(NotifyDescriptor(), slot.watch);
   slot.watch = -1;
 }
 
@@ -90,18 +69,12 @@ void Unwatch(CacheSlot& slot) {
 void TakeNotifications() {
   const int descriptor = NotifyDescriptor();
   if (descriptor < 0) return;
-  alignas(inotify_event) char buffer[8192];
-  while (true) {
-    const ssize_t got = read(descriptor, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return;  // none pending
-    for (ssize_t at = 0; at < got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      for (CacheSlot& slot : Cache()) {
-        if (event->mask & IN_Q_OVERFLOW || slot.watch == event->wd) slot.changed = true;
-      }
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
+  static std::vector<int> watches;
+  watches.clear();
+  const bool lost = HostTakeChanges(descriptor, &watches);
+  for (CacheSlot& slot : Cache()) {
+    if (lost || std::find(watches.begin(), watches.end(), slot.watch) != watches.end())
+      slot.changed = true;
   }
 }
 
@@ -261,19 +234,6 @@ void SortByHostName(const std::string& buffer, std::vector<ListedName>* names) {
   });
 }
 
-// Calls use(name, d_type) for each entry of a piece of a directory listing but "." and
-// "..".
-template <typename Use>
-void ForEachListed(const char* piece, long length, Use&& use) {
-  for (long at = 0; at < length;) {
-    const auto* entry = reinterpret_cast<const dirent64*>(piece + at);
-    at += entry->d_reclen;
-    const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-    use(name, entry->d_type);
-  }
-}
-
 // Reads the open directory descriptor, whose status is given; the descriptor stays open.
 // With indexed false the map gets no byDosName index unless names collide: a walk looks
 // its entries up by position alone.
@@ -292,17 +252,17 @@ std::shared_ptr<DirectoryMap> ReadDirectory(int descriptor, const struct stat& s
   thread_local std::vector<ListedName> listed;
   listed.clear();
   long got;
-  while ((got = syscall(SYS_getdents64, descriptor, buffer, sizeof buffer)) > 0) {
+  while ((got = HostReadDirectoryPiece(descriptor, buffer, sizeof buffer)) > 0) {
     const size_t first = listed.size();
     size_t bytes = map->names.size();
-    ForEachListed(buffer, got, [&](const char* name, uint8_t type) {
+    HostForEachListed(buffer, got, [&](const char* name, uint8_t type) {
       const size_t length = std::strlen(name);
       listed.push_back({0, static_cast<uint32_t>(bytes), static_cast<uint32_t>(length), type});
       bytes += length + 1;
     });
     map->names.reserve(bytes + kNamePadding);
     size_t next = first;
-    ForEachListed(buffer, got, [&](const char* name, uint8_t) {
+    HostForEachListed(buffer, got, [&](const char* name, uint8_t) {
       map->names.append(name, listed[next++].length + 1);  // with its NUL
     });
   }
@@ -417,14 +377,13 @@ std::shared_ptr<const DirectoryMap> ListDirectory(const std::string& hostDirecto
   int watch = -1;
   if (NotifyDescriptor() >= 0 && status.st_nlink != 2 &&
       NotifiesEveryChange(status.st_dev, hostDirectory)) {
-    const std::string opened = "/proc/self/fd/" + std::to_string(descriptor);
-    watch = inotify_add_watch(NotifyDescriptor(), opened.c_str(), kWatchedEvents);
+    watch = HostWatchDirectory(NotifyDescriptor(), descriptor);
   }
   std::shared_ptr<const DirectoryMap> map = ReadDirectory(descriptor, status, listed);
   const int error = errno;  // of a failed read, kept past the close
   close(descriptor);
   if (!map) {
-    if (watch >= 0) inotify_rm_watch(NotifyDescriptor(), watch);
+    if (watch >= 0) HostUnwatchDirectory(NotifyDescriptor(), watch);
     errno = error;
     return nullptr;
   }

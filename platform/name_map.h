@@ -6,7 +6,7 @@
 // Names whose base is a DOS device (NUL, CON, PRN, LPT1-LPT9) always get a tail, so that
 // the file stays reachable. The map is rebuilt when the program changes the directory
 // itself (ForgetDirectory) and when the directory changes behind its back: on local
-// filesystems a change notification (inotify) reports it, elsewhere the directory's
+// filesystems a change notification reports it, elsewhere the directory's
 // modification time moves.
 #pragma once
 
