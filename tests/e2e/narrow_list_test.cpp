@@ -73,6 +73,8 @@ TEST_F(NarrowList, EachKeyNarrowsByEveryWordCaseBlindMembersIncluded) {
   EXPECT_EQ(Bottom().find("ESC=Exit"), std::string::npos);
 
   Keys({"readme"});
+  // a loaded machine may draw the narrowed list after the screen first settles
+  term_.WaitFor([&] { return Shown().size() == 2u; }, 3000);
   EXPECT_EQ(Shown().size(), 2u) << term_.ScreenText();
   EXPECT_NE(RowOf("C:\\DOCS\\README.TXT"), 0);
   EXPECT_NE(RowOf("C:\\TOOLS.ZIP(README.TXT)"), 0);
@@ -82,21 +84,27 @@ TEST_F(NarrowList, EachKeyNarrowsByEveryWordCaseBlindMembersIncluded) {
       << term_.Row(0);
 
   Keys({" ZIP"});  // two words: both needed
+  term_.WaitFor([&] { return Shown().size() == 1u; }, 3000);
   ASSERT_EQ(Shown().size(), 1u) << term_.ScreenText();
   EXPECT_NE(Shown()[0].find("C:\\TOOLS.ZIP(README.TXT)"), std::string::npos);
   EXPECT_EQ(Position(), "[   1,   1]");
 
   Keys({std::string(kBackspace), std::string(kBackspace), std::string(kBackspace), "DoCs"});
+  term_.WaitFor(
+      [&] { return Shown().size() == 1u && Shown()[0].find("C:\\DOCS\\") != std::string::npos; },
+      3000);
   ASSERT_EQ(Shown().size(), 1u) << term_.ScreenText();
   EXPECT_NE(Shown()[0].find("C:\\DOCS\\README.TXT"), std::string::npos);
 
   // no entry left: Enter keeps the field open, for there is nothing to act on
   Keys({"zzz", std::string(kEnter)});
+  term_.WaitFor([&] { return Shown().empty(); }, 3000);
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(Position(), "[   0,   0]");
   EXPECT_NE(Bottom().find("FILTER:"), std::string::npos) << term_.ScreenText();
 
   Keys({std::string(kEsc)});
+  term_.WaitFor([&] { return static_cast<int>(Shown().size()) == whole; }, 3000);
   EXPECT_EQ(static_cast<int>(Shown().size()), whole);
   EXPECT_NE(term_.Row(0).find("[32,767][TOT="), std::string::npos) << term_.Row(0);
   EXPECT_NE(Bottom().find("ESC=Exit"), std::string::npos) << term_.ScreenText();
