@@ -14,7 +14,7 @@
 
 namespace {
 
-CopyRangeCall gCopyRange = HostCopyRange;
+CopyRangeCall copyRange = HostCopyRange;
 
 constexpr size_t kPlainBlock = 1 << 20;
 
@@ -65,7 +65,7 @@ int PlainCopy(int in, int out, int64_t shift, uint64_t from, uint64_t to, uint64
 int CopyRange(int in, int out, int64_t shift, uint64_t from, uint64_t to, uint64_t* end) {
   int64_t at = static_cast<int64_t>(from), outAt = at + shift;
   while (static_cast<uint64_t>(at) < to) {
-    const long copied = gCopyRange(in, &at, out, &outAt, to - static_cast<uint64_t>(at));
+    const long copied = copyRange(in, &at, out, &outAt, to - static_cast<uint64_t>(at));
     if (copied > 0) continue;
     if (copied == 0) break;  // the source got shorter meanwhile
     if (errno == EINTR) continue;
@@ -82,7 +82,7 @@ int CopyRange(int in, int out, int64_t shift, uint64_t from, uint64_t to, uint64
 }  // namespace
 
 void SetCopyRangeCallForTest(CopyRangeCall call) {
-  gCopyRange = call ? call : HostCopyRange;
+  copyRange = call ? call : HostCopyRange;
 }
 
 int DosReserveSpaceFor(DosHandle out, DosHandle in) {

@@ -42,9 +42,9 @@ std::list<CacheSlot>& Cache() {
 
 // Change notifications: one descriptor for the program, a watch per cached directory,
 // once the program has asked for them (DosWatchDirectoryChanges); -1 before.
-bool gWatchChanges = false;
+bool watchChanges = false;
 int NotifyDescriptor() {
-  if (!gWatchChanges) return -1;
+  if (!watchChanges) return -1;
   static const int descriptor = HostOpenChangeNotices();
   return descriptor;
 }
@@ -413,7 +413,7 @@ void ForgetDirectory(const std::string& hostDirectory) {
 }
 
 void DosWatchDirectoryChanges() {
-  gWatchChanges = true;
+  watchChanges = true;
 }
 
 void ForgetAllDirectories() {
