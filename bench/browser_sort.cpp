@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/random_hits.h"
 #include "search/sort.h"
 #include "search/tables.h"
 
@@ -23,26 +24,7 @@ void FillOnce() {
   if (!shuffled.empty()) return;
   if (!SetUpTables(kFiles, kDirectories)) return;
   std::mt19937 random(1996);
-  const char* extensions[] = {"TXT", "CPP", "H", "EXE", "COM", "ZIP", "DOC", "", "BAK", "C"};
-  DosFindRecord found;
-  found.attributes = kAttrArchive;
-  for (int i = 0; i < kFiles; ++i) {
-    if (i % (kFiles / kDirectories + 1) == 0) {
-      SetSearchDirectory("C:\\PROJECTS\\AREA" + std::to_string(random() % 40) + "\\DIR" +
-                         std::to_string(i) + "\\");
-    }
-    std::string name = "F";
-    for (int c = random() % 7; c >= 0; --c) name += static_cast<char>('A' + random() % 26);
-    const char* extension = extensions[random() % std::size(extensions)];
-    if (*extension) name = name + "." + extension;
-    found.name = name;
-    found.size = random() % 5 == 0 ? 0 : random() % 2000000;
-    found.date =
-        PackDosDate(1990 + static_cast<int>(random() % 30), 1 + random() % 12, 1 + random() % 28);
-    found.time = PackDosTime(static_cast<int>(random() % 24), static_cast<int>(random() % 60), 0);
-    AddFoundFile(found, false);
-    if (random() % 10 == 0) EntryAt(Tables().storedCount - 1).flags = kFlagTagged;
-  }
+  AddRandomHits(kFiles, kFiles / kDirectories + 1, "C:\\PROJECTS\\", random);
   shuffled.assign(OrderIndex(), OrderIndex() + Tables().storedCount);
   std::shuffle(shuffled.begin(), shuffled.end(), random);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/random_hits.h"
 #include "search/sort.h"
 #include "search/tables.h"
 
@@ -41,26 +42,7 @@ void FillOnce() {
   const double before = ResidentBytes();
   if (!SetUpGrowingTables()) return;
   std::mt19937 random(1996);
-  const char* extensions[] = {"TXT", "CPP", "H", "EXE", "COM", "ZIP", "DOC", "", "BAK", "C"};
-  DosFindRecord found;
-  found.attributes = kAttrArchive;
-  for (int i = 0; i < kHits; ++i) {
-    if (i % kPerDirectory == 0) {
-      SetSearchDirectory("C:\\HOME\\AREA" + std::to_string(random() % 40) + "\\DIR" +
-                         std::to_string(i / kPerDirectory) + "\\");
-    }
-    std::string name = "F";
-    for (int c = random() % 7; c >= 0; --c) name += static_cast<char>('A' + random() % 26);
-    const char* extension = extensions[random() % std::size(extensions)];
-    if (*extension) name = name + "." + extension;
-    found.name = name;
-    found.size = random() % 5 == 0 ? 0 : random() % 2000000;
-    found.date =
-        PackDosDate(1990 + static_cast<int>(random() % 30), 1 + random() % 12, 1 + random() % 28);
-    found.time = PackDosTime(static_cast<int>(random() % 24), static_cast<int>(random() % 60), 0);
-    AddFoundFile(found, false);
-    if (random() % 10 == 0) EntryAt(Tables().storedCount - 1).flags = kFlagTagged;
-  }
+  AddRandomHits(kHits, kPerDirectory, "C:\\HOME\\", random);
   bytesPerHit = (ResidentBytes() - before) / kHits;
   shuffled.assign(OrderIndex(), OrderIndex() + Tables().storedCount);
   std::shuffle(shuffled.begin(), shuffled.end(), random);
