@@ -57,8 +57,9 @@ void GiveScreenBack() {
       if (gVideoState.rows != gRun.startupRows) SetTextLines(gRun.startupRows);
       SetBlink(1);
       if (gExpandedMemory.inUse) MapFour(0, 1, 2, 3, gExpandedMemory.handle);
-      if (gScreenBuffers.first != nullptr) {
-        RestoreRect(0, 0, gRun.startupRows - 1, kVideoColumns - 1, gScreenBuffers.first);
+      const int rows = gRun.startupRows, columns = gRun.startupColumns;
+      if (const uint8_t* buffer = StartupScreenBuffer(static_cast<size_t>(rows) * columns * 2)) {
+        RestoreScreenPicture(rows, columns, buffer);
       }
       SetCursor(gRun.cursorRow, gRun.cursorColumn);
     }

@@ -45,6 +45,7 @@ struct RunValues {
   bool screenTaken = false;  // the display is detected: the Browser may open
   int startupMode = 3;       // the video mode DetectDisplay found
   int startupRows = 25;
+  int startupColumns = 80;
   int cursorRow = 0, cursorColumn = 0;  // the last reading: the progress line's start
   uint8_t cursorAttribute = 0x07;       // the attribute of the cell under the cursor
 

@@ -66,6 +66,7 @@ bool DetectDisplay() {
   if (shadow != 0) gVideoState.screenSegment = shadow;
   ReadStartupCursor();
   gRun.startupRows = gVideoState.rows;
+  gRun.startupColumns = gVideoState.columns;
   gRun.screenTaken = true;
   return true;
 }
@@ -88,8 +89,9 @@ bool SetUpRunMemory() {
 void SaveStartupScreen() {
   if (!gRun.screenTaken) return;
   ReadStartupCursor();
-  if (gScreenBuffers.first != nullptr) {
-    SaveRect(0, 0, gVideoState.rows - 1, kVideoColumns - 1, gScreenBuffers.first);
+  const int rows = gRun.startupRows, columns = gRun.startupColumns;
+  if (uint8_t* buffer = StartupScreenBuffer(static_cast<size_t>(rows) * columns * 2)) {
+    SaveScreenPicture(rows, columns, buffer);
   }
   if (gVideoState.colorAdapter && gRun.startupMode != kColourTextMode) {
     SetVideoMode(kColourTextMode);

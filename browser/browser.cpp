@@ -21,18 +21,24 @@ constexpr int kRowsCheckHundredths = 25;
 enum class Step { kRestart, kRedrawTop, kRedrawKeepRow, kStatus, kKey };
 
 // The terminal was resized behind the program's back: the Browser takes the rows it now
-// shows (at most 50), as a fresh start on it would, and draws everything again. A
-// terminal lower than 25 rows keeps the rows (it shows their top part) until it grows.
-// 0 before the first look; -1 when the rows last taken are not those last seen.
+// shows (at most 50) and its columns (80 to 255), as a fresh start on it would, and
+// draws everything again. A terminal lower than 25 rows keeps the rows (it shows their
+// top part) until it grows; the columns are taken at once, since video memory is laid
+// out by them. 0 before the first look; -1 when the size last taken is not the one
+// last seen.
 int seenBiosRows = 0;
+int seenBiosColumns = 0;
 
 bool FollowResizedTerminal() {
-  const int bios = GetRowsFromBios();
-  if (bios == seenBiosRows) return false;
-  seenBiosRows = bios;
+  const int rows = GetRowsFromBios();
+  const int columns = GetColumnsFromBios();
+  if (rows == seenBiosRows && columns == seenBiosColumns) return false;
+  seenBiosRows = rows;
+  seenBiosColumns = columns;
   // the size may change again while it is taken: then nothing counts as seen, and the
   // next look follows the change
-  if (bios >= 25 && bios != gVideoState.rows && UseRowsFromBios() != bios) seenBiosRows = -1;
+  if (columns != gVideoState.columns && UseColumnsFromBios() != columns) seenBiosColumns = -1;
+  if (rows >= 25 && rows != gVideoState.rows && UseRowsFromBios() != rows) seenBiosRows = -1;
   return true;
 }
 
@@ -84,6 +90,7 @@ bool RunBrowser(const char* header, const char* keyHelp, int listColour, int hig
         // the rows last seen stay those the Browser followed: a size that changes while it
         // draws is a change still to follow, not one already seen
         if (seenBiosRows == 0) seenBiosRows = GetRowsFromBios();
+        if (seenBiosColumns == 0) seenBiosColumns = GetColumnsFromBios();
         if (Tables().storedCount < 1) return false;
         if (gBrowser.duplicateCount < 0 && gSearchOptions.duplicateMode != 0) {
           gBrowser.duplicateCount = FindDuplicates(gBrowser.duplicateProgress);

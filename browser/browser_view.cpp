@@ -16,19 +16,20 @@
 namespace {
 
 constexpr int kListLeft = 1;
-constexpr int kListWidth = 78;
-constexpr int kCapacityColumn = 53;
-constexpr int kTotalColumn = 61;
+// The header's counts stand this far left of the frame's right corner.
+constexpr int kCapacityFromCorner = 26;
+constexpr int kTotalFromCorner = 18;
 constexpr int kPositionColumn = 1;
 constexpr int kKeyHelpColumn = 12;
-constexpr int kLastTextColumn = 78;  // column 79 is the frame's corner
+constexpr int kNameFieldWidth = 100;  // of a list line on 80 columns
 constexpr char kTagMark = 0x10;
 constexpr uint8_t kShiftCapsLock = 0x40;
 
 // The key help begins after the position field, which widens with a long list.
 int keyHelpColumn = kKeyHelpColumn;
-// Where the header's counts began when last drawn.
-int countsColumn = kCapacityColumn;
+// Where the header's counts began when last drawn (on the frame of 80 columns before
+// the first).
+int countsColumn = 79 - kCapacityFromCorner;
 
 constexpr const char* kAltKeyHelp =
     "[D=Del E=Edit L=List C|O=cOpy S=Shell W=WP I=info T=write P=Print]";
@@ -39,9 +40,23 @@ int FrameTextColour() {
   return ConfigWord(kCfgFrameTextColour);
 }
 
-// Text on the top or bottom frame row from `column`, never past column 78.
+// The frame takes the screen's whole width: its right corner is the last column.
+int RightColumn() {
+  return gVideoState.columns - 1;
+}
+
+// The last column of the list lines and of the texts on the frame.
+int LastTextColumn() {
+  return RightColumn() - 1;
+}
+
+int ListWidth() {
+  return LastTextColumn() - kListLeft + 1;
+}
+
+// Text on the top or bottom frame row from `column`, never on the frame's corner.
 void PutFrameText(int row, int column, const std::string& text) {
-  const int room = kLastTextColumn - column + 1;
+  const int room = LastTextColumn() - column + 1;
   PutString(row, column, FrameTextColour(), text.c_str(), room);
 }
 
@@ -52,12 +67,17 @@ std::string ListLineText(int position) {
   const FileEntry& e = EntryAt(entry);
   const std::string name = BuildEntryName(position, false);
   const std::string date = FormatDosDate(e.date, 8);
+  // the name field is 100 characters on 80 columns and as much wider as the screen is
+  const int nameWidth = kNameFieldWidth + std::max(gVideoState.columns - 80, 0);
+  const std::string nameField =
+      "%-" + std::to_string(nameWidth) + "." + std::to_string(nameWidth) + "s";
   std::string line;
   if (e.flags & (kFlagMoved | kFlagDeleted)) {
     const char* marker = (e.flags & kFlagMoved) ? "--->MOVED<--- " : "-->DELETED<-- ";
-    line = FormatToString("%8ld  %-8.8s  %14.14s  %-100.100s", e.size, date, marker, name);
+    line =
+        FormatToString(("%8ld  %-8.8s  %14.14s  " + nameField).c_str(), e.size, date, marker, name);
   } else {
-    line = FormatToString("%8ld  %-8.8s  %-8.8s  %-4.4s %c%-100.100s", e.size, date,
+    line = FormatToString(("%8ld  %-8.8s  %-8.8s  %-4.4s %c" + nameField).c_str(), e.size, date,
                           FormatDosTime(e.time, 8), AttributeText(e.attributes),
                           (e.flags & kFlagDescription) ? '4' : ' ', name);
   }
@@ -67,14 +87,15 @@ std::string ListLineText(int position) {
 
 void FormatListLine(int row, int colour, int position) {
   const std::string line = ListLineText(position);
-  PutField(row, kListLeft, colour, line.c_str(), gBrowser.horizontalOffset, kListWidth);
+  PutField(row, kListLeft, colour, line.c_str(), gBrowser.horizontalOffset, ListWidth());
 }
 
 void DrawBrowserFrame(const char* header) {
   const int last = gVideoState.rows - 1;
   const int colour = gBrowserRun.listColour;
-  DrawWindow(0, 0, last, 79, colour, colour, 0, nullptr, nullptr);
+  DrawWindow(0, 0, last, RightColumn(), colour, colour, 0, nullptr, nullptr);
   PutFrameText(0, 1, header);
+  countsColumn = RightColumn() - kCapacityFromCorner;  // a new frame has no counts yet
   DrawHeaderCounts();
 }
 
@@ -88,19 +109,21 @@ void DrawHeaderCounts() {
     // tables that grow have no capacity to show: the count stands in its place
     const int shown = Tables().growing ? Tables().storedCount : Tables().maxFiles;
     counts = FormatToString("[%,ld]", shown);
-    totalOffset = std::max(kTotalColumn - kCapacityColumn, static_cast<int>(counts.size()));
+    totalOffset = std::max(kCapacityFromCorner - kTotalFromCorner, static_cast<int>(counts.size()));
   }
+  const int capacityColumn = RightColumn() - kCapacityFromCorner;
+  const int lastText = LastTextColumn();
   // the total keeps its closing bracket: a number too long for the room left is shown
   // in larger units
-  const int room = kLastTextColumn + 1 - (kCapacityColumn + totalOffset) -
-                   static_cast<int>(std::strlen("[TOT=]"));
+  const int room =
+      lastText + 1 - (capacityColumn + totalOffset) - static_cast<int>(std::strlen("[TOT=]"));
   const std::string total = "[TOT=" + FittedCount(Tables().bytesFound, room) + "]";
   // counts too long for their place begin further left, so that they end at the corner
   const int width = totalOffset + static_cast<int>(total.size());
-  const int column = std::min(kCapacityColumn, kLastTextColumn + 1 - width);
+  const int column = std::min(capacityColumn, lastText + 1 - width);
   // the frame comes back behind counts shorter than the ones they replace
   const int clear = std::min(column, countsColumn);
-  PutCharRun(0, clear, gBrowserRun.listColour, kFrameHorizontal, kLastTextColumn - clear + 1);
+  PutCharRun(0, clear, gBrowserRun.listColour, kFrameHorizontal, lastText - clear + 1);
   countsColumn = column;
   PutFrameText(0, column, counts);
   PutFrameText(0, column + totalOffset, total);
@@ -116,7 +139,7 @@ void RedrawList(bool keepRow) {
       FormatListLine(row, run.listColour, position);
       run.lastFilledRow = row;
     } else {
-      PutCharRun(row, kListLeft, run.listColour, ' ', kListWidth);
+      PutCharRun(row, kListLeft, run.listColour, ' ', ListWidth());
     }
   }
   if (!keepRow) run.cursorRow = 1;
@@ -134,12 +157,12 @@ void RefreshStatus() {
   PutFrameText(run.lastRow, kPositionColumn, field);
   // a list of 10,000 entries or more widens the field: the key help moves behind it
   keyHelpColumn = std::max(kKeyHelpColumn, kPositionColumn + static_cast<int>(field.size()));
-  DrawScrollBar(0, run.lastRow, 79, run.listColour, current, stored);
-  if (stored > 0) SetAttrRun(run.cursorRow, kListLeft, run.highlightColour, kListWidth);
+  DrawScrollBar(0, run.lastRow, RightColumn(), run.listColour, current, stored);
+  if (stored > 0) SetAttrRun(run.cursorRow, kListLeft, run.highlightColour, ListWidth());
 }
 
 void Unmark() {
-  SetAttrRun(gBrowserRun.cursorRow, kListLeft, gBrowserRun.listColour, kListWidth);
+  SetAttrRun(gBrowserRun.cursorRow, kListLeft, gBrowserRun.listColour, ListWidth());
 }
 
 void ShowKeyHelp(uint8_t shift, const char* normal) {
@@ -158,7 +181,7 @@ void ShowKeyHelp(uint8_t shift, const char* normal) {
   PutFrameText(row, keyHelpColumn, text);
   // the frame comes back behind a text shorter than the one it replaces
   const int end = keyHelpColumn + static_cast<int>(text.size());
-  if (end <= kLastTextColumn) {
-    PutCharRun(row, end, gBrowserRun.listColour, kFrameHorizontal, kLastTextColumn - end + 1);
+  if (end <= LastTextColumn()) {
+    PutCharRun(row, end, gBrowserRun.listColour, kFrameHorizontal, LastTextColumn() - end + 1);
   }
 }

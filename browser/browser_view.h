@@ -13,13 +13,14 @@ constexpr const char* kPathViewHeader = "  SIZE--    DATE--    TIME--  ATTR  DIS
 constexpr const char* kNormalKeyHelp =
     "[ESC=Exit F1=HELP F9=SORT G=Goto E=Exec R=Run T=Tag U=Untag /=Menu]";
 
-// The list line of the entry at position: 136 characters (more when the size has more
-// than 8 digits), with the tag mark 10h in place of its first character when tagged; a
-// moved or deleted entry shows its marker in place of time and attributes.
+// The list line of the entry at position: 136 characters on 80 columns, as many more as
+// the screen is wider (more when the size has more than 8 digits), with the tag mark 10h
+// in place of its first character when tagged; a moved or deleted entry shows its
+// marker in place of time and attributes.
 std::string ListLineText(int position);
 
-// ListLineText shown on list row `row` from the horizontal offset, 78 cells from
-// column 1.
+// ListLineText shown on list row `row` from the horizontal offset, from column 1 to the
+// frame (78 cells on 80 columns).
 void FormatListLine(int row, int colour, int position);
 
 // The frame in the list colour, the header, and the header's counts (DrawHeaderCounts).

@@ -24,7 +24,6 @@ namespace {
 constexpr int kPromptColumn = 12;
 constexpr const char* kPrompt = "FILTER: ";
 constexpr int kFieldColumn = 20;
-constexpr int kFieldWidth = 59;  // to column 78, the frame's corner after it
 constexpr int kFieldLength = 128;
 constexpr int kFieldAttr = 0x70;
 
@@ -38,6 +37,11 @@ struct Narrowing {
   EntryTexts texts;                    // by entry number, made when narrowing starts
 };
 Narrowing narrowing;
+
+// The field reaches the frame's right corner (59 cells on 80 columns).
+int FieldWidth() {
+  return gVideoState.columns - 1 - kFieldColumn;
+}
 
 // Takes the whole list aside with the texts of its entries.
 void StartNarrowing() {
@@ -188,7 +192,7 @@ CommandEnd FilterList(int) {
   PutString(run.lastRow, kPromptColumn, ConfigWord(kCfgFrameTextColour), kPrompt,
             static_cast<int>(std::strlen(kPrompt)));
   LineEdit edit;
-  StartLineEdit(&edit, run.lastRow, kFieldColumn, buffer, kFieldLength, kFieldAttr, kFieldWidth);
+  StartLineEdit(&edit, run.lastRow, kFieldColumn, buffer, kFieldLength, kFieldAttr, FieldWidth());
   // the text the list is narrowed by is edited on from its end
   if (!before.empty()) LineEditKey(&edit, kKeyEnd);
   std::string shownText = before;

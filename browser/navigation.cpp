@@ -14,7 +14,11 @@
 namespace {
 
 constexpr int kListLeft = 1;
-constexpr int kListRight = 78;
+
+// The list ends before the frame's right corner, the screen's last column.
+int ListRight() {
+  return gVideoState.columns - 2;
+}
 
 int Stored() {
   return Tables().storedCount;
@@ -39,7 +43,7 @@ CommandEnd BarDown(int) {
     if (run.top + run.listRows - 1 >= Stored()) return CommandEnd::kStatus;
     ++run.top;
     Unmark();
-    ScrollRectUp(1, kListLeft, run.listRows, kListRight, run.listColour, 1);
+    ScrollRectUp(1, kListLeft, run.listRows, ListRight(), run.listColour, 1);
     FormatListLine(run.listRows, run.listColour, run.top + run.listRows - 2);
   } else if (run.cursorRow < run.lastFilledRow) {
     Unmark();
@@ -54,7 +58,7 @@ CommandEnd BarUp(int) {
     if (run.top == 1) return CommandEnd::kStatus;
     --run.top;
     Unmark();
-    ScrollRectDown(1, kListLeft, run.listRows, kListRight, run.listColour, 1);
+    ScrollRectDown(1, kListLeft, run.listRows, ListRight(), run.listColour, 1);
     FormatListLine(1, run.listColour, run.top - 1);
     run.lastFilledRow = std::min(run.lastFilledRow + 1, run.listRows);
   } else {

@@ -108,7 +108,10 @@ void SuspendScreen(bool clear) {
 
 void ResumeScreen() {
   VideoOpenFullScreen();
+  // rows and columns changed by the child are put back as the Browser had them
+  const int columns = gVideoState.columns;
   if (GetRowsFromBios() != gVideoState.rows) SetTextLines(gVideoState.rows);
+  if (GetColumnsFromBios() != columns) SetTextColumns(columns);
   HideCursor();
   if (gCommandRunner.blinkOff) SetBlink(0);
   if (gExpandedMemory.inUse) {

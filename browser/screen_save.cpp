@@ -11,20 +11,22 @@ namespace {
 // Used only when the start-up buffers were never set up (the screen tests).
 uint8_t fallback[kVideoBytes];
 int savedRows = 0;
+int savedColumns = 0;
 
 uint8_t* Buffer() {
-  return gScreenBuffers.second != nullptr ? gScreenBuffers.second : fallback;
+  uint8_t* buffer = BrowserScreenBuffer(static_cast<size_t>(savedRows) * savedColumns * 2);
+  return buffer != nullptr ? buffer : fallback;
 }
 
 }  // namespace
 
 void SaveBrowserScreen() {
   savedRows = gVideoState.rows;
-  SaveRect(0, 0, savedRows - 1, kVideoColumns - 1, Buffer());
+  savedColumns = gVideoState.columns;
+  SaveScreenPicture(savedRows, savedColumns, Buffer());
 }
 
 void RestoreBrowserScreen() {
-  // a screen that lost rows meanwhile takes back only the rows it still has
-  const int rows = savedRows < gVideoState.rows ? savedRows : gVideoState.rows;
-  if (rows > 0) RestoreRect(0, 0, rows - 1, kVideoColumns - 1, Buffer());
+  // a screen that lost rows or columns meanwhile takes back only the part it still has
+  if (savedRows > 0) RestoreScreenPicture(savedRows, savedColumns, Buffer());
 }

@@ -7,7 +7,6 @@ namespace {
 
 ExpandedMemory state;
 ScreenBuffers buffers;
-bool buffersInFarMemory = false;
 
 constexpr uint8_t kNoDriver = 1;
 constexpr char kHandleName[8] = {'K', 'O', 'B', ' ', ' ', ' ', ' ', ' '};
@@ -60,16 +59,18 @@ bool SetUpExpandedMemory() {
   state.inUse = false;
   state.handle = 0;
   state.frame = nullptr;
+  buffers.wideFirst = static_cast<uint8_t*>(FarAllocateBytes(kWideScreenBufferSize));
+  buffers.wideSecond = static_cast<uint8_t*>(FarAllocateBytes(kWideScreenBufferSize));
   if (TakePages()) {
     buffers.first = state.frame + kFrameFirstScreen;
     buffers.second = state.frame + kFrameSecondScreen;
-    buffersInFarMemory = false;
-    return true;
+    buffers.size = kScreenBufferSize;
+  } else {
+    buffers.first = buffers.wideFirst;
+    buffers.second = buffers.wideSecond;
+    buffers.size = kWideScreenBufferSize;
   }
-  buffers.first = static_cast<uint8_t*>(FarAllocateBytes(kScreenBufferSize));
-  buffers.second = static_cast<uint8_t*>(FarAllocateBytes(kScreenBufferSize));
-  buffersInFarMemory = true;
-  return buffers.first != nullptr && buffers.second != nullptr;
+  return buffers.wideFirst != nullptr && buffers.wideSecond != nullptr;
 }
 
 void ReleaseExpandedMemory() {
@@ -77,12 +78,18 @@ void ReleaseExpandedMemory() {
     Record(EmsRelease(state.handle));
     state.inUse = false;
     state.frame = nullptr;
-  } else if (buffersInFarMemory) {
-    if (buffers.first != nullptr) FarFree(buffers.first);
-    if (buffers.second != nullptr) FarFree(buffers.second);
   }
+  if (buffers.wideFirst != nullptr) FarFree(buffers.wideFirst);
+  if (buffers.wideSecond != nullptr) FarFree(buffers.wideSecond);
   buffers = ScreenBuffers{};
-  buffersInFarMemory = false;
+}
+
+uint8_t* StartupScreenBuffer(size_t bytes) {
+  return bytes <= buffers.size ? buffers.first : buffers.wideFirst;
+}
+
+uint8_t* BrowserScreenBuffer(size_t bytes) {
+  return bytes <= buffers.size ? buffers.second : buffers.wideSecond;
 }
 
 uint8_t MapFour(int l0, int l1, int l2, int l3, uint16_t handle) {

@@ -10,7 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// The page frame's layout while expanded memory is in use (offsets from its start).
+// The page frame's layout while expanded memory is in use (offsets from its start). A
+// screen buffer in the frame holds 80 columns by 50 rows.
 constexpr size_t kScreenBufferSize = 8000;
 constexpr uint32_t kFrameFirstScreen = 0;
 constexpr uint32_t kFrameSecondScreen = 8000;
@@ -30,21 +31,37 @@ struct ExpandedMemory {
 };
 extern const ExpandedMemory& gExpandedMemory;
 
-// The two 8000-byte screen buffers: the user's screen saved at start-up, and the
-// Browser's save area. Owned by ems/expanded_memory.cpp; their contents belong to the
-// screen code. In the page frame when expanded memory is in use, far memory otherwise.
+// A whole screen of the widest mode: 255 columns by 50 rows.
+constexpr size_t kWideScreenBufferSize = 25500;
+
+// The two screen buffers: the user's screen saved at start-up, and the Browser's save
+// area. Owned by ems/expanded_memory.cpp; their contents belong to the screen code.
+// While expanded memory is in use, first and second are 8000-byte areas of the frame,
+// and a screen wider than 80 columns is kept in the far blocks wideFirst and
+// wideSecond instead (the frame has no room for two of them beside the directory
+// table). Without expanded memory, first and second are far blocks that hold every
+// screen, and the wide pointers are the same blocks.
 struct ScreenBuffers {
   uint8_t* first = nullptr;
   uint8_t* second = nullptr;
+  size_t size = 0;  // the bytes first and second each hold
+  uint8_t* wideFirst = nullptr;
+  uint8_t* wideSecond = nullptr;
 };
 extern const ScreenBuffers& gScreenBuffers;
 
+// The buffer that holds a screen of `bytes` bytes (at most kWideScreenBufferSize): the
+// start-up screen's or the Browser's. Null before SetUpExpandedMemory.
+uint8_t* StartupScreenBuffer(size_t bytes);
+uint8_t* BrowserScreenBuffer(size_t bytes);
+
 // Start-up: takes and maps the four pages when a manager answers, names the handle
-// "KOB    " on a manager that knows handle names, and points the screen buffers into
-// the frame; without a manager (or when any service fails) allocates the two buffers
-// in far memory instead. Returns false only when that far allocation failed.
+// "KOB    " on a manager that knows handle names, points the screen buffers into the
+// frame and allocates the two wide ones in far memory; without a manager (or when any
+// service fails) allocates the two buffers in far memory instead. Returns false only
+// when a far allocation failed.
 bool SetUpExpandedMemory();
-// Exit: releases the handle, or frees the far buffers.
+// Exit: releases the handle, and frees the far buffers.
 void ReleaseExpandedMemory();
 
 // Maps logical pages l0..l3 of the handle into physical pages 0..3; -1 leaves that

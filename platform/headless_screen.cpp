@@ -9,6 +9,7 @@ namespace {
 
 struct HeadlessMachine {
   int rows = 25;
+  int columns = 80;
   VideoAdapter adapter = VideoAdapter::kVga;
   bool allow_grow = false;
   std::deque<std::vector<BiosKeystroke>> batches;
@@ -37,7 +38,7 @@ VideoAdapter Adapter() {
 
 void Measure(int* rows, int* columns) {
   *rows = machine.rows;
-  *columns = kVideoColumns;
+  *columns = machine.columns;
 }
 
 bool Grow(int rows) {
@@ -75,7 +76,7 @@ bool FetchKeys(int timeout_ms) {
 }
 
 const uint8_t* Cell(int row, int column) {
-  return VideoMemory() + row * kVideoRowBytes + column * 2;
+  return VideoMemory() + (row * VideoBios().columns + column) * 2;
 }
 
 // The headless monitor shows video memory only: it has no console screen of its own.
@@ -91,15 +92,21 @@ const VideoBackEnd kHeadlessBackEnd = {
     "headless", 0, Adapter, Measure, Grow, Open, Close, ClearConsole, Present, FetchKeys, Usable,
 };
 
-void HeadlessStart(int monitor_rows, VideoAdapter adapter) {
+void HeadlessStart(int monitor_rows, VideoAdapter adapter, int monitor_columns) {
   machine = HeadlessMachine{};
   machine.rows = monitor_rows;
+  machine.columns = monitor_columns;
   machine.adapter = adapter;
   VideoUseBackEnd(&kHeadlessBackEnd);
 }
 
 void HeadlessResizeMonitor(int rows) {
   machine.rows = rows;
+}
+
+void HeadlessResizeMonitor(int rows, int columns) {
+  machine.rows = rows;
+  machine.columns = columns;
 }
 
 void HeadlessAllowGrow(bool allow) {
@@ -138,7 +145,7 @@ int HeadlessKeysLeft() {
 
 std::string HeadlessRow(int row) {
   std::string text;
-  for (int column = 0; column < kVideoColumns; ++column) {
+  for (int column = 0; column < VideoBios().columns; ++column) {
     text.push_back(static_cast<char>(Cell(row, column)[0]));
   }
   return text;
@@ -155,14 +162,15 @@ uint8_t HeadlessAttr(int row, int column) {
 std::string HeadlessScreenText(bool attributes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text;
-  int rows = VideoBios().rows;
+  const int rows = VideoBios().rows;
+  const int columns = VideoBios().columns;
   for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < kVideoColumns; ++column) {
+    for (int column = 0; column < columns; ++column) {
       AppendUtf8(&text, Cp437Glyph(Cell(row, column)[0]));
     }
     text.push_back('\n');
     if (!attributes) continue;
-    for (int column = 0; column < kVideoColumns; ++column) {
+    for (int column = 0; column < columns; ++column) {
       uint8_t attr = Cell(row, column)[1];
       text.push_back(kHex[attr >> 4]);
       text.push_back(kHex[attr & 15]);

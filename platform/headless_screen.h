@@ -18,11 +18,14 @@
 #include "platform/video.h"
 
 // Selects the headless back end and resets the machine: a monitor of `monitor_rows`
-// rows by 80 columns showing `adapter`, blank video memory, no keys.
-void HeadlessStart(int monitor_rows = 25, VideoAdapter adapter = VideoAdapter::kVga);
+// rows by `monitor_columns` columns showing `adapter`, blank video memory, no keys.
+void HeadlessStart(int monitor_rows = 25, VideoAdapter adapter = VideoAdapter::kVga,
+                   int monitor_columns = 80);
 
-// Resizes the monitor, as a user resizes a terminal window.
+// Resizes the monitor, as a user resizes a terminal window (the columns stay, or change
+// too).
 void HeadlessResizeMonitor(int rows);
+void HeadlessResizeMonitor(int rows, int columns);
 // Whether the monitor grows when a line mode asks for more rows (default: no).
 void HeadlessAllowGrow(bool allow);
 
@@ -38,7 +41,7 @@ void HeadlessOnKeyWait(std::function<void()> watcher);
 // Keys of the script not yet typed (moved into the keyboard queue).
 int HeadlessKeysLeft();
 
-// One screen row as its 80 code page 437 characters.
+// One screen row as its code page 437 characters, as many as the BIOS's columns.
 std::string HeadlessRow(int row);
 // One cell's character and attribute.
 uint8_t HeadlessChar(int row, int column);

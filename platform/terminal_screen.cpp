@@ -54,6 +54,7 @@ struct Terminal {
   bool full = false;
   uint8_t shown[kVideoBytes];
   int shownRows = -1;
+  int shownColumns = -1;
   bool shownBlink = true;
   bool redraw = true;
   int cursorVisibility = -1;
@@ -193,7 +194,7 @@ bool Grow(int rows) {
   // xterm's window operation 8: resize the text area. Terminals that do not allow it
   // ignore it; the size is read again to learn the answer.
   std::string request = "\x1b[8;" + std::to_string(rows) + ";" +
-                        std::to_string(std::max(now_columns, kVideoColumns)) + "t";
+                        std::to_string(std::max(now_columns, kVideoMinColumns)) + "t";
   ConsoleFlush();
   WriteAll(STDOUT_FILENO, request.data(), request.size());
   for (int wait = 0; wait < 10; ++wait) {
@@ -351,7 +352,10 @@ void ClearConsole() {
 
 void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
   int rows = std::min(bios.rows, kVideoMaxRows);
-  if (rows != term.shownRows || bios.blink != term.shownBlink) term.redraw = true;
+  const int columns = bios.columns;
+  if (rows != term.shownRows || columns != term.shownColumns || bios.blink != term.shownBlink) {
+    term.redraw = true;
+  }
   if (term.redraw) {
     // What the terminal shows after a resize is its own reflow of the old picture, not
     // what curses believes: the terminal itself is cleared and every cell drawn again.
@@ -359,11 +363,12 @@ void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
     clearok(curscr, TRUE);
   }
   int visible_rows = std::min(rows, term.lines);
-  int visible_columns = std::min(kVideoColumns, term.cols);
+  int visible_columns = std::min(columns, term.cols);
+  const size_t row_bytes = static_cast<size_t>(columns) * 2;
   for (int row = 0; row < visible_rows; ++row) {
-    const uint8_t* line = memory + row * kVideoRowBytes;
-    uint8_t* shown = term.shown + row * kVideoRowBytes;
-    if (!term.redraw && std::memcmp(line, shown, kVideoRowBytes) == 0) continue;
+    const uint8_t* line = memory + row * row_bytes;
+    uint8_t* shown = term.shown + row * row_bytes;
+    if (!term.redraw && std::memcmp(line, shown, row_bytes) == 0) continue;
     for (int column = 0; column < visible_columns; ++column) {
       const uint8_t* cell = line + column * 2;
       uint8_t* was = shown + column * 2;
@@ -372,10 +377,11 @@ void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
       RenderCell(cell[0], cell[1], bios.blink, &shape);
       mvwadd_wch(stdscr, row, column, &shape);
     }
-    std::memcpy(shown, line, kVideoRowBytes);
+    std::memcpy(shown, line, row_bytes);
   }
   term.redraw = false;
   term.shownRows = rows;
+  term.shownColumns = columns;
   term.shownBlink = bios.blink;
 
   bool hidden = (bios.cursorStart & 0x20) != 0 || bios.cursorRow >= visible_rows ||
@@ -407,9 +413,9 @@ void PresentFull(const uint8_t* memory, const VideoBiosState& bios) {
 // characters as the PC shows them (a control code is a glyph, never a terminal control).
 void PresentConsole(const uint8_t* memory, const VideoBiosState& bios) {
   if (bios.cursorRow >= kVideoMaxRows) return;
-  const uint8_t* line = memory + bios.cursorRow * kVideoRowBytes;
-  std::string text(kVideoColumns, ' ');
-  for (int column = 0; column < kVideoColumns; ++column)
+  const uint8_t* line = memory + bios.cursorRow * bios.columns * 2;
+  std::string text(bios.columns, ' ');
+  for (int column = 0; column < bios.columns; ++column)
     text[column] = static_cast<char>(line[column * 2]);
   size_t length = text.find_last_not_of(std::string(" \0", 2));
   text.resize(length == std::string::npos ? 0 : length + 1);

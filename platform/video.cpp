@@ -42,9 +42,13 @@ int AdapterRowCap() {
                                                                                  : kVideoMaxRows;
 }
 
+uint8_t* CellAt(int row, int column) {
+  return memory + (row * bios.columns + column) * 2;
+}
+
 void BlankCells(int top, int left, int bottom, int right, uint8_t attr) {
   for (int row = top; row <= bottom; ++row) {
-    uint8_t* cell = memory + row * kVideoRowBytes + left * 2;
+    uint8_t* cell = CellAt(row, left);
     for (int column = left; column <= right; ++column) {
       *cell++ = ' ';
       *cell++ = attr;
@@ -52,7 +56,32 @@ void BlankCells(int top, int left, int bottom, int right, uint8_t attr) {
   }
 }
 
-// A resized monitor changes the rows, as an outside program's mode change would.
+// The columns of a text mode on the monitor: its own, within what a mode can have.
+int ModeColumns() {
+  return std::clamp(monitorColumns, kVideoMinColumns, kVideoMaxColumns);
+}
+
+// Video memory laid out for `columns` a row: every row keeps its cells from the left,
+// cut at the new width or filled with blanks to it.
+void SetColumns(int columns) {
+  const int before = bios.columns;
+  if (columns == before) return;
+  const size_t kept = static_cast<size_t>(std::min(before, columns)) * 2;
+  if (columns < before) {
+    for (int row = 1; row < kVideoMaxRows; ++row) {
+      std::memmove(memory + row * columns * 2, memory + row * before * 2, kept);
+    }
+  } else {
+    for (int row = kVideoMaxRows - 1; row >= 0; --row) {
+      std::memmove(memory + row * columns * 2, memory + row * before * 2, kept);
+    }
+  }
+  bios.columns = columns;
+  if (columns > before) BlankCells(0, before, kVideoMaxRows - 1, columns - 1, 0x07);
+}
+
+// A resized monitor changes the rows and columns, as an outside program's mode change
+// would.
 void MeasureMonitor() {
   int rows = 0, columns = 0;
   BackEnd()->measure(&rows, &columns);
@@ -61,6 +90,7 @@ void MeasureMonitor() {
   monitorColumns = columns;
   bios.rows = std::clamp(rows, 1, AdapterRowCap());
   bios.cursorRow = std::min(bios.cursorRow, bios.rows - 1);
+  SetColumns(ModeColumns());
 }
 
 }  // namespace
@@ -86,8 +116,9 @@ void VideoUseBackEnd(const VideoBackEnd* back_end) {
     bios.scanLines = 200;
   }
   bios.rows = std::clamp(monitorRows, 1, AdapterRowCap());
+  bios.columns = ModeColumns();
   bios.cursorRow = bios.rows - 1;  // the console's last line, as after a scroll
-  BlankCells(0, 0, kVideoMaxRows - 1, kVideoColumns - 1, 0x07);
+  BlankCells(0, 0, kVideoMaxRows - 1, bios.columns - 1, 0x07);
   KeyboardReset();
 }
 
@@ -142,7 +173,9 @@ int BiosDataRows() {
 }
 
 int BiosDataColumns() {
-  return kVideoColumns;
+  BackEnd();
+  MeasureMonitor();
+  return bios.columns;
 }
 
 int BiosDataActivePage() {
@@ -170,7 +203,12 @@ void VideoSetMode(int mode) {
   bios.cursorStart = mono ? 11 : 6;
   bios.cursorEnd = mono ? 12 : 7;
   bios.blink = true;
-  if (!keep) BlankCells(0, 0, kVideoMaxRows - 1, kVideoColumns - 1, 0x07);
+  if (!keep) BlankCells(0, 0, kVideoMaxRows - 1, bios.columns - 1, 0x07);
+}
+
+void VideoSetColumns(int columns) {
+  BackEnd();
+  SetColumns(std::clamp(columns, kVideoMinColumns, kVideoMaxColumns));
 }
 
 void VideoSelectPage(int page) {
@@ -204,7 +242,7 @@ void VideoScroll(bool up, int lines, uint8_t attr, int top, int left, int bottom
   top = std::max(top, 0);
   left = std::max(left, 0);
   bottom = std::min(bottom, bios.rows - 1);
-  right = std::min(right, kVideoColumns - 1);
+  right = std::min(right, bios.columns - 1);
   if (bottom < top || right < left) return;
   int height = bottom - top + 1;
   if (lines <= 0 || lines >= height) {
@@ -214,14 +252,12 @@ void VideoScroll(bool up, int lines, uint8_t attr, int top, int left, int bottom
   size_t width = static_cast<size_t>(right - left + 1) * 2;
   if (up) {
     for (int row = top; row + lines <= bottom; ++row) {
-      std::memmove(memory + row * kVideoRowBytes + left * 2,
-                   memory + (row + lines) * kVideoRowBytes + left * 2, width);
+      std::memmove(CellAt(row, left), CellAt(row + lines, left), width);
     }
     BlankCells(bottom - lines + 1, left, bottom, right, attr);
   } else {
     for (int row = bottom; row - lines >= top; --row) {
-      std::memmove(memory + row * kVideoRowBytes + left * 2,
-                   memory + (row - lines) * kVideoRowBytes + left * 2, width);
+      std::memmove(CellAt(row, left), CellAt(row - lines, left), width);
     }
     BlankCells(top, left, top + lines - 1, right, attr);
   }
@@ -229,20 +265,20 @@ void VideoScroll(bool up, int lines, uint8_t attr, int top, int left, int bottom
 
 void VideoReadCell(uint8_t* ch, uint8_t* attr) {
   BackEnd();
-  if (bios.cursorRow >= kVideoMaxRows || bios.cursorColumn >= kVideoColumns) {
+  if (bios.cursorRow >= kVideoMaxRows || bios.cursorColumn >= bios.columns) {
     *ch = ' ';
     *attr = 0x07;
     return;
   }
-  const uint8_t* cell = memory + bios.cursorRow * kVideoRowBytes + bios.cursorColumn * 2;
+  const uint8_t* cell = CellAt(bios.cursorRow, bios.cursorColumn);
   *ch = cell[0];
   *attr = cell[1];
 }
 
 void VideoWriteCell(uint8_t ch, uint8_t attr) {
   BackEnd();
-  if (bios.cursorRow >= kVideoMaxRows || bios.cursorColumn >= kVideoColumns) return;
-  uint8_t* cell = memory + bios.cursorRow * kVideoRowBytes + bios.cursorColumn * 2;
+  if (bios.cursorRow >= kVideoMaxRows || bios.cursorColumn >= bios.columns) return;
+  uint8_t* cell = CellAt(bios.cursorRow, bios.cursorColumn);
   cell[0] = ch;
   cell[1] = attr;
 }
@@ -298,7 +334,7 @@ std::string VideoScreenUnusable() {
 std::string VideoMonitorProblem() {
   BackEnd();
   MeasureMonitor();
-  if (monitorRows >= 25 && monitorColumns >= kVideoColumns) return {};
+  if (monitorRows >= 25 && monitorColumns >= kVideoMinColumns) return {};
   return "KOB needs a terminal of at least 80 columns and 25 rows (this one has " +
          std::to_string(monitorColumns) + "x" + std::to_string(monitorRows) + ").";
 }

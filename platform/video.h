@@ -8,6 +8,10 @@
 // KOB_SCREEN=terminal or KOB_SCREEN=headless chooses explicitly.
 //
 // The terminal is the monitor; of a terminal taller than 50 rows the top 50 are used.
+// The text mode is as wide as the monitor, from 80 to 255 columns (the wide text modes
+// of later adapters): video memory holds the rows one after the other, each as many
+// cells long as the BIOS's columns. A monitor narrower than 80 columns shows the left
+// part of an 80-column mode; of one wider than 255 the left 255 are used.
 // Before VideoOpenFullScreen the program is on the normal console: only the row the
 // cursor stands on is shown, as a line of the terminal's normal screen (the search
 // progress line; key polls show it at most every 10 ms, so call VideoPresent before
@@ -20,14 +24,15 @@
 
 #include "platform/keyboard.h"
 
-constexpr int kVideoColumns = 80;
+constexpr int kVideoMinColumns = 80;
+constexpr int kVideoMaxColumns = 255;
 constexpr int kVideoMaxRows = 50;
-constexpr int kVideoRowBytes = kVideoColumns * 2;
-constexpr int kVideoBytes = kVideoRowBytes * kVideoMaxRows;  // 8000
+constexpr int kVideoBytes = kVideoMaxColumns * kVideoMaxRows * 2;  // 25,500
 
-// Cell (row, column) lies at byte (row * 80 + column) * 2: the code page 437 character,
-// then the attribute. What is written here shows at the next VideoPresent; every key
-// read and every key poll presents, so drawing code never needs to.
+// Cell (row, column) lies at byte (row * columns + column) * 2, columns being the BIOS's
+// (BiosDataColumns): the code page 437 character, then the attribute. What is written
+// here shows at the next VideoPresent; every key read and every key poll presents, so
+// drawing code never needs to.
 uint8_t* VideoMemory();
 
 // Brings the back end's picture up to date with video memory and the cursor.
@@ -53,16 +58,20 @@ void VideoClearConsole();
 uint16_t BiosEquipmentWord();
 
 // BIOS data area: rows on screen (byte 84h plus 1), columns (word 4Ah), active display
-// page (byte 62h). A resized terminal shows here the next time the rows are read, as a
-// line mode changed behind the program's back: rows become the terminal's rows, at most
-// 50.
+// page (byte 62h). A resized terminal shows here the next time the rows or columns are
+// read, as a mode changed behind the program's back: rows become the terminal's rows, at
+// most 50, and columns its columns, 80 to 255. Video memory is laid out again for new
+// columns: each row keeps its cells from the left, cut or filled with blanks.
 int BiosDataRows();
 int BiosDataColumns();
 int BiosDataActivePage();
 
 // Interrupt 10h, page 0 throughout.
-int VideoGetMode();                            // 0Fh: the mode, bit 7 as last set
-void VideoSetMode(int mode);                   // 00h: mode 3 or 7, bit 7 keeps video memory
+int VideoGetMode();           // 0Fh: the mode, bit 7 as last set
+void VideoSetMode(int mode);  // 00h: mode 3 or 7, columns kept; bit 7 keeps video memory
+// The wide text modes: the mode's columns (80 to 255) set, video memory laid out for them
+// as after a resize. A monitor narrower than the mode shows its left part.
+void VideoSetColumns(int columns);
 void VideoSelectPage(int page);                // 05h
 void VideoSetCursorShape(int start, int end);  // 01h: start bit 5 hides the cursor
 void VideoGetCursor(int* row, int* column, int* start, int* end);  // 03h
@@ -100,7 +109,8 @@ enum class VideoAdapter { kMonochrome, kCga, kEga, kVga };
 // The BIOS's picture of the display, as a back end needs it to show video memory.
 struct VideoBiosState {
   int mode = 3;
-  int rows = 25;  // text rows of the current mode
+  int rows = 25;     // text rows of the current mode
+  int columns = 80;  // text columns of the current mode, the row stride of video memory
   int cursorRow = 0, cursorColumn = 0;
   int cursorStart = 6, cursorEnd = 7;
   bool blink = true;  // attribute bit 7 blinks (true) or brightens the background

@@ -61,3 +61,17 @@ int UseRowsFromBios() {
   gVideoState.columns = static_cast<int16_t>(BiosDataColumns());
   return gVideoState.rows;
 }
+
+int GetColumnsFromBios() {
+  return BiosDataColumns();
+}
+
+int UseColumnsFromBios() {
+  gVideoState.columns = static_cast<int16_t>(BiosDataColumns());
+  return gVideoState.columns;
+}
+
+int SetTextColumns(int columns) {
+  VideoSetColumns(columns);
+  return UseColumnsFromBios();
+}

@@ -1,4 +1,5 @@
-// Video line modes: 25, 43 or 50 rows of 80 columns. On this machine a line mode uses
+// Video line modes: 25, 43 or 50 rows, as wide as the text mode is (80 columns, or as
+// many as a wide terminal has). On this machine a line mode uses
 // that many rows of the terminal, so it can be set only when the terminal has them (it
 // is asked to grow once when it is too low).
 //
@@ -21,3 +22,14 @@ int GetRowsFromBios();
 // made too low for the line mode in use: when SetTextLines cannot bring the mode back,
 // the program goes on with the rows the terminal has. Returns the rows.
 int UseRowsFromBios();
+
+// The columns the BIOS says the screen has now (a resized terminal changes them).
+int GetColumnsFromBios();
+
+// Sets the text mode's columns (80 to 255) and takes them as VideoState.columns, for a
+// screen whose width was changed behind the program's back by a child program. Returns
+// the columns set.
+int SetTextColumns(int columns);
+
+// Takes the BIOS's columns as VideoState.columns, the rows staying. Returns the columns.
+int UseColumnsFromBios();

@@ -10,15 +10,27 @@ VideoState gVideoState;
 
 namespace {
 
+// Video memory holds its rows as wide as the BIOS's columns: a mode changed behind the
+// program's back (a resized terminal) moves the rows at once, so every address is made
+// with the BIOS's columns of the moment.
+int Stride() {
+  return VideoBios().columns;
+}
+
 uint8_t* CellAt(int row, int column) {
-  return VideoMemory() + (row * kVideoColumns + column) * 2;
+  return VideoMemory() + (row * Stride() + column) * 2;
 }
 
 // Direct writes past the end of video memory go nowhere (on a PC they would land in
-// other memory); a cell offset is kept inside the 8000 bytes.
+// other memory); a cell offset is kept inside the mode's rows of 50.
 bool InMemory(int row, int column) {
-  int offset = row * kVideoColumns + column;
-  return row >= 0 && column >= 0 && offset < kVideoColumns * kVideoMaxRows;
+  const int stride = Stride();
+  int offset = row * stride + column;
+  return row >= 0 && column >= 0 && offset < stride * kVideoMaxRows;
+}
+
+int LastColumn() {
+  return gVideoState.columns - 1;
 }
 
 // The BIOS path moves the cursor; multi-cell operations put it back afterwards.
@@ -62,13 +74,9 @@ void DetectVideo() {
   if (DosGetEnv("MONO")) v.monoCursor = true;
   if (DosGetEnv("CGA")) v.snowWait = true;
   if (DosGetEnv("BIOS")) v.useBios = true;
-  if (v.monoAdapter || v.snowWait) {
-    v.rows = 25;
-    v.columns = 80;
-  } else {
-    v.rows = static_cast<int16_t>(BiosDataRows());
-    v.columns = static_cast<int16_t>(BiosDataColumns());
-  }
+  // the adapters of 25 rows only still have the monitor's width
+  v.rows = static_cast<int16_t>(v.monoAdapter || v.snowWait ? 25 : BiosDataRows());
+  v.columns = static_cast<int16_t>(BiosDataColumns());
   if (!v.monoAdapter && BiosDataActivePage() != 0) VideoSelectPage(0);
 }
 
@@ -114,7 +122,7 @@ void SetCursorShape(int kind) {
 }
 
 void ClearScreen(int attr) {
-  VideoScroll(true, 0, static_cast<uint8_t>(attr), 0, 0, gVideoState.rows - 1, 79);
+  VideoScroll(true, 0, static_cast<uint8_t>(attr), 0, 0, gVideoState.rows - 1, LastColumn());
   VideoSetCursor(0, 0);
 }
 
@@ -142,7 +150,7 @@ void PutString(int row, int column, int attr, const char* text, int count) {
   if (gVideoState.useBios) {
     SavedCursor saved;
     for (int i = 0; i < count && text[i] != 0; ++i) {
-      if (column + i > 79) break;  // the BIOS path stops at the row's end
+      if (column + i > LastColumn()) break;  // the BIOS path stops at the row's end
       BiosWrite(row, column + i, static_cast<uint8_t>(text[i]), static_cast<uint8_t>(attr));
     }
     return;
@@ -178,7 +186,7 @@ void PutChar(int row, int column, int attr, int ch) {
 void PutCharRun(int row, int column, int attr, int ch, int count) {
   for (int i = 0; i < count; ++i) {
     PutChar(row, column, attr, ch);
-    if (++column > 79) {
+    if (++column > LastColumn()) {
       column = 0;
       if (++row > gVideoState.rows - 1) row = 0;
     }
@@ -198,7 +206,7 @@ void PutField(int row, int column, int attr, const char* text, int start, int wi
 void SetAttrRun(int row, int column, int attr, int count) {
   if (gVideoState.useBios) {
     SavedCursor saved;
-    for (int i = 0; i < count && column + i <= 79; ++i) {
+    for (int i = 0; i < count && column + i <= LastColumn(); ++i) {
       uint8_t oldAttr = 0;
       uint8_t ch = BiosReadChar(row, column + i, &oldAttr);
       BiosWrite(row, column + i, ch, static_cast<uint8_t>(attr));
@@ -270,5 +278,20 @@ void RestoreRect(int top, int left, int bottom, int right, const uint8_t* buffer
   for (int row = top; row <= bottom; ++row, buffer += width * 2) {
     if (!InMemory(row, left) || !InMemory(row, right)) continue;
     std::memcpy(CellAt(row, left), buffer, static_cast<size_t>(width) * 2);
+  }
+}
+
+void SaveScreenPicture(int rows, int columns, uint8_t* buffer) {
+  SaveRect(0, 0, rows - 1, columns - 1, buffer);
+}
+
+void RestoreScreenPicture(int rows, int columns, const uint8_t* buffer) {
+  if (columns == gVideoState.columns) {
+    RestoreRect(0, 0, std::min(rows, static_cast<int>(gVideoState.rows)) - 1, columns - 1, buffer);
+    return;
+  }
+  const int shown = std::min(columns, static_cast<int>(gVideoState.columns));
+  for (int row = 0; row < rows && row < gVideoState.rows; ++row) {
+    RestoreRect(row, 0, row, shown - 1, buffer + static_cast<size_t>(row) * columns * 2);
   }
 }

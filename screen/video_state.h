@@ -1,5 +1,5 @@
 // The screen primitives and keyboard of the text user interface: the display picture
-// (cells of character and attribute, 80 columns by VideoState.rows), the cursor, and
+// (cells of character and attribute, VideoState.columns by VideoState.rows), the cursor, and
 // the write paths. Every window, menu, prompt and list draws through these; nothing above
 // screen/ touches video memory itself.
 //
@@ -14,7 +14,7 @@
 // replace screenSegment. Everyone else reads it.
 struct VideoState {
   int16_t rows = 25;     // text rows on screen
-  int16_t columns = 80;  // the BIOS's column count; addressing is always 80 wide
+  int16_t columns = 80;  // text columns on screen: 80, or more on a wide terminal
   uint16_t screenSegment = 0xB800;
   bool monoAdapter = false;
   bool colorAdapter = false;
@@ -49,7 +49,7 @@ void ScrollRectUp(int top, int left, int bottom, int right, int attr, int lines)
 void ScrollRectDown(int top, int left, int bottom, int right, int attr, int lines);
 
 // Writing characters. Writes are not clipped: in direct mode a text that runs past
-// column 79 continues on the next row (callers keep their text within the row).
+// the last column continues on the next row (callers keep their text within the row).
 void PutString(int row, int column, int attr, const char* text, int count);
 void PutText(int row, int column, int attr, const char* text);
 void PutChar(int row, int column, int attr, int ch);
@@ -66,3 +66,9 @@ void GetAttr(int row, int column, int* attr);
 // (bottom - top + 1) * (right - left + 1) * 2 bytes.
 void SaveRect(int top, int left, int bottom, int right, uint8_t* buffer);
 void RestoreRect(int top, int left, int bottom, int right, const uint8_t* buffer);
+
+// The whole screen as one picture of rows * columns cells (rows 0 to rows - 1, every
+// column), for a buffer of rows * columns * 2 bytes. A picture put back on a screen of
+// other rows or columns gives back the part that fits, from the top left.
+void SaveScreenPicture(int rows, int columns, uint8_t* buffer);
+void RestoreScreenPicture(int rows, int columns, const uint8_t* buffer);
