@@ -114,6 +114,53 @@ TEST_F(RunBrowserTest, ResizedTerminalGivesTheBrowserItsRows) {
   }
 }
 
+// A terminal wider than 80 columns: the frame, the counts and the scroll bar stand at its
+// right edge, the list lines run to the frame from the horizontal offset, and a resize to
+// another width lays the Browser out again at that width.
+TEST_F(RunBrowserTest, AWideTerminalGivesTheBrowserItsColumns) {
+  const std::string directory = "C:\\" + std::string(70, 'D') + "\\";
+  Add(directory, FoundFile("LONG.TXT", 5));
+  HeadlessStart(25, VideoAdapter::kVga, 132);
+  gVideoState = VideoState{};
+  DetectVideo();
+  ASSERT_EQ(gVideoState.columns, 132);
+  Browse({kKeyRight, kKeyRight});
+  EXPECT_EQ(HeadlessChar(0, 0), 0xD5);
+  EXPECT_EQ(HeadlessChar(0, 131), 0xB8);
+  EXPECT_EQ(HeadlessChar(24, 131), 0xBE);
+  EXPECT_EQ(HeadlessChar(24, 130), 0xCD);  // the bottom frame behind the key help
+  EXPECT_EQ(HeadlessChar(1, 131), 0xDB);   // the scroll bar's thumb, on the first entry
+  EXPECT_EQ(HeadlessChar(2, 131), 0xB1);
+  // the counts stand as far from the corner as on 80 columns
+  EXPECT_EQ(HeadlessRow(0).substr(104, 27), "\xCD[3,000]\xCD[TOT=833]" + std::string(9, '\xCD'));
+  // the line is 52 characters longer than on 80 columns, and shown from the offset
+  const std::string line = ListLineText(8);
+  EXPECT_EQ(line.size(), 136u + 52u);
+  EXPECT_NE(line.find(directory + "LONG.TXT"), std::string::npos);
+  EXPECT_EQ(HeadlessRow(9).substr(1, 130), line.substr(2, 130));
+
+  // the columns a fresh start on the terminal would take: 80 to 255
+  struct Case {
+    int monitor, columns;
+  } cases[] = {{100, 100}, {70, 80}, {300, 255}, {132, 132}};
+  for (const Case& c : cases) {
+    int waits = 0;
+    HeadlessOnKeyWait([&] {
+      if (++waits == 2) HeadlessResizeMonitor(25, c.monitor);
+    });
+    Browse({kKeyDown, kKeyDown, kKeyDown});
+    HeadlessOnKeyWait(nullptr);
+    EXPECT_EQ(gVideoState.columns, c.columns) << c.monitor;
+    const std::string top = HeadlessRow(0);
+    ASSERT_EQ(top.size(), static_cast<size_t>(c.columns)) << c.monitor;
+    EXPECT_EQ(top.back(), '\xB8') << c.monitor;
+    EXPECT_EQ(top.substr(c.columns - 27, 7), "[3,000]") << c.monitor;
+    EXPECT_EQ(HeadlessChar(24, c.columns - 1), 0xBE) << c.monitor;
+    EXPECT_EQ(HeadlessRow(9).substr(1, c.columns - 2), ListLineText(8).substr(2, c.columns - 2))
+        << c.monitor;
+  }
+}
+
 TEST_F(RunBrowserTest, EmptyTableReturnsAtOnce) {
   FreeTables();
   ASSERT_TRUE(SetUpTables(10, 10));

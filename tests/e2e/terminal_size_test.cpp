@@ -112,6 +112,42 @@ TEST_F(TerminalSizeTest, AStormOfResizesEndsWithTheScreenOfAFreshStart) {
   EXPECT_EQ(term_.WaitExit(), 0);
 }
 
+// A terminal wider than 80 columns is used to its right edge: the frame, the counts and
+// the scroll bar stand there, and a list line shows as much more of the path.
+TEST_F(TerminalSizeTest, AWideTerminalIsUsedToItsRightEdge) {
+  // 66 characters, 36 more on its line: cut at 80 columns, whole at 120
+  const std::string path = "C:\\WIDE\\A_RATHER_LONG_DIRECTORY_NAME\\AND_ANOTHER_BELOW\\A0.TXT";
+  File("WIDE/A_RATHER_LONG_DIRECTORY_NAME/AND_ANOTHER_BELOW/A0.TXT", 7);
+  WriteConfig();
+  PtyOptions options = Options(40);
+  options.columns = 120;
+  ASSERT_TRUE(term_.Start({KOB_BIN_DIR "/kob", "*.TXT"}, options));
+  ASSERT_TRUE(term_.WaitFor([&] { return term_.Row(0).find("[TOT=") != std::string::npos; }));
+  term_.Settle(300);
+  EXPECT_EQ(term_.Cell(0, 119).ch, U'╕') << term_.ScreenText();
+  EXPECT_EQ(term_.Cell(39, 119).ch, U'╛');
+  EXPECT_EQ(term_.Cell(1, 119).ch, U'█');  // the scroll bar's thumb, on the first entry
+  EXPECT_EQ(term_.Cell(2, 119).ch, U'▒');
+  EXPECT_EQ(term_.Cell(39, 118).ch, U'═');  // the bottom frame behind the key help
+  // the counts stand as far from the right corner as on 80 columns (53 and 61 there)
+  std::string counts;
+  for (int column = 93; column < 112; ++column) {
+    counts.push_back(static_cast<char>(term_.Cell(0, column).ch));
+  }
+  EXPECT_EQ(counts, "[32,767][TOT=1,777]") << term_.ScreenText();
+  EXPECT_NE(term_.Row(1).find(path + "     "), std::string::npos) << term_.ScreenText();
+
+  ResizeTo(25, 80);
+  EXPECT_EQ(Difference(FreshStart(25, 80), Take(term_, 25, 80)), "") << term_.ScreenText();
+  EXPECT_EQ(term_.Row(1).find(path), std::string::npos) << term_.ScreenText();
+  EXPECT_NE(term_.Row(1).find(path.substr(0, 42) + "█"), std::string::npos) << term_.ScreenText();
+  ResizeTo(50, 160);
+  EXPECT_EQ(Difference(FreshStart(50, 160), Take(term_, 50, 160)), "") << term_.ScreenText();
+  EXPECT_NE(term_.Row(1).find(path), std::string::npos) << term_.ScreenText();
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
 TEST_F(TerminalSizeTest, ADialogOpenDuringAResizeIsDrawnAgainWithItsText) {
   ASSERT_TRUE(StartKob({"*.TXT"}));
   Keys({std::string(tk::F(3)), "F10"});

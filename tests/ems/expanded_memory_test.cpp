@@ -68,6 +68,29 @@ TEST_F(ExpandedMemoryTest, StringAreaEndsAtTheFrameEnd) {
   EXPECT_EQ(stored, (65536 - 18600) / 256);
 }
 
+// A screen wider than 80 columns does not fit the frame's 8000 bytes: its buffers lie
+// outside the frame, and a whole screen of the widest mode leaves the directories whole.
+TEST_F(ExpandedMemoryTest, WideScreensAreSavedOutsideTheFrame) {
+  gRun.maxFiles = 10;
+  ASSERT_TRUE(SetUpRunMemory());
+  SetSearchDirectory("C:\\KEEP\\");
+  AddFoundFile(Found("F"), false);
+  EXPECT_EQ(StartupScreenBuffer(80 * 50 * 2), gExpandedMemory.frame + kFrameFirstScreen);
+  EXPECT_EQ(BrowserScreenBuffer(80 * 50 * 2), gExpandedMemory.frame + kFrameSecondScreen);
+  uint8_t* const wide[] = {StartupScreenBuffer(255 * 50 * 2), BrowserScreenBuffer(132 * 50 * 2)};
+  for (uint8_t* buffer : wide) {
+    ASSERT_NE(buffer, nullptr);
+    const bool inFrame = buffer + kWideScreenBufferSize > gExpandedMemory.frame &&
+                         buffer < gExpandedMemory.frame + kFrameSize;
+    EXPECT_FALSE(inFrame);
+  }
+  EXPECT_NE(wide[0], wide[1]);
+  std::memset(wide[0], 'A', kWideScreenBufferSize);
+  std::memset(wide[1], 'B', kWideScreenBufferSize);
+  EXPECT_EQ(wide[0][kWideScreenBufferSize - 1], 'A');
+  EXPECT_STREQ(EntryDirectory(0), "C:\\KEEP\\");
+}
+
 TEST_F(ExpandedMemoryTest, OutsideProgramsCannotDisturbTheFrame) {
   gRun.maxFiles = 10;
   ASSERT_TRUE(SetUpRunMemory());

@@ -89,4 +89,34 @@ TEST(GetRowsFromBios, SeesChangesBehindTheProgramsBack) {
   EXPECT_EQ(GetRowsFromBios(), 50);
 }
 
+// A resized terminal changes the mode's columns: every row keeps its cells from the left,
+// as wide as the new width (a window drawn from the left stays whole), and the screen
+// writes at the new width. A child program's change of width is put back.
+TEST(GetColumnsFromBios, SeesResizesAndKeepsTheRowsFromTheLeft) {
+  StartScreen(25);
+  ASSERT_EQ(gVideoState.columns, 80);
+  PutText(3, 70, 0x1E, "0123456789");
+  PutText(4, 0, 0x1E, "NEXT");
+  HeadlessResizeMonitor(25, 120);
+  EXPECT_EQ(GetColumnsFromBios(), 120);
+  EXPECT_EQ(UseColumnsFromBios(), 120);
+  EXPECT_EQ(RowText(3, 70, 50), "0123456789" + std::string(40, ' '));
+  EXPECT_EQ(RowText(4, 0, 4), "NEXT");
+  PutText(3, 110, 0x1E, "RIGHT");
+  EXPECT_EQ(RowText(3, 110, 5), "RIGHT");
+  EXPECT_EQ(RowText(4, 0, 4), "NEXT");
+  HeadlessResizeMonitor(25, 90);
+  EXPECT_EQ(UseColumnsFromBios(), 90);
+  EXPECT_EQ(RowText(3, 70, 20), "0123456789" + std::string(10, ' '));
+  EXPECT_EQ(RowText(4, 0, 4), "NEXT");
+  HeadlessResizeMonitor(25, 60);  // narrower than a mode: the mode stays 80 wide
+  EXPECT_EQ(UseColumnsFromBios(), 80);
+  EXPECT_EQ(RowText(3, 70, 10), "0123456789");
+  HeadlessResizeMonitor(25, 160);
+  EXPECT_EQ(GetColumnsFromBios(), 160);
+  EXPECT_EQ(SetTextColumns(80), 80);
+  EXPECT_EQ(GetColumnsFromBios(), 80);
+  EXPECT_EQ(RowText(4, 0, 4), "NEXT");
+}
+
 }  // namespace
