@@ -327,6 +327,14 @@ bool VideoMonitorCanShow(int rows) {
   return true;
 }
 
+bool VideoUseMonitorRows(int rows) {
+  BackEnd();
+  MeasureMonitor();
+  if (std::clamp(monitorRows, 1, AdapterRowCap()) != rows) return false;
+  bios.rows = rows;
+  return true;
+}
+
 std::string VideoScreenUnusable() {
   return BackEnd()->unusable();
 }

@@ -92,6 +92,11 @@ void VideoLoadRomFont(int height);     // 11h: 8, 14 or 16; rows = scan lines / 
 // and its size read again; the answer is still false when it did not grow.
 bool VideoMonitorCanShow(int rows);
 
+// The monitor's own rows as the mode's rows, as a fresh start on it takes them (at most
+// 50): how a mode of the terminal's own height, which no line mode has, is set again.
+// False, with nothing changed, when that is not `rows` now.
+bool VideoUseMonitorRows(int rows);
+
 // Empty when the terminal can take the full screen (80 columns, 25 rows at least),
 // otherwise the message to print before the search.
 std::string VideoMonitorProblem();

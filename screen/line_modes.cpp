@@ -35,16 +35,21 @@ int SetTextLines(int lines) {
   }
   LineModeSettings settings = SettingsFor(lines, v.hasVga);
   if (!VideoMonitorCanShow(settings.rows)) return 1;
+  // A count no line mode has is the terminal's own height (a fresh start on it, or a
+  // resize, gave the program those rows): the 25-line mode stretched to it again while
+  // the terminal still has it, else the 25-line mode.
+  const bool own = lines != 25 && lines != 43 && lines != 50;
 
   int row = 0, column = 0;
   VideoGetCursor(&row, &column, nullptr, nullptr);
-  if (row >= settings.rows) {  // a cursor below the new last row goes home
+  if (row >= (own ? lines : settings.rows)) {  // a cursor below the new last row goes home
     row = 0;
     column = 0;
   }
   if (settings.scanLines != 0) VideoSelectScanLines(settings.scanLines);
   VideoSetMode(keep ? 0x83 : 0x03);
   VideoLoadRomFont(settings.fontHeight);
+  if (own && !VideoUseMonitorRows(lines) && row >= settings.rows) row = column = 0;
   VideoSetCursorShape(settings.cursorStart, settings.cursorEnd);
   gVideoState.rows = static_cast<int16_t>(BiosDataRows());
   gVideoState.columns = static_cast<int16_t>(BiosDataColumns());

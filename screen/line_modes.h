@@ -9,8 +9,10 @@
 // handler restores the start-up rows.
 #pragma once
 
-// lines is 25, 43 or 50; above 100 it means lines - 100 with the screen kept (video
-// memory not cleared, the cursor put back). Returns 0 when the mode was set and
+// lines is 25, 43 or 50, or the terminal's own rows (the rows a start on it or a resize
+// gave, set again while it has them; else 25); above 100 it means lines - 100 with the
+// screen kept (video memory not cleared, the cursor put back). Returns 0 when the mode
+// was set and
 // VideoState.rows updated; 1 when this adapter or monitor cannot (nothing changed):
 // a monochrome display, a CGA (or CGA set), or a terminal too low.
 int SetTextLines(int lines);

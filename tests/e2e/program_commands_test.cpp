@@ -165,6 +165,7 @@ class ProgramCommands : public BrowserTest {
   }
 
   void ListWithPagerAndComeBack(const std::string& leaves, bool resizes, int listColour = 0);
+  void WordProcessorRunsOnRows(int rows);
 
   fs::path log_;
   bool allowResize_ = false;
@@ -276,26 +277,34 @@ TEST_F(ProgramCommands, RunRefusesAFileReplacedWhileTheCommandIsTyped) {
   EXPECT_EQ(term_.WaitExit(), 0);
 }
 
-// The word processor runs on the entry through the launcher; the Browser's 50 rows come
-// back around it.
-TEST_F(ProgramCommands, WordProcessorRunsAndTheBrowsersRowsComeBack) {
+// The word processor runs on the entry through the launcher; the Browser's rows come
+// back around it: a line mode's, or a terminal's own that no line mode has.
+void ProgramCommands::WordProcessorRunsOnRows(int rows) {
   File("DOCS/LETTER.TXT", 3);
   Script("WP", "echo WP RAN; read answer", root_ / "c" / "BIN");
   SetConfigText(&config_, kCfgWordProcessor, "C:\\BIN\\WP.EXE");
   SetConfigWord(&config_, kCfgLauncher, 0);  // the word processor uses it all the same
-  ASSERT_TRUE(Start({"*.TXT"}, 50));
+  ASSERT_TRUE(Start({"*.TXT"}, rows));
   term_.Settle();
-  ASSERT_TRUE(term_.Row(49).find("/=Menu]") != std::string::npos) << term_.ScreenText();
-  const Picture before = Take(term_, 50);
+  ASSERT_TRUE(term_.Row(rows - 1).find("/=Menu]") != std::string::npos) << term_.ScreenText();
+  const Picture before = Take(term_, rows);
   term_.Send(tk::Alt('w'));
   ASSERT_TRUE(term_.WaitForText("WP RAN")) << term_.ScreenText();
   EXPECT_EQ(ReadHostFile(log_), Host("DOCS/LETTER.TXT") + "\n");
   term_.Send("\r");
   ASSERT_TRUE(BrowserBack());
   PlainKey();
-  EXPECT_EQ(Difference(before, Take(term_, 50)), "") << term_.ScreenText();
+  EXPECT_EQ(Difference(before, Take(term_, rows)), "") << term_.ScreenText();
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
+}
+
+TEST_F(ProgramCommands, WordProcessorRunsAndTheBrowsersRowsComeBack) {
+  WordProcessorRunsOnRows(50);
+}
+
+TEST_F(ProgramCommands, WordProcessorRunsAndATerminalsOwnRowsComeBack) {
+  WordProcessorRunsOnRows(30);
 }
 
 // A program started on a cleared screen finds the terminal's own screen cleared with the

@@ -71,6 +71,33 @@ TEST(SetTextLines, AsksALowTerminalToGrow) {
   EXPECT_EQ(gVideoState.rows, 50);
 }
 
+// A program started on a terminal of 30 rows has 30 rows, which no line mode gives: after
+// a 25-line mode (a word processor's) the 30 rows come back while the terminal has them.
+TEST(SetTextLines, GivesBackTheTerminalsOwnRows) {
+  StartScreen(30);
+  ASSERT_EQ(gVideoState.rows, 30);
+  ASSERT_EQ(SetTextLines(25), 0);
+  PutText(28, 0, 0x1E, "GONE");
+  EXPECT_EQ(SetTextLines(30), 0);
+  EXPECT_EQ(gVideoState.rows, 30);
+  EXPECT_EQ(GetRowsFromBios(), 30);
+  EXPECT_EQ(RowText(28, 0, 4), "    ");
+  PutText(27, 0, 0x1E, "KEEP");
+  ASSERT_EQ(SetTextLines(43), 1);  // too low for 43
+  ASSERT_EQ(SetTextLines(125), 0);
+  SetCursor(27, 4);
+  EXPECT_EQ(SetTextLines(130), 0);
+  EXPECT_EQ(RowText(27, 0, 4), "KEEP");
+  int row = 0, column = 0;
+  GetCursor(&row, &column);
+  EXPECT_EQ(row, 27);  // on the rows given back: the cursor stays
+  EXPECT_EQ(column, 4);
+  HeadlessResizeMonitor(35);  // the terminal no longer has 30 rows: the 25-line mode
+  ASSERT_EQ(SetTextLines(25), 0);
+  EXPECT_EQ(SetTextLines(30), 0);
+  EXPECT_EQ(gVideoState.rows, 25);
+}
+
 TEST(GetRowsFromBios, SeesChangesBehindTheProgramsBack) {
   StartScreen(50);
   ASSERT_EQ(SetTextLines(50), 0);
