@@ -142,8 +142,14 @@ TEST_F(TerminalSizeTest, AWideTerminalIsUsedToItsRightEdge) {
   EXPECT_EQ(term_.Row(1).find(path), std::string::npos) << term_.ScreenText();
   EXPECT_NE(term_.Row(1).find(path.substr(0, 42) + "█"), std::string::npos) << term_.ScreenText();
   ResizeTo(50, 160);
-  EXPECT_EQ(Difference(FreshStart(50, 160), Take(term_, 50, 160)), "") << term_.ScreenText();
+  const Picture wide = FreshStart(50, 160);
+  EXPECT_EQ(Difference(wide, Take(term_, 50, 160)), "") << term_.ScreenText();
   EXPECT_NE(term_.Row(1).find(path), std::string::npos) << term_.ScreenText();
+  // a page that covers the Browser gives its whole width back
+  term_.Send(tk::F(1));
+  ASSERT_TRUE(term_.WaitForText("KOB BROWSER KEYS")) << term_.ScreenText();
+  Keys({std::string(tk::kEsc)});
+  EXPECT_EQ(Difference(wide, Take(term_, 50, 160)), "") << term_.ScreenText();
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
 }
