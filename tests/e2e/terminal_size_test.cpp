@@ -168,6 +168,20 @@ TEST_F(TerminalSizeTest, ADialogOpenDuringAResizeIsDrawnAgainWithItsText) {
   EXPECT_EQ(term_.WaitExit(), 0);
 }
 
+TEST_F(TerminalSizeTest, ADialogOpenWhileTheTerminalWidensKeepsItsTextThenTheBrowserWidens) {
+  ASSERT_TRUE(StartKob({"*.TXT"}));
+  Keys({std::string(tk::F(3)), "F10"});
+  ASSERT_TRUE(term_.Contains("FILTER:")) << term_.ScreenText();
+  ResizeTo(40, 120);
+  EXPECT_TRUE(term_.Contains("FILTER:")) << term_.ScreenText();
+  EXPECT_TRUE(term_.Contains("F10")) << term_.ScreenText();
+  Keys({std::string(tk::kEsc)});  // the whole list again, at the new width
+  EXPECT_EQ(term_.Cell(0, 119).ch, U'╕') << term_.ScreenText();
+  EXPECT_EQ(Difference(FreshStart(40, 120), Take(term_, 40, 120)), "") << term_.ScreenText();
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
+
 // A terminal kob cannot drive gets the list on standard output, after a word on why.
 TEST_F(TerminalSizeTest, ATerminalThatCannotBeDrivenGetsTheList) {
   WriteConfig();
