@@ -22,7 +22,7 @@ uint8_t* CellAt(int row, int column) {
 }
 
 // Direct writes past the end of video memory go nowhere (on a PC they would land in
-// other memory); a cell offset is kept inside the mode's rows of 50.
+// other memory); a cell offset is kept inside the 50 rows video memory holds.
 bool InMemory(int row, int column) {
   const int stride = Stride();
   int offset = row * stride + column;
