@@ -70,16 +70,18 @@ bool SearchFile(const MappedFile& file, TextFinder& finder, bool countLines,
   }
 }
 
-std::string ShownLine(const char* begin, const char* end) {
+// Appends a line as it is shown: without its CR, control bytes as '.', at most
+// kMaxShownLine bytes and then "...".
+void AppendShownLine(const char* begin, const char* end, std::string* out) {
   if (end > begin && end[-1] == '\r') --end;
   const size_t shown = std::min(static_cast<size_t>(end - begin), kMaxShownLine);
-  std::string line(begin, shown);
-  for (char& c : line) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) c = '.';
+  const size_t at = out->size();
+  out->append(begin, shown);
+  for (size_t i = at; i < out->size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>((*out)[i]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) (*out)[i] = '.';
   }
-  if (static_cast<size_t>(end - begin) > kMaxShownLine) line += "...";
-  return line;
+  if (static_cast<size_t>(end - begin) > kMaxShownLine) out->append("...");
 }
 
 // One block per file that matched: its name, then each matching line with its number,
@@ -89,6 +91,7 @@ bool ReportFile(const std::string& dosPath, const MappedFile& file, TextFinder& 
   if (file.size() == 0) return true;
   const char* data = file.data();
   bool matched = false;
+  std::string shown;
   auto found = [&](size_t at, unsigned long line) {
     const void* before = memrchr(data, '\n', at);
     const size_t start =
@@ -98,8 +101,11 @@ bool ReportFile(const std::string& dosPath, const MappedFile& file, TextFinder& 
     if (!matched) write(Cp437ToUtf8(dosPath) + "\n");
     matched = true;
     char number[32];
-    std::snprintf(number, sizeof number, "%8lu: ", line);
-    write(number + ShownLine(data + start, end) + "\n");
+    const int digits = std::snprintf(number, sizeof number, "%8lu: ", line);
+    shown.assign(number, static_cast<size_t>(digits));
+    AppendShownLine(data + start, end, &shown);
+    shown.push_back('\n');
+    write(shown);
     return true;
   };
   const bool finished = SearchFile(file, finder, true, stop, found);

@@ -176,8 +176,14 @@ class RegexFinder : public TextFinder {
       const void* newline = std::memchr(data + hit, '\n', size - hit);
       const size_t lineEnd =
           newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) + 1 : size;
-      int rc = 0;
-      const size_t at = Match(data, lineEnd, lineStart, length, &rc);
+      // A match found from a little before the literal proves the line as well as the
+      // leftmost one would (the subject still starts at the slice, so anchors and
+      // lookbehinds see the same bytes), and spares PCRE2 the start of a long line. Only
+      // when there is none is the whole line searched.
+      int rc = PCRE2_ERROR_NOMATCH;
+      size_t at = npos;
+      if (hit - lineStart > kNearBytes) at = Match(data, lineEnd, hit - kNearBytes, length, &rc);
+      if (at == npos) at = Match(data, lineEnd, lineStart, length, &rc);
       if (at != npos) {  // on the line of hit, so no line end lies between them
         if (newlines) *newlines = count;
         return at;
@@ -201,6 +207,8 @@ class RegexFinder : public TextFinder {
   // more than one such line in kBytesPerMiss means the literal does not pay.
   static constexpr size_t kMissesToJudge = 64;
   static constexpr size_t kBytesPerMiss = 8192;
+  // How far before the literal a match is first looked for.
+  static constexpr size_t kNearBytes = 32;
 
   size_t MatchCounting(const char* data, size_t size, size_t from, size_t* length,
                        size_t* newlines) {

@@ -47,6 +47,8 @@ int SearchList(const std::string& text, const std::string& listArgument, bool re
     std::fprintf(stderr, "zidid: cannot create zidid.out\n");
     return kTextUsageError;
   }
+  // a list may find hundreds of megabytes of lines: they go out in large writes
+  std::setvbuf(out, nullptr, _IOFBF, 1u << 20);
   auto write = [out](const std::string& part) { std::fwrite(part.data(), 1, part.size(), out); };
   std::string listName = listArgument.substr(1);
   std::string listHost = listName;
