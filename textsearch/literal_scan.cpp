@@ -363,3 +363,11 @@ size_t CountNewlines(const char* begin, const char* end) {
   return TheEngines().count(reinterpret_cast<const Byte*>(begin),
                             reinterpret_cast<const Byte*>(end));
 }
+
+bool ScansUseAvx2() {
+#ifdef ZIDID_X86
+  return TheEngines().find == FindAvx2;
+#else
+  return false;
+#endif
+}
