@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -108,6 +107,20 @@ void AppendShownLine(const char* begin, const char* end, std::string* out) {
   if (static_cast<size_t>(end - begin) > kMaxShownLine) out->append("...");
 }
 
+// Appends the number as "%8lu: " would write it.
+void AppendLineNumber(unsigned long number, std::string* out) {
+  char digits[24];
+  char* first = digits + sizeof digits;
+  do {
+    *--first = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number);
+  const size_t count = static_cast<size_t>(digits + sizeof digits - first);
+  if (count < 8) out->append(8 - count, ' ');
+  out->append(first, count);
+  out->append(": ");
+}
+
 // One block per file that matched: its name, then each matching line with its number,
 // then an empty line. False when stop ended the search.
 bool ReportFile(const std::string& dosPath, const MappedFile& file, TextFinder& finder,
@@ -123,9 +136,8 @@ bool ReportFile(const std::string& dosPath, const MappedFile& file, TextFinder& 
     const char* end = data + lineEnd;
     if (!matched) write(Cp437ToUtf8(dosPath) + "\n");
     matched = true;
-    char number[32];
-    const int digits = std::snprintf(number, sizeof number, "%8lu: ", line);
-    shown.assign(number, static_cast<size_t>(digits));
+    shown.clear();
+    AppendLineNumber(line, &shown);
     AppendShownLine(data + start, end, &shown);
     shown.push_back('\n');
     write(shown);

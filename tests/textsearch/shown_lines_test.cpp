@@ -47,6 +47,10 @@ TEST(ShownLines, ControlBytesAreDotsWherever) {
     EXPECT_EQ(Findings("before\n" + c.line + "\nafter\n", "hit"), "       2: " + c.shown + "\n\n")
         << c.line;
   }
+  // numbers of any width, right-aligned in eight places
+  std::string lines;
+  for (int i = 1; i <= 1234; ++i) lines += i == 10 || i == 1234 ? "hit\n" : "-\n";
+  EXPECT_EQ(Findings(lines, "hit"), "      10: hit\n    1234: hit\n\n");
 }
 
 }  // namespace
