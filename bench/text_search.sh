@@ -12,7 +12,10 @@
 # (first match, either case) and `-flox TEXT @LIST` (every matching line, either case)
 # against `rg -c -i -F`, and `-floxr REGEX @LIST` (PCRE2, case as written, every matching
 # line) against `rg -c REGEX` for regular expressions of several shapes; the counts of
-# matching lines are checked to agree first.
+# matching lines are checked to agree first. zidid.com writes every matching line with its
+# number to zidid.out, which rg -c does not: the column "rg -n >file" times rg writing the
+# same lines with their numbers to a file (whole lines, where zidid.com writes at most 256
+# bytes of each), and the last column gives the ratios to it.
 #
 # Each search is timed RUNS times (default 5) after a warm-up run, with the cache warm;
 # the tables give the median wall time and the median CPU time (user + system) and the
@@ -157,34 +160,42 @@ if ((have_rg)); then
 fi
 echo
 
-printf '%-28s %-16s %-16s %-16s %s\n' "search (wall s / cpu s)" zidid.com grep rg \
-  "zidid/rg wall, cpu"
+printf '%-28s %-16s %-16s %-16s %-16s %-18s %s\n' "search (wall s / cpu s)" zidid.com grep rg \
+  "rg -n >file" "zidid/rg wall, cpu" "zidid/rg -n wall, cpu"
 }
 
-# One row: its name, the grep command ("" for none), the rg command, then zidid.com's.
+# One row: its name, the grep command ("" for none), the rg command, the rg command that
+# writes the lines as zidid.com does ("" for none), then zidid.com's.
 row() {
-  local name=$1 grep_command=$2 rg_command=$3
-  shift 3
-  local z g r
+  local name=$1 grep_command=$2 rg_command=$3 rg_lines_command=$4
+  shift 4
+  local z g r n
   z=$(measure "$@")
   g="-"
   [ -n "$grep_command" ] && g=$(measure bash -c "$grep_command")
   r="-"
-  local ratios="-"
+  n="-"
+  local ratios="-" lines_ratios="-"
   if ((have_rg)); then
     r=$(measure bash -c "$rg_command")
     ratios="$(ratio "${z% *}" "${r% *}"), $(ratio "${z#* }" "${r#* }")"
+    if [ -n "$rg_lines_command" ]; then
+      n=$(measure bash -c "$rg_lines_command")
+      lines_ratios="$(ratio "${z% *}" "${n% *}"), $(ratio "${z#* }" "${n#* }")"
+    fi
   fi
-  printf '%-28s %-16s %-16s %-16s %s\n' "$name" "${z/ / / }" "${g/ / / }" "${r/ / / }" "$ratios"
+  printf '%-28s %-16s %-16s %-16s %-16s %-18s %s\n' "$name" "${z/ / / }" "${g/ / / }" "${r/ / / }" \
+    "${n/ / / }" "$ratios" "$lines_ratios"
 }
 
 # The number of matching lines of zidid.out.
 found_lines() { grep -cE '^ +[0-9]+: ' "$work/zidid.out" || true; }
 
 file_rows() {
-  row "-e TEXT FILE" "grep -ciF ZQXJV text.txt" "rg -c -i -F ZQXJV text.txt" \
+  row "-e TEXT FILE" "grep -ciF ZQXJV text.txt" "rg -c -i -F ZQXJV text.txt" "" \
     "$zidid" -e ZQXJV text.txt
-  row "-flox TEXT @LIST" "" "rg -c -i -F ZQXJV text.txt" "$zidid" -flox ZQXJV @list.lst
+  row "-flox TEXT @LIST" "" "rg -c -i -F ZQXJV text.txt" \
+    "rg -n -i -F ZQXJV text.txt >rg.out" "$zidid" -flox ZQXJV @list.lst
   local expression
   for expression in 'zq[x]j+v' 'foo|bar|baz' 'zqxjv|qwzkx|jvqzx' '.*needle' '[a-z]+ing\b' \
     '\w+@\w+\.com'; do
@@ -193,7 +204,7 @@ file_rows() {
     ((have_rg)) && counts+=", rg $(cd "$work" && rg -c "$expression" text.txt || echo 0)"
     echo "  $expression: matching lines $counts"
     row "-floxr '$expression'" "" "rg -c '$expression' text.txt" \
-      "$zidid" -floxr "$expression" @list.lst
+      "rg -n '$expression' text.txt >rg.out" "$zidid" -floxr "$expression" @list.lst
   done
 }
 
