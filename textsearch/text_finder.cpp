@@ -152,7 +152,7 @@ class RegexFinder : public TextFinder {
   static constexpr size_t kMissesToJudge = 64;
   static constexpr size_t kBytesPerMiss = 8192;
   // How far before the literal a match is first looked for.
-  static constexpr size_t kNearBytes = 32;
+  static constexpr size_t kNearBytes = 16;
 
   size_t MatchCounting(const char* data, size_t size, size_t from, size_t* length,
                        size_t* newlines) {
