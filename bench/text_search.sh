@@ -14,9 +14,10 @@
 # line) against `rg -c REGEX` for regular expressions of several shapes; the counts of
 # matching lines are checked to agree first.
 #
-# Each search is timed RUNS times (default 5) after a warm-up run, with the cache warm;
-# the tables give the median wall time and the median CPU time (user + system) and the
-# ratios to rg of both. On a busy machine the CPU times are the steadier figures.
+# Each search is timed RUNS times (default 5) after a warm-up run, with the cache warm (in
+# the tree, kob's and rg's runs alternate); the tables give the median wall time and the
+# median CPU time (user + system) and the ratios to rg of both. On a busy machine the CPU
+# times are the steadier figures.
 #
 #   bash bench/text_search.sh [BIN_DIR]
 #
@@ -62,6 +63,31 @@ measure() {
   echo "$wall $cpu"
 }
 
+# The same for two commands, their runs alternated so that a change in the machine's load
+# falls on both: "WALL CPU WALL CPU"
+measure_both() {
+  local -a walls1=() cpus1=() walls2=() cpus2=()
+  local line wall user sys
+  local split
+  (cd "$work" && eval "$1" >/dev/null 2>&1) || true
+  (cd "$work" && eval "$2" >/dev/null 2>&1) || true
+  for ((i = 0; i < runs; i++)); do
+    line=$({ TIMEFORMAT='%R %U %S'; time (cd "$work" && eval "$1" >/dev/null 2>&1 || true); } 2>&1)
+    read -r wall user sys <<<"$line"
+    walls1+=("$wall")
+    cpus1+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')")
+    line=$({ TIMEFORMAT='%R %U %S'; time (cd "$work" && eval "$2" >/dev/null 2>&1 || true); } 2>&1)
+    read -r wall user sys <<<"$line"
+    walls2+=("$wall")
+    cpus2+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')")
+  done
+  local middle=$(((runs + 1) / 2))
+  echo "$(printf '%s\n' "${walls1[@]}" | sort -n | sed -n "${middle}p")" \
+    "$(printf '%s\n' "${cpus1[@]}" | sort -n | sed -n "${middle}p")" \
+    "$(printf '%s\n' "${walls2[@]}" | sort -n | sed -n "${middle}p")" \
+    "$(printf '%s\n' "${cpus2[@]}" | sort -n | sed -n "${middle}p")"
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 # The tree: log-uniform sizes, the needle in the middle of every 250th file.
@@ -97,12 +123,17 @@ tree_part() {
   fi
   echo
   printf '%-28s %-16s %-16s %s\n' "search (wall s / cpu s)" kob rg "kob/rg wall, cpu"
-  local k r ratios="-"
-  k=$(measure env KOB_DRIVES="C=$tree" "$kob" C: '*.TXT' /TNEEDLE /ONA)
+  local k r ratios="-" both
+  local kob_command="KOB_DRIVES='C=$tree' '$kob' C: '*.TXT' /TNEEDLE /ONA"
   r="-"
   if ((have_rg)); then
-    r=$(measure rg -l -i -F NEEDLE -g '*.txt' "$tree")
-    ratios="$(ratio "${k% *}" "${r% *}"), $(ratio "${k#* }" "${r#* }")"
+    # kob and rg alternate, so that the machine's load weighs on both alike
+    read -r -a both <<<"$(measure_both "$kob_command" "rg -l -i -F NEEDLE -g '*.txt' '$tree'")"
+    k="${both[0]} ${both[1]}"
+    r="${both[2]} ${both[3]}"
+    ratios="$(ratio "${both[0]}" "${both[2]}"), $(ratio "${both[1]}" "${both[3]}")"
+  else
+    k=$(measure env KOB_DRIVES="C=$tree" "$kob" C: '*.TXT' /TNEEDLE /ONA)
   fi
   printf '%-28s %-16s %-16s %s\n' "/TNEEDLE over the tree" "${k/ / / }" "${r/ / / }" "$ratios"
   echo

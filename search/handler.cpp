@@ -225,8 +225,10 @@ void Handler(DosFindRecord& found, const std::string& walkPath) {
   // Everything below reads more than the name; the attribute byte only a hit needs.
   if (DosCompleteSizeAndTime(&found) != kDosOk) return;  // gone since it was listed
   if (o.textSearch && hooks.runTextSearcher) {
-    const int result = hooks.runTextSearcher(TextSearchCommand(
-        ConfigText(kCfgTextSearcher), o.searchText, DosJoinPath(walkPath, found.name)));
+    TextSearchCall call = TextSearchCommand(ConfigText(kCfgTextSearcher), o.searchText,
+                                            DosJoinPath(walkPath, found.name));
+    call.found = &found;
+    const int result = hooks.runTextSearcher(call);
     switch (ReadSearcherResult(result)) {
       case SearcherAnswer::kNotFound:
         return;

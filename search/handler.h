@@ -23,6 +23,9 @@ extern PreparedPattern gCurrentPattern;
 struct TextSearchCall {
   std::string program;
   std::vector<std::string> arguments;
+  // The walk's record of the file, when a walk offered it: the searcher that comes with
+  // kob opens the file through it and searches the scan's next files ahead.
+  const DosFindRecord* found = nullptr;
 };
 
 // Completes a deferred record once its name passed, and drops a file that is gone by then.
