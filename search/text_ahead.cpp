@@ -1,5 +1,6 @@
 #include "search/text_ahead.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,9 +14,10 @@
 
 namespace {
 
-// The files queued ahead of the walker at most: enough to keep the thread busy while
+// The files queued ahead of the walker at most: enough to keep the threads busy while
 // the walker takes the answers, few enough that a directory left early costs little.
 constexpr size_t kFilesAhead = 32;
+constexpr int kMostThreads = 2;
 // How long the walker waits for an answer before it asks stop again.
 constexpr auto kWaitStep = std::chrono::milliseconds(20);
 // A search ahead that gave no answer (the file could not be opened where the scan listed
@@ -25,7 +27,7 @@ constexpr int kUndecided = -1;
 struct Job {
   DosFindRecord record;
   std::string text;
-  bool taken = false;  // by either thread
+  bool taken = false;  // by a thread ahead or by the walker
   bool done = false;
   int result = kUndecided;
   std::atomic<bool> dropped{false};  // nobody wants the answer: the search may end early
@@ -33,7 +35,7 @@ struct Job {
 using JobPointer = std::shared_ptr<Job>;
 
 // The jobs and their flags are read and written under mutex. Only the walker's thread
-// adds or removes jobs, and it keeps every job the thread may be searching until the
+// adds or removes jobs, and it keeps every job a thread ahead may be searching until that
 // thread is done with it, so that a record (and the listing it holds) is always released
 // on the walker's thread.
 struct Ahead {
@@ -41,9 +43,9 @@ struct Ahead {
   std::condition_variable queued;    // a job was queued, or the end came
   std::condition_variable finished;  // a job was done
   std::deque<JobPointer> jobs;       // in the order the walk offers the files
-  std::vector<JobPointer> dropped;   // taken by the thread, then dropped by the walker
+  std::vector<JobPointer> dropped;   // taken by a thread ahead, then dropped by the walker
   bool end = false;
-  std::thread thread;
+  std::vector<std::thread> threads;
 };
 
 Ahead* ahead = nullptr;  // made by the first answer, ended by EndTextAhead
@@ -126,9 +128,11 @@ void QueueAfter(Ahead& a, const DosFindRecord& found, const std::string& text) {
 int TextAheadAnswer(const DosFindRecord& found, const std::string& text,
                     const std::function<bool(MappedFile*)>& open, const TextSearchStop& stop) {
   if (!ahead) {
-    if (HostUsableProcessors() < 2) return SearchHere(open, text, stop);
+    // the walker's processor, and one or two more
+    static const int threads = std::min(HostUsableProcessors() - 1, kMostThreads);
+    if (threads < 1) return SearchHere(open, text, stop);
     ahead = new Ahead;
-    ahead->thread = std::thread(SearchAhead, ahead);
+    for (int i = 0; i < threads; ++i) ahead->threads.emplace_back(SearchAhead, ahead);
   }
   Ahead& a = *ahead;
   JobPointer mine;
@@ -159,7 +163,7 @@ int TextAheadAnswer(const DosFindRecord& found, const std::string& text,
     return SearchHere(open, text, stop);
   }
   while (!mine->done) {
-    // the thread searches this file: the walker searches the next one meanwhile
+    // a thread ahead searches this file: the walker searches the next one meanwhile
     if (JobPointer other = TakeQueued(a)) {
       lock.unlock();
       const int result = SearchJob(*other, stop);
@@ -169,7 +173,8 @@ int TextAheadAnswer(const DosFindRecord& found, const std::string& text,
     } else {
       a.finished.wait_for(lock, kWaitStep);
     }
-    if (mine->done) break;
+    // a key read while the walker helped stops this file's search, as it would have
+    // stopped the search of this file on its own
     lock.unlock();
     const bool stopped = stop && stop();
     lock.lock();
@@ -191,7 +196,7 @@ void EndTextAhead() {
     for (const JobPointer& job : ahead->jobs) job->dropped = true;
   }
   ahead->queued.notify_all();
-  ahead->thread.join();
+  for (std::thread& thread : ahead->threads) thread.join();
   delete ahead;
   ahead = nullptr;
 }

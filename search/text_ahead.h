@@ -1,7 +1,8 @@
 // The bundled searcher's answers for a walk's files, found ahead of the walk: while the
-// walker handles one file, a second thread searches the files its scan will offer next in
-// the same directory, and the walker, while it waits for an answer, searches the next
-// file nobody has taken. The walker still takes the answers one file at a time, in its own
+// walker handles one file, a thread ahead (two where the machine has four processors or
+// more, none where it has one) searches the files its scan will offer next in the same
+// directory, and the walker, while it waits for an answer, searches the next file nobody
+// has taken. The walker still takes the answers one file at a time, in its own
 // order, so the hits, their order and the stops are those of a search file by file; an
 // answer is FileHoldsText's for the file as it was when searched.
 #pragma once
@@ -21,5 +22,5 @@ int TextAheadAnswer(const DosFindRecord& found, const std::string& text,
                     const std::function<bool(MappedFile*)>& open, const TextSearchStop& stop);
 
 // Ends the searches ahead when the search is over: what was found ahead is dropped, and
-// the thread finishes its file and ends. The next answer starts it again.
+// the threads finish their files and end. The next answer starts them again.
 void EndTextAhead();
