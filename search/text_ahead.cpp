@@ -120,7 +120,7 @@ void QueueAfter(Ahead& a, const DosFindRecord& found, const std::string& text) {
       a.jobs.push_back(std::move(job));
     }
   }
-  a.queued.notify_one();
+  a.queued.notify_all();
 }
 
 }  // namespace
