@@ -223,6 +223,15 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
     EndProgressLine();
     return false;
   }
+  const std::string unread = UnreadArchivesText();
+  if (!unread.empty()) {
+    LeaveProgressLine();
+    ConsolePrint("%s", unread);
+    if (gWaitForKey) {
+      ConsolePrint("Press any key to resume execution\n");
+      WaitForKey();
+    }
+  }
   return true;
 }
 

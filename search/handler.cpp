@@ -70,6 +70,15 @@ bool SearchMustStop() {
          Tables().directoryTableExceeded;
 }
 
+std::string UnreadArchivesText() {
+  std::string problem;
+  const int unread = UnreadLibraryArchives(&problem);
+  if (unread == 0) return "";
+  return "\n" + std::to_string(unread) +
+         (unread == 1 ? " tar or 7z archive was" : " tar or 7z archives were") +
+         " not searched: the archive library could not be loaded (" + problem + ").\n";
+}
+
 bool SearchStoppedByUser() {
   return stoppedByUser;
 }

@@ -43,6 +43,11 @@ bool SearchStoppedByUser();
 // The launcher's result when the text searcher could not run; 0 while it could.
 int TextSearcherFailure();
 
+// The message that tar or 7z archives met by the search were not searched because the
+// archive library could not be loaded, with the loader's reason; empty when there were
+// none.
+std::string UnreadArchivesText();
+
 // How the search takes one result of the text searcher.
 enum class SearcherAnswer {
   kNotFound,  // it ended with 0: the text is not in the file
