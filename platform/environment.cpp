@@ -124,6 +124,14 @@ void DosSetEnv(const char* name, const char* value) {
   }
 }
 
+namespace {
+
+// The size of a directory that is listed when a name is looked for along PATH; in a
+// larger one the name's spellings are tried (ProbeDosName).
+constexpr off_t kListedDirectoryBytes = 4096;
+
+}  // namespace
+
 bool DosSearchPath(const std::string& name, std::string* dosPath) {
   EnvironmentTable& table = Table();
   if (!table.pathPending) {
@@ -162,10 +170,20 @@ bool DosSearchPath(const std::string& name, std::string* dosPath) {
         !seen.insert({status.st_dev, status.st_ino}).second) {
       continue;
     }
-    const std::shared_ptr<const DirectoryMap> map = ListDirectory(clean);
-    const NameMapEntry* entry = map ? map->FindDos(dosName) : nullptr;
-    if (!entry) continue;
-    const std::string file = JoinHost(clean, entry->hostName);
+    // A directory of more than one block (/usr/bin) costs more to list than the
+    // name's spellings cost to try.
+    std::string hostName;
+    const ProbedName probed = status.st_size > kListedDirectoryBytes
+                                  ? ProbeDosName(clean, dosName, &hostName)
+                                  : ProbedName::kUnsuited;
+    if (probed == ProbedName::kAbsent) continue;
+    if (probed == ProbedName::kUnsuited) {
+      const std::shared_ptr<const DirectoryMap> map = ListDirectory(clean);
+      const NameMapEntry* entry = map ? map->FindDos(dosName) : nullptr;
+      if (!entry) continue;
+      hostName = entry->hostName;
+    }
+    const std::string file = JoinHost(clean, hostName);
     if (stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) && DosPathOf(file, dosPath))
       return true;
   }
