@@ -156,9 +156,14 @@ bool DosSearchPath(const std::string& name, std::string* dosPath) {
   // shows), without the listings of the directories above each that its DOS form costs.
   // A directory already looked in under another name (through a link) is passed over.
   std::vector<std::string> directories = {ProgramHostDirectory()};
-  std::istringstream split(table.host.at("PATH"));  // pending: the host set it
-  for (std::string directory; std::getline(split, directory, ':');)
-    if (!directory.empty() && directory[0] == '/') directories.push_back(directory);
+  const std::string& hostPath = table.host.at("PATH");  // pending: the host set it
+  for (size_t start = 0; start < hostPath.size();) {
+    size_t end = hostPath.find(':', start);
+    if (end == std::string::npos) end = hostPath.size();
+    if (end > start && hostPath[start] == '/')
+      directories.push_back(hostPath.substr(start, end - start));
+    start = end + 1;
+  }
   const std::string dosName = AsciiUpper(name);
   std::set<std::pair<dev_t, ino_t>> seen;
   for (const std::string& directory : directories) {
