@@ -4,7 +4,9 @@
 // so that a machine busy with other work slows them alike; each program inherits this
 // process's environment (its PATH included, as a user's shell gives it) and runs in an
 // empty work directory with its output thrown away. After the benchmarks the median wall
-// times and the ratio kob / find are printed; the goal is at most 2.
+// times and the ratio kob / find are printed; the goal is at most 2. The directories are
+// made in TMPDIR (else /tmp): a directory above them that other programs keep changing
+// is listed again by kob at each look, as it must be, which find never does.
 //   build/release/bench/bench_small_search
 //   KOB_BENCH_ROUNDS=51 bench_small_search
 #include <benchmark/benchmark.h>
@@ -76,8 +78,14 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   const char* rounds = std::getenv("KOB_BENCH_ROUNDS");
   const int roundCount = rounds ? std::max(1, std::atoi(rounds)) : 31;
-  char pattern[] = "/tmp/kob-small-XXXXXX";
-  const std::string base = mkdtemp(pattern);
+  const char* temporary = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(temporary && *temporary ? temporary : "/tmp") + "/kob-small-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    std::perror(pattern.c_str());
+    return 1;
+  }
+  const std::string base = pattern;
   const std::string directory = base + "/Small";
   workFolder = base + "/work";
   std::filesystem::create_directories(directory);
