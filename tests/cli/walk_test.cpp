@@ -147,6 +147,20 @@ TEST_F(Walk, ArchivesOfTheLibraryWithoutTheLibrary) {
                             tree.Path("lib/libarchive.so.13")),
             std::string::npos)
       << broken.err;
+
+  // the archive shell says so too, instead of showing an empty archive
+  const std::map<std::string, std::string> drives = {{"KOB_DRIVES", "C=" + tree.Path("c")}};
+  const RunResult shown = RunProgram("shez.exe", {"C:\\TAR_GNU_TREE.TAR"}, tree.Path("c"), drives);
+  EXPECT_EQ(shown.exitCode, 0) << shown.out << shown.err;
+  EXPECT_NE(shown.out.find("README.TXT"), std::string::npos) << shown.out;
+  std::map<std::string, std::string> withoutLibrary = drives;
+  withoutLibrary["LD_LIBRARY_PATH"] = tree.Path("lib");
+  const RunResult refused =
+      RunProgram("shez.exe", {"C:\\TAR_GNU_TREE.TAR"}, tree.Path("c"), withoutLibrary);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE((refused.out + refused.err).find("the archive library could not be loaded"),
+            std::string::npos)
+      << refused.out << refused.err;
 }
 
 TEST_F(Walk, UnreadableLoopsAndOddNames) {
