@@ -28,6 +28,7 @@
 #include "search/options.h"
 #include "search/sort.h"
 #include "search/tables.h"
+#include "search/text_ahead.h"
 #include "search/walker.h"
 
 void (*gWaitForKey)() = nullptr;
@@ -212,6 +213,7 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
     if (SearchStoppedByUser() || TextSearcherFailure()) break;
   }
   FinishSearchProgress();
+  EndTextAhead();
   if (TextSearcherFailure()) {
     // Reported once; the hits of the files searched before stand, as after the break key.
     LeaveProgressLine();
@@ -222,6 +224,15 @@ bool RunSearchStage(const std::vector<std::string>& commandLine) {
   if (SearchStoppedByUser()) {
     EndProgressLine();
     return false;
+  }
+  const std::string unread = UnreadArchivesText();
+  if (!unread.empty()) {
+    LeaveProgressLine();
+    ConsolePrint("%s", unread);
+    if (gWaitForKey) {
+      ConsolePrint("Press any key to resume execution\n");
+      WaitForKey();
+    }
   }
   return true;
 }

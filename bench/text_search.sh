@@ -12,11 +12,15 @@
 # (first match, either case) and `-flox TEXT @LIST` (every matching line, either case)
 # against `rg -c -i -F`, and `-floxr REGEX @LIST` (PCRE2, case as written, every matching
 # line) against `rg -c REGEX` for regular expressions of several shapes; the counts of
-# matching lines are checked to agree first.
+# matching lines are checked to agree first. zidid.com writes every matching line with its
+# number to zidid.out, which rg -c does not: the column "rg -n >file" times rg writing the
+# same lines with their numbers to a file (whole lines, where zidid.com writes at most 256
+# bytes of each), and the last column gives the ratios to it.
 #
-# Each search is timed RUNS times (default 5) after a warm-up run, with the cache warm;
-# the tables give the median wall time and the median CPU time (user + system) and the
-# ratios to rg of both. On a busy machine the CPU times are the steadier figures.
+# Each search is timed RUNS times (default 5) after a warm-up run, with the cache warm (in
+# the tree, kob's and rg's runs alternate); the tables give the median wall time and the
+# median CPU time (user + system) and the ratios to rg of both. On a busy machine the CPU
+# times are the steadier figures.
 #
 #   bash bench/text_search.sh [BIN_DIR]
 #
@@ -62,6 +66,31 @@ measure() {
   echo "$wall $cpu"
 }
 
+# The same for two commands, their runs alternated so that a change in the machine's load
+# falls on both: "WALL CPU WALL CPU"
+measure_both() {
+  local -a walls1=() cpus1=() walls2=() cpus2=()
+  local line wall user sys
+  local split
+  (cd "$work" && eval "$1" >/dev/null 2>&1) || true
+  (cd "$work" && eval "$2" >/dev/null 2>&1) || true
+  for ((i = 0; i < runs; i++)); do
+    line=$({ TIMEFORMAT='%R %U %S'; time (cd "$work" && eval "$1" >/dev/null 2>&1 || true); } 2>&1)
+    read -r wall user sys <<<"$line"
+    walls1+=("$wall")
+    cpus1+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')")
+    line=$({ TIMEFORMAT='%R %U %S'; time (cd "$work" && eval "$2" >/dev/null 2>&1 || true); } 2>&1)
+    read -r wall user sys <<<"$line"
+    walls2+=("$wall")
+    cpus2+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')")
+  done
+  local middle=$(((runs + 1) / 2))
+  echo "$(printf '%s\n' "${walls1[@]}" | sort -n | sed -n "${middle}p")" \
+    "$(printf '%s\n' "${cpus1[@]}" | sort -n | sed -n "${middle}p")" \
+    "$(printf '%s\n' "${walls2[@]}" | sort -n | sed -n "${middle}p")" \
+    "$(printf '%s\n' "${cpus2[@]}" | sort -n | sed -n "${middle}p")"
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 # The tree: log-uniform sizes, the needle in the middle of every 250th file.
@@ -97,12 +126,17 @@ tree_part() {
   fi
   echo
   printf '%-28s %-16s %-16s %s\n' "search (wall s / cpu s)" kob rg "kob/rg wall, cpu"
-  local k r ratios="-"
-  k=$(measure env KOB_DRIVES="C=$tree" "$kob" C: '*.TXT' /TNEEDLE /ONA)
+  local k r ratios="-" both
+  local kob_command="KOB_DRIVES='C=$tree' '$kob' C: '*.TXT' /TNEEDLE /ONA"
   r="-"
   if ((have_rg)); then
-    r=$(measure rg -l -i -F NEEDLE -g '*.txt' "$tree")
-    ratios="$(ratio "${k% *}" "${r% *}"), $(ratio "${k#* }" "${r#* }")"
+    # kob and rg alternate, so that the machine's load weighs on both alike
+    read -r -a both <<<"$(measure_both "$kob_command" "rg -l -i -F NEEDLE -g '*.txt' '$tree'")"
+    k="${both[0]} ${both[1]}"
+    r="${both[2]} ${both[3]}"
+    ratios="$(ratio "${both[0]}" "${both[2]}"), $(ratio "${both[1]}" "${both[3]}")"
+  else
+    k=$(measure env KOB_DRIVES="C=$tree" "$kob" C: '*.TXT' /TNEEDLE /ONA)
   fi
   printf '%-28s %-16s %-16s %s\n' "/TNEEDLE over the tree" "${k/ / / }" "${r/ / / }" "$ratios"
   echo
@@ -157,34 +191,42 @@ if ((have_rg)); then
 fi
 echo
 
-printf '%-28s %-16s %-16s %-16s %s\n' "search (wall s / cpu s)" zidid.com grep rg \
-  "zidid/rg wall, cpu"
+printf '%-28s %-16s %-16s %-16s %-16s %-18s %s\n' "search (wall s / cpu s)" zidid.com grep rg \
+  "rg -n >file" "zidid/rg wall, cpu" "zidid/rg -n wall, cpu"
 }
 
-# One row: its name, the grep command ("" for none), the rg command, then zidid.com's.
+# One row: its name, the grep command ("" for none), the rg command, the rg command that
+# writes the lines as zidid.com does ("" for none), then zidid.com's.
 row() {
-  local name=$1 grep_command=$2 rg_command=$3
-  shift 3
-  local z g r
+  local name=$1 grep_command=$2 rg_command=$3 rg_lines_command=$4
+  shift 4
+  local z g r n
   z=$(measure "$@")
   g="-"
   [ -n "$grep_command" ] && g=$(measure bash -c "$grep_command")
   r="-"
-  local ratios="-"
+  n="-"
+  local ratios="-" lines_ratios="-"
   if ((have_rg)); then
     r=$(measure bash -c "$rg_command")
     ratios="$(ratio "${z% *}" "${r% *}"), $(ratio "${z#* }" "${r#* }")"
+    if [ -n "$rg_lines_command" ]; then
+      n=$(measure bash -c "$rg_lines_command")
+      lines_ratios="$(ratio "${z% *}" "${n% *}"), $(ratio "${z#* }" "${n#* }")"
+    fi
   fi
-  printf '%-28s %-16s %-16s %-16s %s\n' "$name" "${z/ / / }" "${g/ / / }" "${r/ / / }" "$ratios"
+  printf '%-28s %-16s %-16s %-16s %-16s %-18s %s\n' "$name" "${z/ / / }" "${g/ / / }" "${r/ / / }" \
+    "${n/ / / }" "$ratios" "$lines_ratios"
 }
 
 # The number of matching lines of zidid.out.
 found_lines() { grep -cE '^ +[0-9]+: ' "$work/zidid.out" || true; }
 
 file_rows() {
-  row "-e TEXT FILE" "grep -ciF ZQXJV text.txt" "rg -c -i -F ZQXJV text.txt" \
+  row "-e TEXT FILE" "grep -ciF ZQXJV text.txt" "rg -c -i -F ZQXJV text.txt" "" \
     "$zidid" -e ZQXJV text.txt
-  row "-flox TEXT @LIST" "" "rg -c -i -F ZQXJV text.txt" "$zidid" -flox ZQXJV @list.lst
+  row "-flox TEXT @LIST" "" "rg -c -i -F ZQXJV text.txt" \
+    "rg -n -i -F ZQXJV text.txt >rg.out" "$zidid" -flox ZQXJV @list.lst
   local expression
   for expression in 'zq[x]j+v' 'foo|bar|baz' 'zqxjv|qwzkx|jvqzx' '.*needle' '[a-z]+ing\b' \
     '\w+@\w+\.com'; do
@@ -193,7 +235,7 @@ file_rows() {
     ((have_rg)) && counts+=", rg $(cd "$work" && rg -c "$expression" text.txt || echo 0)"
     echo "  $expression: matching lines $counts"
     row "-floxr '$expression'" "" "rg -c '$expression' text.txt" \
-      "$zidid" -floxr "$expression" @list.lst
+      "rg -n '$expression' text.txt >rg.out" "$zidid" -floxr "$expression" @list.lst
   done
 }
 

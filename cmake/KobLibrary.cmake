@@ -62,8 +62,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(NCURSESW REQUIRED IMPORTED_TARGET ncursesw)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 find_package(Threads REQUIRED)
-set(KOB_PLATFORM_LINK PkgConfig::NCURSESW PkgConfig::PCRE2 Threads::Threads)
-# The archive library reads tar, compressed tar and 7z for the archive readers.
+set(KOB_PLATFORM_LINK PkgConfig::NCURSESW PkgConfig::PCRE2 Threads::Threads ${CMAKE_DL_LIBS})
+# The archive library reads tar, compressed tar and 7z for the archive readers; it is
+# loaded while kob runs, and only the tests that write archives link it.
 pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 
 # kob_tool(target OUTPUT_NAME name SOURCES ... [LIBRARIES ...]): a companion program,

@@ -20,24 +20,7 @@ bool FindConfigFile(std::string* path) {
     *path = kConfigFileName;
     return true;
   }
-  const std::optional<std::string> search = DosGetEnv("PATH");
-  if (!search) return false;
-  size_t start = 0;
-  while (start <= search->size()) {
-    size_t end = search->find(';', start);
-    if (end == std::string::npos) end = search->size();
-    std::string directory = search->substr(start, end - start);
-    start = end + 1;
-    if (directory.empty()) continue;
-    const char last = directory.back();
-    if (last != '\\' && last != ':') directory += '\\';
-    directory += kConfigFileName;
-    if (DosFileExists(directory.c_str())) {
-      *path = directory;
-      return true;
-    }
-  }
-  return false;
+  return DosSearchPath(kConfigFileName, path);
 }
 
 namespace {

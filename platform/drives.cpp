@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/ascii.h"
@@ -129,18 +130,23 @@ std::string CleanHostPath(const std::string& path) {
     const std::string cwd = getcwd(buffer, sizeof buffer) ? buffer : "/";
     full = cwd + "/" + full;
   }
-  std::vector<std::string> parts;
-  std::istringstream split(full);
-  for (std::string part; std::getline(split, part, '/');) {
+  // Each part is appended as it comes, and ".." cuts the last one off again.
+  std::string clean;
+  clean.reserve(full.size());
+  size_t start = 0;
+  while (start < full.size()) {
+    size_t end = full.find('/', start);
+    if (end == std::string::npos) end = full.size();
+    const std::string_view part(full.data() + start, end - start);
+    start = end + 1;
     if (part.empty() || part == ".") continue;
     if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
+      clean.resize(clean.empty() ? 0 : clean.rfind('/'));
     } else {
-      parts.push_back(part);
+      clean += '/';
+      clean += part;
     }
   }
-  std::string clean;
-  for (const std::string& part : parts) clean += "/" + part;
   return clean.empty() ? "/" : clean;
 }
 

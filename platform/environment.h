@@ -14,6 +14,10 @@
 std::optional<std::string> DosGetEnv(const char* name);
 // Sets (or with an empty value removes) a variable of the program's environment.
 void DosSetEnv(const char* name, const char* value);
+// Looks for the file `name` (a DOS file name without a directory) in each directory of
+// the PATH in turn; true with its DOS path in *dosPath ("C:\USR\BIN\KOB.CFG") for the
+// first directory that holds it as a regular file.
+bool DosSearchPath(const std::string& name, std::string* dosPath);
 // Every "NAME=value" of the DOS environment, in order.
 std::vector<std::string> DosEnvironment();
 

@@ -356,6 +356,46 @@ int DosFindInSubdirectory(const DosFindRecord& directory, const char* spec, uint
   return Begin(std::move(state), record);
 }
 
+void DosFilesAfter(const DosFindRecord& record, size_t most, std::vector<DosFindRecord>* files) {
+  if (!record.state || !record.state->deferDetails || (record.attributes & kAttrDirectory)) return;
+  const DosFindState& state = *record.state;
+  const DirectoryMap& map = *state.map;
+  std::string scratch;
+  size_t added = 0;
+  for (size_t index = record.listingIndex + 1; index < map.entries.size() && added < most;
+       ++index) {
+    const NameMapEntry& entry = map.entries[index];
+    if (entry.type != DT_REG || PassedOver(state, index)) continue;
+    const std::string& dosName = DosNameOf(map, entry, &scratch);
+    if (!Matches(state.spec, dosName)) continue;
+    DosFindRecord file;
+    file.name = dosName;
+    file.deferDetails = true;
+    file.complete = false;
+    file.state = record.state;
+    file.listingIndex = index;
+    files->push_back(std::move(file));
+    ++added;
+  }
+}
+
+bool FoundFilePlace(const DosFindRecord& record, int* directory, std::string* name) {
+  if (!record.state || (record.attributes & kAttrDirectory)) return false;
+  const DosFindState& state = *record.state;
+  if (record.listingIndex >= state.map->entries.size()) return false;
+  const NameMapEntry& entry = state.map->entries[record.listingIndex];
+  std::string scratch;
+  if (DosNameOf(*state.map, entry, &scratch) != record.name) return false;
+  *directory = state.Descriptor();
+  if (*directory >= 0) {
+    name->assign(entry.hostName);
+  } else {
+    *directory = kHostNoDirectory;
+    *name = JoinHost(state.hostDirectory, entry.hostName);
+  }
+  return true;
+}
+
 int DosFindNext(DosFindRecord* record) {
   record->passedOver = 0;
   if (!record->state) return kDosNoMoreFiles;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dos_types.h"
 
@@ -101,6 +102,12 @@ int DosCompleteFindRecord(DosFindRecord* record);
 // The part of it that date and size tests need: size, date and time, and the attributes
 // the file's mode and name give; user.DOSATTRIB is read only by DosCompleteFindRecord.
 int DosCompleteSizeAndTime(DosFindRecord* record);
+
+// The plain files that the walk's scan which offered record will offer after it, in the
+// order it will offer them, as the deferred records it would give: at most `most` of
+// them, appended to *files. Only files the listing types as plain files are named (the
+// scan may still drop one that is gone by then); none after a record of another find.
+void DosFilesAfter(const DosFindRecord& record, size_t most, std::vector<DosFindRecord>* files);
 
 // The find-first name test on its own: `spec` is one DOS wildcard (either case), `name` an
 // upper-case DOS name. Both split at their last dot into name and extension; in each part

@@ -27,6 +27,10 @@ bool MapHostFile(const std::string& hostPath, MappedFile* file);
 
 // The DOS path of a host path; false when it lies outside every drive.
 bool DosPathOf(const std::string& hostPath, std::string* dosPath);
+// The letter of the drive that shows a host path, also through a symbolic link of its
+// directory, and in *rest the path below the drive's root; 0 when no drive shows it.
+// Unlike DosPathOf it lists no directory.
+char DriveOfHostPathThroughLinks(const std::string& hostPath, std::string* rest);
 
 // The host descriptor behind a DOS handle, for the launcher (a child inherits handles 0
 // to 4 as host descriptors 0 to 4); -1 for a closed handle or a printer not yet started.

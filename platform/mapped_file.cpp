@@ -8,6 +8,8 @@
 #include <new>
 
 #include "platform/host_paths.h"
+#include "platform/host_system.h"
+#include "platform/open_directory.h"
 
 MappedFile::~MappedFile() {
   Close();
@@ -30,9 +32,20 @@ bool MapHostFile(const std::string& hostPath, MappedFile* file) {
   return file->OpenHost(hostPath);
 }
 
+bool MappedFile::Open(const DosFindRecord& found) {
+  int directory;
+  std::string name;
+  return FoundFilePlace(found, &directory, &name) && OpenHostAt(directory, name.c_str());
+}
+
 bool MappedFile::OpenHost(const std::string& hostPath) {
+  return OpenHostAt(kHostNoDirectory, hostPath.c_str());
+}
+
+bool MappedFile::OpenHostAt(int directory, const char* name) {
   Close();
-  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = openat(directory == kHostNoDirectory ? AT_FDCWD : directory, name,
+                        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

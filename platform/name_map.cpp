@@ -471,6 +471,47 @@ void NaturalDosNameInto(std::string_view hostName, std::string* dosName) {
   }
 }
 
+ProbedName ProbeDosName(const std::string& hostDirectory, const std::string& dosName,
+                        std::string* hostName) {
+  std::vector<size_t> letters;
+  bool dotsAlone = true;
+  for (size_t i = 0; i < dosName.size(); ++i) {
+    const char c = dosName[i];
+    if (c < 0x20 || c > 0x7E || c == '_' || c == '~' || c == '\\' || c == '/' ||
+        (c >= 'a' && c <= 'z')) {
+      return ProbedName::kUnsuited;
+    }
+    if (c >= 'A' && c <= 'Z') letters.push_back(i);
+    dotsAlone &= c == '.';
+  }
+  if (dotsAlone || letters.size() > kProbedLetters || IsDeviceName(dosName))
+    return ProbedName::kUnsuited;
+  const int directory = open(hostDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return ProbedName::kUnsuited;
+  // The spellings in byte order: the first letter is the most significant bit of the
+  // count, and a set bit makes its letter lower case.
+  std::string spelling = dosName;
+  ProbedName result = ProbedName::kAbsent;
+  for (unsigned mask = 0; mask < (1u << letters.size()); ++mask) {
+    for (size_t j = 0; j < letters.size(); ++j) {
+      const bool lower = (mask >> (letters.size() - 1 - j)) & 1;
+      spelling[letters[j]] = static_cast<char>(dosName[letters[j]] + (lower ? 'a' - 'A' : 0));
+    }
+    struct stat status;
+    if (fstatat(directory, spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+      *hostName = spelling;
+      result = ProbedName::kFound;
+      break;
+    }
+    if (errno != ENOENT) {
+      result = ProbedName::kUnsuited;
+      break;
+    }
+  }
+  close(directory);
+  return result;
+}
+
 std::string HostNameOfDosName(const std::string& dosName) {
   std::string out;
   for (char c : dosName) AppendUtf8(&out, Cp437Glyph(static_cast<uint8_t>(c)));

@@ -68,6 +68,19 @@ std::shared_ptr<const DirectoryMap> ListOpenDirectory(int descriptor, dev_t devi
 // Called by every service that changes a directory's entries.
 void ForgetDirectory(const std::string& hostDirectory);
 void ForgetAllDirectories();
+// The entry a DOS name names in a host directory, found by trying the name's host
+// spellings one by one instead of listing the directory: cheaper in a large directory,
+// for a name with few spellings. Such a name is plain ASCII without '_' or '~' (which
+// other host names or a tail could give), names no device and has at most
+// kProbedLetters letters: the host names whose DOS name it is are then its spellings in
+// upper and lower case alone, and it names the first of them present, in byte order.
+constexpr size_t kProbedLetters = 6;
+enum class ProbedName { kUnsuited, kAbsent, kFound };
+// kFound with the entry's host name in *hostName; kAbsent when no spelling is present;
+// kUnsuited when the name is not such a name or the directory cannot be searched, and
+// only a listing can tell.
+ProbedName ProbeDosName(const std::string& hostDirectory, const std::string& dosName,
+                        std::string* hostName);
 // The host path of the entry hostName of the host directory `directory`.
 std::string JoinHost(const std::string& directory, std::string_view hostName);
 

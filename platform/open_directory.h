@@ -14,6 +14,8 @@
 #include "platform/host_system.h"
 #include "platform/name_map.h"
 
+struct DosFindRecord;  // platform/find.h
+
 // An open directory, closed with its last holder.
 struct OpenDirectory {
   int descriptor = -1;
@@ -67,6 +69,11 @@ struct ListedDirectory {
   std::shared_ptr<const DirectoryMap> map;   // null when it could not be entered
   std::vector<DetailsReadAhead> details;     // by map entry; empty when none was read ahead
 };
+
+// Where the file a find record names stands: the open directory its scan holds and the
+// entry's host name, or kHostNoDirectory and its full host path. False for a record that
+// names no plain file of a listing. Safe on any thread while the record is held.
+bool FoundFilePlace(const DosFindRecord& record, int* directory, std::string* name);
 
 // Enters hostPath, a subdirectory of the open directory parent (or, without one, by its
 // full path): never through a link, never onto another filesystem than device's. Fills

@@ -158,20 +158,24 @@ bool HostPathOf(const std::string& dosPath, std::string* hostPath) {
   return true;
 }
 
-bool DosPathOf(const std::string& hostPath, std::string* dosPath) {
+char DriveOfHostPathThroughLinks(const std::string& hostPath, std::string* rest) {
   InitDrives();
-  std::string clean = CleanHostPath(hostPath), rest;
-  char letter = DriveOfHostPath(clean, &rest);
-  if (!letter) {
-    // The path may reach a drive through a symbolic link of its directory.
-    const size_t slash = clean.rfind('/');
-    char real[PATH_MAX];
-    const std::string parent = slash == 0 ? "/" : clean.substr(0, slash);
-    if (slash == std::string::npos || !realpath(parent.c_str(), real)) return false;
-    clean = CleanHostPath(std::string(real) + "/" + clean.substr(slash + 1));
-    letter = DriveOfHostPath(clean, &rest);
-    if (!letter) return false;
-  }
+  std::string clean = CleanHostPath(hostPath);
+  const char letter = DriveOfHostPath(clean, rest);
+  if (letter) return letter;
+  // The path may reach a drive through a symbolic link of its directory.
+  const size_t slash = clean.rfind('/');
+  char real[PATH_MAX];
+  const std::string parent = slash == 0 ? "/" : clean.substr(0, slash);
+  if (slash == std::string::npos || !realpath(parent.c_str(), real)) return 0;
+  clean = CleanHostPath(std::string(real) + "/" + clean.substr(slash + 1));
+  return DriveOfHostPath(clean, rest);
+}
+
+bool DosPathOf(const std::string& hostPath, std::string* dosPath) {
+  std::string rest;
+  const char letter = DriveOfHostPathThroughLinks(hostPath, &rest);
+  if (!letter) return false;
   std::string directory = *DriveRoot(letter);
   std::vector<std::string> parts;
   std::shared_ptr<const DirectoryMap> map, parent;  // parent: the listing that led here

@@ -41,13 +41,14 @@ trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$deb" "$work"
 needed=$(for f in "$work"/usr/bin/* "$work"/usr/libexec/kob/*; do
   objdump -p "$f" | awk '/NEEDED/ {print $2}'; done | sort -u)
-declare -A wanted=([libncursesw.so.6]=libncursesw6 [libpcre2-8.so.0]=libpcre2-8-0
-  [libarchive.so.13]=libarchive13)
+declare -A wanted=([libncursesw.so.6]=libncursesw6 [libpcre2-8.so.0]=libpcre2-8-0)
 for lib in "${!wanted[@]}"; do
   if grep -qxF "$lib" <<<"$needed"; then
     grep -qE "(^|, )${wanted[$lib]}(t64)?( |,|$)" <<<"$depends" || fail "Depends lacks ${wanted[$lib]}: $depends"
   fi
 done
+# the archive library is loaded while kob runs, not linked: the package names it itself
+grep -qE '(^|, )libarchive13(t64)?( |,|$)' <<<"$depends" || fail "Depends lacks libarchive13: $depends"
 grep -qxF libncursesw.so.6 <<<"$needed" || fail "kob does not link ncursesw"
 grep -qxF libpcre2-8.so.0 <<<"$needed" || fail "kob does not link PCRE2"
 

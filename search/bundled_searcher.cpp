@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/mapped_file.h"
 #include "platform/process.h"
+#include "search/text_ahead.h"
 #include "search/walker.h"
 #include "textsearch/file_search.h"
 
@@ -98,6 +99,11 @@ int RunBundledTextSearch(const TextSearchCall& call, bool watchKeys) {
     MappedFile file;
     if (stop()) {
       result = kTextStopped;
+    } else if (call.found) {
+      auto open = [&call](MappedFile* own) {
+        return own->Open(*call.found) || OpenListedFile(call.arguments[2], own);
+      };
+      result = TextAheadAnswer(*call.found, text, open, std::ref(stop));
     } else if (OpenListedFile(call.arguments[2], &file)) {
       result = FileHoldsText(file, text, std::ref(stop));
     }

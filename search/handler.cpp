@@ -70,6 +70,15 @@ bool SearchMustStop() {
          Tables().directoryTableExceeded;
 }
 
+std::string UnreadArchivesText() {
+  std::string problem;
+  const int unread = UnreadLibraryArchives(&problem);
+  if (unread == 0) return "";
+  return "\n" + std::to_string(unread) +
+         (unread == 1 ? " tar or 7z archive was" : " tar or 7z archives were") +
+         " not searched: the archive library could not be loaded (" + problem + ").\n";
+}
+
 bool SearchStoppedByUser() {
   return stoppedByUser;
 }
@@ -225,8 +234,10 @@ void Handler(DosFindRecord& found, const std::string& walkPath) {
   // Everything below reads more than the name; the attribute byte only a hit needs.
   if (DosCompleteSizeAndTime(&found) != kDosOk) return;  // gone since it was listed
   if (o.textSearch && hooks.runTextSearcher) {
-    const int result = hooks.runTextSearcher(TextSearchCommand(
-        ConfigText(kCfgTextSearcher), o.searchText, DosJoinPath(walkPath, found.name)));
+    TextSearchCall call = TextSearchCommand(ConfigText(kCfgTextSearcher), o.searchText,
+                                            DosJoinPath(walkPath, found.name));
+    call.found = &found;
+    const int result = hooks.runTextSearcher(call);
     switch (ReadSearcherResult(result)) {
       case SearcherAnswer::kNotFound:
         return;

@@ -23,6 +23,9 @@ extern PreparedPattern gCurrentPattern;
 struct TextSearchCall {
   std::string program;
   std::vector<std::string> arguments;
+  // The walk's record of the file, when a walk offered it: the searcher that comes with
+  // kob opens the file through it and searches the scan's next files ahead.
+  const DosFindRecord* found = nullptr;
 };
 
 // Completes a deferred record once its name passed, and drops a file that is gone by then.
@@ -42,6 +45,11 @@ bool SearchMustStop();
 bool SearchStoppedByUser();
 // The launcher's result when the text searcher could not run; 0 while it could.
 int TextSearcherFailure();
+
+// The message that tar or 7z archives met by the search were not searched because the
+// archive library could not be loaded, with the loader's reason; empty when there were
+// none.
+std::string UnreadArchivesText();
 
 // How the search takes one result of the text searcher.
 enum class SearcherAnswer {

@@ -1,7 +1,7 @@
 #include "textsearch/file_search.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -16,7 +16,8 @@ constexpr size_t kLongSliceBytes = 16u << 20;
 constexpr size_t kMaxShownLine = 256;
 
 // Searches the whole file in slices that end at a line end, asking stop every few
-// megabytes; calls found(offset, line) per match and goes on after the match's line
+// megabytes; calls found(offset, lineEnd, line) per match, lineEnd the offset of the end
+// of its line (of its '\n', or size), and goes on after the match's line
 // while found returns true. line is the match's line number when countLines asks for it,
 // counted by the finder as it goes. A finder whose matches stay within a line gets small
 // slices, which stay in the cache. False when stop ended it.
@@ -61,25 +62,63 @@ bool SearchFile(const MappedFile& file, TextFinder& finder, bool countLines,
       from = end - overlap;  // the overlap holds no line end: no line is counted twice
       continue;
     }
-    if (!found(at, line)) return true;
-    const void* lineEnd = std::memchr(data + at, '\n', size - at);
-    if (!lineEnd) return true;
-    from = static_cast<size_t>(static_cast<const char*>(lineEnd) - data) + 1;
+    const void* newline = std::memchr(data + at, '\n', size - at);
+    const size_t lineEnd =
+        newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) : size;
+    if (!found(at, lineEnd, line) || !newline) return true;
+    from = lineEnd + 1;
     ++line;
     if (from >= size) return true;
   }
 }
 
-std::string ShownLine(const char* begin, const char* end) {
+bool IsShownAsDot(unsigned char byte) {
+  return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+}
+
+// True when some of the bytes may be shown as '.', read eight at a time: a byte below
+// 0x20 or equal to 0x7F in a word sets its high bit in the test (a tab as well).
+bool MayHoldDots(const char* begin, const char* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  for (; end - begin >= 8; begin += 8) {
+    uint64_t word;
+    std::memcpy(&word, begin, 8);
+    const uint64_t del = word ^ (kOnes * 0x7F);
+    if (((word - kOnes * 0x20) & ~word & kHighs) | ((del - kOnes) & ~del & kHighs)) return true;
+  }
+  for (; begin < end; ++begin) {
+    if (IsShownAsDot(static_cast<unsigned char>(*begin))) return true;
+  }
+  return false;
+}
+
+// Appends a line as it is shown: without its CR, control bytes as '.', at most
+// kMaxShownLine bytes and then "...".
+void AppendShownLine(const char* begin, const char* end, std::string* out) {
   if (end > begin && end[-1] == '\r') --end;
   const size_t shown = std::min(static_cast<size_t>(end - begin), kMaxShownLine);
-  std::string line(begin, shown);
-  for (char& c : line) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) c = '.';
+  const size_t at = out->size();
+  out->append(begin, shown);
+  if (MayHoldDots(begin, begin + shown)) {
+    for (size_t i = at; i < out->size(); ++i) {
+      if (IsShownAsDot(static_cast<unsigned char>((*out)[i]))) (*out)[i] = '.';
+    }
   }
-  if (static_cast<size_t>(end - begin) > kMaxShownLine) line += "...";
-  return line;
+  if (static_cast<size_t>(end - begin) > kMaxShownLine) out->append("...");
+}
+
+// Appends the number as "%8lu: " would write it.
+void AppendLineNumber(unsigned long number, std::string* out) {
+  char digits[24];
+  char* first = digits + sizeof digits;
+  do {
+    *--first = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number);
+  const size_t count = static_cast<size_t>(digits + sizeof digits - first);
+  if (count < 8) out->append(8 - count, ' ');
+  out->append(first, count);
+  out->append(": ");
 }
 
 // One block per file that matched: its name, then each matching line with its number,
@@ -89,17 +128,19 @@ bool ReportFile(const std::string& dosPath, const MappedFile& file, TextFinder& 
   if (file.size() == 0) return true;
   const char* data = file.data();
   bool matched = false;
-  auto found = [&](size_t at, unsigned long line) {
+  std::string shown;
+  auto found = [&](size_t at, size_t lineEnd, unsigned long line) {
     const void* before = memrchr(data, '\n', at);
     const size_t start =
         before ? static_cast<size_t>(static_cast<const char*>(before) - data) + 1 : 0;
-    const void* newline = std::memchr(data + at, '\n', file.size() - at);
-    const char* end = newline ? static_cast<const char*>(newline) : data + file.size();
+    const char* end = data + lineEnd;
     if (!matched) write(Cp437ToUtf8(dosPath) + "\n");
     matched = true;
-    char number[32];
-    std::snprintf(number, sizeof number, "%8lu: ", line);
-    write(number + ShownLine(data + start, end) + "\n");
+    shown.clear();
+    AppendLineNumber(line, &shown);
+    AppendShownLine(data + start, end, &shown);
+    shown.push_back('\n');
+    write(shown);
     return true;
   };
   const bool finished = SearchFile(file, finder, true, stop, found);
@@ -112,7 +153,7 @@ bool ReportFile(const std::string& dosPath, const MappedFile& file, TextFinder& 
 int FileHoldsText(const MappedFile& file, const std::string& text, const TextSearchStop& stop) {
   auto finder = MakePlainFinder(text);
   bool hit = false;
-  const bool finished = SearchFile(file, *finder, false, stop, [&](size_t, unsigned long) {
+  const bool finished = SearchFile(file, *finder, false, stop, [&](size_t, size_t, unsigned long) {
     hit = true;
     return false;
   });

@@ -8,6 +8,7 @@
 
 #if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
 #define ZIDID_X86 1
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -264,6 +265,21 @@ struct Engines {
   CountFunction count;
 };
 
+#ifdef ZIDID_X86
+// Whether the processor has AVX2 and the system keeps its registers across switches.
+// Asked here, when a search first needs it, rather than through the compiler's processor
+// survey, which runs at every start and costs a start dearly where each processor query
+// traps to a hypervisor.
+bool HasAvx2() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+  unsigned low, high;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  if ((low & 0x6) != 0x6) return false;  // the XMM and YMM state
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+}
+#endif
+
 // The widest vectors the processor has; KOB_ZIDID_SIMD=sse2 or none asks for narrower
 // ones, so that every path can be tried on one machine.
 Engines ChooseEngines() {
@@ -271,8 +287,7 @@ Engines ChooseEngines() {
   const std::string wanted = asked ? asked : "";
   if (wanted == "none") return {FindPortable, CountPortable};
 #ifdef ZIDID_X86
-  __builtin_cpu_init();
-  if (wanted != "sse2" && __builtin_cpu_supports("avx2")) {
+  if (wanted != "sse2" && HasAvx2()) {
     return {FindAvx2, CountAvx2};
   }
   return {FindSse2, CountSse2};
@@ -362,4 +377,12 @@ size_t CountNewlines(const char* begin, const char* end) {
   if (end <= begin) return 0;
   return TheEngines().count(reinterpret_cast<const Byte*>(begin),
                             reinterpret_cast<const Byte*>(end));
+}
+
+bool ScansUseAvx2() {
+#ifdef ZIDID_X86
+  return TheEngines().find == FindAvx2;
+#else
+  return false;
+#endif
 }

@@ -35,3 +35,6 @@ unsigned ByteCommonness(unsigned char c);
 
 // The number of line ends ('\n') in [begin, end).
 size_t CountNewlines(const char* begin, const char* end);
+
+// True when the scans use AVX2: the processor has it and KOB_ZIDID_SIMD asks for no less.
+bool ScansUseAvx2();

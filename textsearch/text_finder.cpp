@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "textsearch/literal_scan.h"
+#include "textsearch/literal_set.h"
 #include "textsearch/regex_literal.h"
 
 namespace {
@@ -39,63 +40,6 @@ bool RegexStaysWithinLine(const std::string& expression) {
                             newline == PCRE2_NEWLINE_ANY;
   return lineFeedEnds && StaysWithinLine(expression);
 }
-
-// The first occurrence of any of a few texts: each is scanned for on its own, and the
-// next occurrence of each is kept until the search passes it, so that every text is
-// looked for once over the subject.
-class LiteralSet {
- public:
-  LiteralSet(const std::vector<std::string>& texts, bool caseless) {
-    for (const std::string& text : texts) scans_.push_back({LiteralScan(text, caseless)});
-  }
-
-  size_t Find(const unsigned char* data, size_t size, size_t from, size_t* newlines) {
-    if (scans_.size() == 1) return scans_[0].scan.Find(data, size, from, newlines);
-    // what is known of one subject stays known while the search moves forward and the
-    // subject grows
-    if (data != data_ || from < from_) {
-      for (Text& text : scans_) text.known = false;
-    }
-    data_ = data;
-    from_ = from;
-    size_t first = LiteralScan::npos;
-    for (Text& text : scans_) {
-      const size_t length = text.scan.length();
-      const bool valid = text.known && (text.next == LiteralScan::npos
-                                            ? text.scannedTo >= size
-                                            : text.next >= from && text.next + length <= size);
-      if (!valid) {
-        // a text not found up to the old end is looked for only past what was seen
-        size_t start = from;
-        if (text.known && text.next == LiteralScan::npos && text.scannedTo < size &&
-            text.scannedTo >= from + length) {
-          start = text.scannedTo - length + 1;
-        }
-        text.next = text.scan.Find(data, size, start);
-        text.scannedTo = size;
-        text.known = true;
-      }
-      first = std::min(first, text.next);
-    }
-    if (newlines) {
-      const size_t upTo = first == LiteralScan::npos ? size : first;
-      *newlines = CountNewlines(reinterpret_cast<const char*>(data + from),
-                                reinterpret_cast<const char*>(data + upTo));
-    }
-    return first;
-  }
-
- private:
-  struct Text {
-    LiteralScan scan;
-    bool known = false;  // next is the first occurrence at or after from_, up to scannedTo
-    size_t next = LiteralScan::npos;
-    size_t scannedTo = 0;
-  };
-  std::vector<Text> scans_;
-  const unsigned char* data_ = nullptr;
-  size_t from_ = 0;
-};
 
 // The texts a search for an expression whose matches stay within a line can look for
 // first, so that only the lines holding one are given to PCRE2: the texts one of which
@@ -176,8 +120,14 @@ class RegexFinder : public TextFinder {
       const void* newline = std::memchr(data + hit, '\n', size - hit);
       const size_t lineEnd =
           newline ? static_cast<size_t>(static_cast<const char*>(newline) - data) + 1 : size;
-      int rc = 0;
-      const size_t at = Match(data, lineEnd, lineStart, length, &rc);
+      // A match found from a little before the literal proves the line as well as the
+      // leftmost one would (the subject still starts at the slice, so anchors and
+      // lookbehinds see the same bytes), and spares PCRE2 the start of a long line. Only
+      // when there is none is the whole line searched.
+      int rc = PCRE2_ERROR_NOMATCH;
+      size_t at = npos;
+      if (hit - lineStart > kNearBytes) at = Match(data, lineEnd, hit - kNearBytes, length, &rc);
+      if (at == npos) at = Match(data, lineEnd, lineStart, length, &rc);
       if (at != npos) {  // on the line of hit, so no line end lies between them
         if (newlines) *newlines = count;
         return at;
@@ -201,6 +151,8 @@ class RegexFinder : public TextFinder {
   // more than one such line in kBytesPerMiss means the literal does not pay.
   static constexpr size_t kMissesToJudge = 64;
   static constexpr size_t kBytesPerMiss = 8192;
+  // How far before the literal a match is first looked for.
+  static constexpr size_t kNearBytes = 16;
 
   size_t MatchCounting(const char* data, size_t size, size_t from, size_t* length,
                        size_t* newlines) {

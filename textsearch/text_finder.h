@@ -11,9 +11,10 @@
 class TextFinder {
  public:
   virtual ~TextFinder() = default;
-  // The offset of the first match at or after from, or npos; *length gets its length.
-  // newlines, when given, gets the number of line ends ('\n') from `from` up to the match,
-  // or up to size when there is none.
+  // The offset of a match on the first line at or after from that holds one (the first
+  // match itself unless a later one on its line was quicker to find), or npos; *length
+  // gets its length. newlines, when given, gets the number of line ends ('\n') from
+  // `from` up to the match, or up to size when there is none.
   virtual size_t Find(const char* data, size_t size, size_t from, size_t* length,
                       size_t* newlines = nullptr) = 0;
   // True when no match can hold a line end: a subject cut after any line end then gives

@@ -1,15 +1,12 @@
 #include "platform/linux/mount_table.h"
 
-#include <limits.h>
-#include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/host_system.h"
 
@@ -65,12 +62,21 @@ struct Mount {
 
 std::vector<Mount> ParseMountInfo(const std::string& mountInfo) {
   std::vector<Mount> mounts;
-  std::istringstream lines(mountInfo);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::istringstream fields(line);
-    std::vector<std::string> parts;
-    for (std::string field; fields >> field;) parts.push_back(field);
+  std::vector<std::string> parts;
+  size_t lineStart = 0;
+  while (lineStart < mountInfo.size()) {
+    size_t lineEnd = mountInfo.find('\n', lineStart);
+    if (lineEnd == std::string::npos) lineEnd = mountInfo.size();
+    // the fields of the line, between blanks
+    parts.clear();
+    const auto blank = [&](size_t at) { return mountInfo[at] == ' ' || mountInfo[at] == '\t'; };
+    for (size_t at = lineStart; at < lineEnd;) {
+      while (at < lineEnd && blank(at)) ++at;
+      const size_t from = at;
+      while (at < lineEnd && !blank(at)) ++at;
+      if (at > from) parts.emplace_back(mountInfo, from, at - from);
+    }
+    lineStart = lineEnd + 1;
     const auto dash = std::find(parts.begin(), parts.end(), "-");
     if (parts.size() < 7 || dash == parts.end() || dash + 1 == parts.end()) continue;
     Mount mount;
@@ -88,13 +94,17 @@ bool Below(const std::string& path, const std::string& top) {
   return path == top || path.compare(0, top.size() + 1, top + "/") == 0;
 }
 
+// The whole of a small file of the kernel's (its size is not known before it is read).
 bool ReadFile(const std::string& path, std::string* text) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  *text = all.str();
-  return true;
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  text->clear();
+  char buffer[8192];
+  ssize_t got;
+  while ((got = read(descriptor, buffer, sizeof buffer)) > 0)
+    text->append(buffer, static_cast<size_t>(got));
+  close(descriptor);
+  return got == 0;
 }
 
 }  // namespace
@@ -102,14 +112,15 @@ bool ReadFile(const std::string& path, std::string* text) {
 MountProbe HostMountProbe() {
   MountProbe probe;
   probe.removable = [](unsigned major, unsigned minor) {
+    // The link names the device's directory; a partition's disk is the directory above
+    // it, which ".." reaches through the link.
     char link[64];
     std::snprintf(link, sizeof link, "/sys/dev/block/%u:%u", major, minor);
-    char real[PATH_MAX];
-    if (!realpath(link, real)) return false;
-    std::string device = real, text;
-    if (access((device + "/partition").c_str(), F_OK) == 0)
-      device = device.substr(0, device.rfind('/'));
-    return ReadFile(device + "/removable", &text) && text.compare(0, 1, "1") == 0;
+    const std::string device = link;
+    std::string text;
+    const bool partition = access((device + "/partition").c_str(), F_OK) == 0;
+    return ReadFile(device + (partition ? "/../removable" : "/removable"), &text) &&
+           text.compare(0, 1, "1") == 0;
   };
   probe.isDirectory = [](const std::string& point) {
     struct stat status;

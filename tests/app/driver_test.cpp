@@ -71,6 +71,26 @@ TEST_F(DriverStart, ConfigurationIsFoundAlongPath) {
   EXPECT_EQ(RunKob().err.find("KOB Config"), std::string::npos);
 }
 
+// Along PATH the file is found by its DOS name, whatever the case of the host name, and a
+// directory of that name is no file.
+TEST_F(DriverStart, ConfigurationAlongPathIsFoundByItsDosName) {
+  fs::create_directories(root_ / "c" / "A" / "KOB.CFG");
+  fs::create_directories(root_ / "c" / "B");
+  block_.bytes[0] = 'X';
+  WriteConfig(root_ / "c" / "B" / "kob.cfg", kConfigSize);
+  const ProgramResult run =
+      RunBuiltProgram("kob", {"*.TXT"},
+                      {{"KOB_DRIVES", "C=" + (root_ / "c").string()},
+                       {"PATH", (root_ / "c" / "A").string() + ":" + (root_ / "c" / "B").string() +
+                                    ":/usr/bin:/bin"},
+                       {"KOB_TODAY", "1996-03-14"},
+                       {"KOB_EMS", ""},
+                       {"KO", ""}},
+                      root_ / "c" / "WORK");
+  EXPECT_EQ(run.err, Corrupt("C:\\B\\KOB.CFG"));
+  EXPECT_EQ(run.exitCode, 1);
+}
+
 TEST_F(DriverStart, ShortOrMissingConfigurationStartsSilently) {
   WriteConfig(root_ / "c" / "WORK" / "KOB.CFG", 600);
   EXPECT_EQ(RunKob().err.find("KOB Config"), std::string::npos);

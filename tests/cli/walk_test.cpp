@@ -120,6 +120,49 @@ TEST_F(Walk, ArchiveModes) {
   EXPECT_EQ(members.out.substr(27, 4), "---A");
 }
 
+// Tar and 7z archives are read through the archive library, loaded when the first one is
+// met; a library that cannot be loaded costs those archives and nothing else, and the
+// search says so once.
+TEST_F(Walk, ArchivesOfTheLibraryWithoutTheLibrary) {
+  const std::string fixtures = std::string(KOB_SOURCE_DIR) + "/tests/fixtures/archive/";
+  for (const char* name : {"tar_gnu_tree.tar", "7z_tree.7z", "zip_infozip_tree.zip"}) {
+    std::filesystem::copy_file(fixtures + name, tree.Path(std::string("c/") + name));
+  }
+  const std::vector<std::string> zipMembers = {"C:\\ZIP_INFOZIP_TREE.ZIP(CAF\xc3\xa9.TXT)",
+                                               "C:\\ZIP_INFOZIP_TREE.ZIP(README.TXT)"};
+  const RunResult loaded = Run({"*.TXT", "/A", kByName});
+  EXPECT_EQ(Names(loaded.out).size(), 6u) << loaded.out;
+  EXPECT_EQ(loaded.err.find("not searched"), std::string::npos) << loaded.err;
+
+  // the loader finds a broken file of the library's name first
+  tree.Directory("lib");
+  tree.Write("lib/libarchive.so.13", "not a library");
+  const RunResult broken =
+      RunKob({"*.TXT", "/A", kByName}, tree.Path("c"),
+             {{"KOB_DRIVES", "C=" + tree.Path("c")}, {"LD_LIBRARY_PATH", tree.Path("lib")}});
+  EXPECT_EQ(broken.exitCode, 0) << broken.err;
+  EXPECT_EQ(Names(broken.out), zipMembers);
+  EXPECT_NE(broken.err.find("\n2 tar or 7z archives were not searched: the archive library could "
+                            "not be loaded (" +
+                            tree.Path("lib/libarchive.so.13")),
+            std::string::npos)
+      << broken.err;
+
+  // the archive shell says so too, instead of showing an empty archive
+  const std::map<std::string, std::string> drives = {{"KOB_DRIVES", "C=" + tree.Path("c")}};
+  const RunResult shown = RunProgram("shez.exe", {"C:\\TAR_GNU_TREE.TAR"}, tree.Path("c"), drives);
+  EXPECT_EQ(shown.exitCode, 0) << shown.out << shown.err;
+  EXPECT_NE(shown.out.find("README.TXT"), std::string::npos) << shown.out;
+  std::map<std::string, std::string> withoutLibrary = drives;
+  withoutLibrary["LD_LIBRARY_PATH"] = tree.Path("lib");
+  const RunResult refused =
+      RunProgram("shez.exe", {"C:\\TAR_GNU_TREE.TAR"}, tree.Path("c"), withoutLibrary);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE((refused.out + refused.err).find("the archive library could not be loaded"),
+            std::string::npos)
+      << refused.out << refused.err;
+}
+
 TEST_F(Walk, UnreadableLoopsAndOddNames) {
   tree.File("c/ok/good.txt", 1);
   tree.File("c/locked/inside.txt", 1);

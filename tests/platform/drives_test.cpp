@@ -53,6 +53,19 @@ TEST(DriveMap, MountTableGivesLettersAndClasses) {
   }
 }
 
+TEST(DriveMap, HostPathsAreMadeAbsoluteAndClean) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/", "/"},
+      {"//a//b/./c/", "/a/b/c"},
+      {"/a/../b", "/b"},
+      {"/a/b/../../..", "/"},
+      {"/..", "/"},
+      {"/a/.../b", "/a/.../b"},  // three dots are a name
+      {"x/../y", HostCwd() == "/" ? "/y" : HostCwd() + "/y"},
+  };
+  for (const auto& [path, clean] : cases) EXPECT_EQ(CleanHostPath(path), clean) << path;
+}
+
 TEST(DriveMap, SettingNamesLettersAndClasses) {
   const auto drives = DrivesFromSetting("c=/;E=/mnt/iso:cdrom;D=/srv/a:b:net;F=rel:subst;bad;G=");
   ASSERT_EQ(drives.size(), 4u);

@@ -8,6 +8,7 @@
 
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/name_map.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -69,6 +70,41 @@ TEST_F(HostPaths, DosNamesAreUpperCaseWholeAndUnique) {
     EXPECT_EQ(dosPath, "C:\\" + dos) << host;
     ASSERT_TRUE(HostPathOf("c:\\" + dos, &hostPath)) << dos;
     EXPECT_EQ(hostPath, c_ + "/" + host) << dos;
+  }
+}
+
+// Trying a name's spellings finds the entry the directory's listing gives that DOS name,
+// and leaves to the listing the names other host names or a tail could give.
+TEST_F(HostPaths, ProbingSpellingsFindsWhatTheListingNames) {
+  Directory("probe");
+  for (const char* name : {"probe/kOB.CFG", "probe/Kob.cfg", "probe/a.b", "probe/_.txt"})
+    Write(name, name);
+  ASSERT_EQ(symlink("nowhere", (base_ + "/probe/ln.txt").c_str()), 0);
+  const std::string directory = base_ + "/probe";
+  const struct {
+    const char* dosName;
+    ProbedName probed;
+    const char* hostName;
+  } cases[] = {
+      {"KOB.CFG", ProbedName::kFound, "Kob.cfg"},  // the first spelling in byte order
+      {"A.B", ProbedName::kFound, "a.b"},
+      {"LN.TXT", ProbedName::kFound, "ln.txt"},  // a link to nothing is an entry too
+      {"NONE.X", ProbedName::kAbsent, ""},
+      {"_.TXT", ProbedName::kUnsuited, ""},      // "_" may stand for any character
+      {"KOB~1.CFG", ProbedName::kUnsuited, ""},  // a tail
+      {"NUL.CFG", ProbedName::kUnsuited, ""},    // a device
+      {"SEVENLT", ProbedName::kUnsuited, ""},    // too many spellings
+      {"..", ProbedName::kUnsuited, ""},
+  };
+  const std::shared_ptr<const DirectoryMap> map = ListDirectory(directory);
+  ASSERT_NE(map, nullptr);
+  for (const auto& c : cases) {
+    std::string hostName;
+    EXPECT_EQ(ProbeDosName(directory, c.dosName, &hostName), c.probed) << c.dosName;
+    if (c.probed == ProbedName::kUnsuited) continue;
+    EXPECT_EQ(hostName, c.hostName) << c.dosName;
+    const NameMapEntry* listed = map->FindDos(c.dosName);
+    EXPECT_EQ(listed ? std::string(listed->hostName) : "", hostName) << c.dosName;
   }
 }
 

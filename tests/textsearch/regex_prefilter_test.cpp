@@ -125,13 +125,50 @@ TEST(RegexPrefilter, FindsTheLinesPcre2FindsOverTheWholeText) {
   // a text whose literal lines rarely hold a match: the prefilter is given up midway
   std::string common;
   for (int i = 0; i < 3000; ++i) common += i % 997 == 5 ? "barking 7\n" : "bar only\n";
-  const std::vector<std::string> texts = {words, common, "", "\n\n", "needle"};
+  // the same lines ended by CR LF
+  std::string crlf;
+  for (char c : words) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  // matches at the very start and end, empty lines, and matches that start far before
+  // the text they must hold
+  const std::string edges =
+      "foo starts it\n"
+      "\n"
+      "\n"
+      "a pneumonoultramicroscopicsilicovolcanoconiosising word\n"
+      "bar, forty bytes before: 0123456789abcdefg needle\n"
+      "the needle\r\n"
+      "\r\n"
+      "ends with baz";
+  const std::vector<std::string> texts = {words, crlf, edges, common, "", "\n\n", "needle"};
   const char* expressions[] = {
-      "needle",      ".*needle",          "[a-z]+ing\\b",   "\\w+@\\w+\\.com",
-      "foo|bar|baz", "zqxjv|qwzkx|jvqzx", "colou?r",        "ab{2}cd",
-      "a(bc|de)fgh", "(?i)needle",        "x[]a]yz",        "a\\+b",
-      "^ing",        "needle$",           "(?<=the )end",   "\\bbaz\\b",
-      "bar\\w+ \\d", "r(?=king)",         "(?i)NEEDLE|zqx", "ing|ong",
+      "needle",
+      ".*needle",
+      "[a-z]+ing\\b",
+      "\\w+@\\w+\\.com",
+      "foo|bar|baz",
+      "zqxjv|qwzkx|jvqzx",
+      "colou?r",
+      "ab{2}cd",
+      "a(bc|de)fgh",
+      "(?i)needle",
+      "x[]a]yz",
+      "a\\+b",
+      "^ing",
+      "needle$",
+      "(?<=the )end",
+      "\\bbaz\\b",
+      "bar\\w+ \\d",
+      "r(?=king)",
+      "(?i)NEEDLE|zqx",
+      "ing|ong",
+      "(?i)FOO|BAR|BAZ",
+      "\\w{40}ing\\b",
+      "bar.{40}needle",
+      "^bar.*needle$",
+      "(?<=a )\\w+ing",
+      "(?i)^the NEEDLE$",
+      "needle\\r?$",
+      "\\bbaz$|^foo",
   };
   for (const std::string& text : texts) {
     for (const char* expression : expressions) {

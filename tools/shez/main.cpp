@@ -1,5 +1,6 @@
 // SHEZ.EXE, the default archive shell: lists the members of the archive it is given
-// (a DOS path; ZIP, ARC, PAK, LZH, ZOO, ARJ, SQZ, RAR) with KOB's own archive readers.
+// (a DOS path; ZIP, ARC, PAK, LZH, ZOO, ARJ, SQZ, RAR, and tar and 7z through the
+// archive library) with KOB's own archive readers.
 // On a terminal the list is a full screen the user pages through and leaves with Esc;
 // otherwise it is written as plain text.
 #include <cstdio>
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
   SetSearchDirectory(full.substr(0, full.rfind('\\') + 1));
   MemberRecord member;
   RunArchiveWalk(full.c_str(), &member, "*.*", archive, kTableSink, lister);
+  std::string problem;
+  if (UnreadLibraryArchives(&problem) > 0)
+    return ReportFailure("Cannot read " + words[0] + ": the archive library could not be loaded (" +
+                         problem + ")");
 
   const FileTable& table = Tables();
   std::vector<std::string> lines = {"", " Archive " + full, "",

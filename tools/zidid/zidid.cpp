@@ -11,6 +11,7 @@
 // C:\DL\TOOLS.ZIP(README.TXT), searches the archive file.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "escape_key.h"
 #include "platform/host_paths.h"
@@ -47,6 +48,10 @@ int SearchList(const std::string& text, const std::string& listArgument, bool re
     std::fprintf(stderr, "zidid: cannot create zidid.out\n");
     return kTextUsageError;
   }
+  // a list may find hundreds of megabytes of lines: they go out in large writes (the
+  // buffer outlives the stream, which is closed below)
+  std::vector<char> outBuffer(1u << 20);
+  std::setvbuf(out, outBuffer.data(), _IOFBF, outBuffer.size());
   auto write = [out](const std::string& part) { std::fwrite(part.data(), 1, part.size(), out); };
   std::string listName = listArgument.substr(1);
   std::string listHost = listName;
