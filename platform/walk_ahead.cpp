@@ -18,6 +18,7 @@
 
 #include "platform/attributes.h"
 #include "platform/host_system.h"
+#include "platform/walk_warmer.h"
 
 namespace {
 
@@ -34,15 +35,16 @@ void Pause() {
 // a look at the tree, far less than a system call takes.
 constexpr int kSpinRounds = 2000;
 
-// Waits while `value` holds `busy`: a short spin, since the other thread usually
-// finishes at once, and then asleep in the kernel until `Wake` (never a loop that gives
+// Waits while `value` holds `busy`: a short spin (spinRounds), since the other thread
+// usually finishes at once, and then asleep in the kernel until `Wake` (never a loop that gives
 // up the processor and asks again: on a busy machine that burns what the other thread
 // needs). `sleepers` counts the threads asleep, so that a wake with nobody to wake costs
 // no system call.
 template <typename T>
-void WaitWhile(const std::atomic<T>& value, T busy, std::atomic<int>& sleepers) {
+void WaitWhile(const std::atomic<T>& value, T busy, std::atomic<int>& sleepers,
+               int spinRounds = kSpinRounds) {
   for (int round = 0; value.load(std::memory_order_acquire) == busy;) {
-    if (round++ < kSpinRounds) {
+    if (round++ < spinRounds) {
       Pause();
       continue;
     }
@@ -75,12 +77,6 @@ class SpinLock {
   std::atomic<bool> held_{false};
   std::atomic<int> sleepers_{0};
 };
-
-// The helper sleeps this long when it has nothing to do; it is never woken.
-void Doze() {
-  const timespec interval{0, 50'000};
-  nanosleep(&interval, nullptr);
-}
 
 // What the helper allocated is freed by the helper: glibc's allocator frees a block under
 // the lock of the arena of the thread that allocated it, and two threads that free each
@@ -134,11 +130,21 @@ constexpr size_t kAheadEntries = 1 << 16;
 
 DosWalkPlan walkPlan;  // set by DosPlanWalk on the walker's thread, copied by each walk
 
-bool ReadAheadWanted() {
+const char* ReadAheadSetting() {
   const char* setting = std::getenv("KOB_WALK_READ_AHEAD");
-  if (setting && std::strcmp(setting, "0") == 0) return false;
-  if (setting && std::strcmp(setting, "1") == 0) return true;
+  return setting ? setting : "";
+}
+
+bool ReadAheadWanted() {
+  const char* setting = ReadAheadSetting();
+  if (std::strcmp(setting, "0") == 0) return false;
+  if (std::strcmp(setting, "1") == 0 || std::strcmp(setting, "2") == 0) return true;
   return HostUsableProcessors() > 1;
+}
+
+// KOB_WALK_READ_AHEAD=2: the warmer runs from the walk's start, as on a cold cache.
+bool WarmerWanted() {
+  return std::strcmp(ReadAheadSetting(), "2") == 0;
 }
 
 }  // namespace
@@ -172,22 +178,30 @@ struct WalkAheadNode {
 struct WalkAhead {
   SpinLock lock;
   std::thread helper;
-  // More helpers, started by the first one while the disk is slow (a cold cache), so that
-  // several directory reads wait on the disk at once; joined after it.
-  std::vector<std::thread> moreHelpers;
   std::atomic<bool> stopping{false};
   std::atomic<int> walkerSleeps{0};  // the walker sleeps until the helper lists a directory
-  size_t listedAhead = 0;            // directories listed by the helper and not yet taken
-  size_t entriesAhead = 0;           // their entries
+  // Moves when the walker made room ahead or found directories: the helper, with nothing
+  // to do, sleeps until it moves.
+  std::atomic<uint32_t> changes{0};
+  std::atomic<int> helperSleeps{0};
+  size_t listedAhead = 0;   // directories listed by the helper and not yet taken
+  size_t entriesAhead = 0;  // their entries
   std::string spec;
   DosWalkPlan plan;
   std::shared_ptr<WalkAheadNode> root;
   std::shared_ptr<Graveyard> yard = std::make_shared<Graveyard>();
+  // Started by the helper when its listings come from the disk (a cold cache), so that
+  // many directory reads wait on the disk at once; set under the lock.
+  std::shared_ptr<WalkWarmer> warmer;
+  bool warmerTried = false;
+  dev_t device = 0;  // of the start directory
 
   void Stop() {
     stopping = true;
+    changes.fetch_add(1);
+    changes.notify_all();
     if (helper.joinable()) helper.join();
-    for (std::thread& more : moreHelpers) more.join();
+    if (warmer) StopWalkWarmer(*warmer);  // the helper, which starts it, has ended
     {
       std::lock_guard<SpinLock> hold(yard->lock);
       yard->helperRuns = false;
@@ -319,6 +333,14 @@ bool HasRoom(const WalkAhead& walk) {
   return walk.listedAhead < kAheadDirectories && walk.entriesAhead < kAheadEntries;
 }
 
+// After the walker took a directory, under the lock: wakes the helper if it sleeps and
+// half its room ahead is free, so that it lists a few directories for each wake.
+void WakeHelper(WalkAhead& walk) {
+  walk.changes.fetch_add(1);  // a helper about to sleep looks again
+  if (walk.listedAhead > kAheadDirectories / 2 || walk.entriesAhead > kAheadEntries / 2) return;
+  Wake(walk.changes, walk.helperSleeps);
+}
+
 // Marks node listed for the walker, counted ahead of it.
 void CountAhead(WalkAhead& walk, WalkAheadNode& node) {
   node.state = WalkAheadNode::kListed;
@@ -345,7 +367,6 @@ void Release(WalkAhead& walk, WalkAheadNode& node) {
 // A listing that took longer than one from memory would (this base and a microsecond an
 // entry) may have waited on the disk; the thread's count of blocks read tells.
 constexpr int64_t kMemoryNanoseconds = 300'000;
-constexpr size_t kMoreHelpers = 3;
 
 int64_t MonotonicNanoseconds() {
   timespec now;
@@ -358,7 +379,7 @@ long BlocksReadByThisThread() {
   return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_inblock : 0;
 }
 
-// True when the listing of node, which took `nanoseconds`, read from the disk: the first
+// True when the listing of node, which took `nanoseconds`, read from the disk: the
 // helper's count of blocks read went up since *blocks.
 bool CameFromTheDisk(int64_t nanoseconds, const WalkAheadNode& node, long* blocks) {
   const size_t entries = node.listed && node.listed->map ? node.listed->map->entries.size() : 0;
@@ -369,35 +390,65 @@ bool CameFromTheDisk(int64_t nanoseconds, const WalkAheadNode& node, long* block
   return read;
 }
 
-void HelperLoop(WalkAhead* walk, bool first) {
+// The directories below node that nobody has listed, and those being listed, in walk
+// order: where the warmer starts. order holds node's place in the walk's order.
+void CollectUnlisted(const WalkAheadNode& node, std::vector<uint32_t>* order,
+                     std::vector<WarmStart>* starts) {
+  for (size_t i = node.firstLive; i < node.children.size(); ++i) {
+    const WalkAheadNode& child = *node.children[i];
+    if (child.released) continue;
+    order->push_back(static_cast<uint32_t>(child.listingIndex));
+    const WalkAheadNode::State state = child.state.load(std::memory_order_relaxed);
+    if (state == WalkAheadNode::kKnown || state == WalkAheadNode::kClaimed) {
+      starts->push_back({child.hostPath, child.level, *order});
+    } else {
+      CollectUnlisted(child, order, starts);
+    }
+    order->pop_back();
+  }
+}
+
+// Starts the warmer on the directories nobody has listed yet; called with the lock held.
+void StartWarmer(WalkAhead& walk, std::unique_lock<SpinLock>& hold) {
+  walk.warmerTried = true;
+  std::vector<WarmStart> starts;
+  std::vector<uint32_t> order;
+  CollectUnlisted(*walk.root, &order, &starts);
+  hold.unlock();
+  // signals stay blocked in the warmer's threads, as in this one
+  std::shared_ptr<WalkWarmer> warmer =
+      StartWalkWarmer(std::move(starts), walk.device, walk.spec, walk.plan);
+  hold.lock();
+  walk.warmer = std::move(warmer);
+}
+
+void HelperLoop(WalkAhead* walk) {
   onHelper = true;
-  long blocks = first ? BlocksReadByThisThread() : 0;
+  long blocks = BlocksReadByThisThread();
   std::unique_lock<SpinLock> hold(walk->lock);
+  if (WarmerWanted()) StartWarmer(*walk, hold);
   while (!walk->stopping) {
     hold.unlock();
     walk->yard->FreeAll();
     hold.lock();
+    const uint32_t seen = walk->changes.load();
+    if (walk->stopping) break;  // read after `seen`: Stop moves changes after it sets stopping
     std::shared_ptr<WalkAheadNode> node = HasRoom(*walk) ? NextForHelper(*walk) : nullptr;
     if (!node) {
       hold.unlock();
-      Doze();
+      WaitWhile(walk->changes, seen, walk->helperSleeps, 0);  // the walker is not about to
       hold.lock();
       continue;
     }
-    const bool mayAdd = first && walk->moreHelpers.size() < kMoreHelpers;
-    const int64_t start = mayAdd ? MonotonicNanoseconds() : 0;
+    const bool timed = !walk->warmerTried;
+    const int64_t start = timed ? MonotonicNanoseconds() : 0;
     ListClaimed(*walk, node, hold);
-    const bool slow = mayAdd && CameFromTheDisk(MonotonicNanoseconds() - start, *node, &blocks);
+    const bool slow = timed && CameFromTheDisk(MonotonicNanoseconds() - start, *node, &blocks);
     if (!node->released) {
       CountAhead(*walk, *node);
       Wake(node->state, walk->walkerSleeps);
     }
-    if (slow) {
-      // signals stay blocked in the new helper, as in this one
-      hold.unlock();
-      walk->moreHelpers.emplace_back(HelperLoop, walk, false);
-      hold.lock();
-    }
+    if (slow) StartWarmer(*walk, hold);
   }
 }
 
@@ -410,6 +461,7 @@ WalkAheadPlace BeginWalkAhead(const std::string& hostPath, std::shared_ptr<const
   auto walk = std::make_shared<WalkAhead>();
   walk->spec = spec;
   walk->plan = plan;
+  walk->device = map->device;
   auto start = std::make_shared<ListedDirectory>();
   start->hostPath = hostPath;
   start->map = std::move(map);
@@ -427,6 +479,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
   WalkAhead& walk = *from.walk;
   std::unique_lock<SpinLock> hold(walk.lock);
   WalkAheadNode& parent = *from.node;
+  if (walk.warmer) WalkWarmerEntered(*walk.warmer);
   const auto first = parent.children.begin() + static_cast<long>(parent.firstLive);
   const auto found = std::lower_bound(first, parent.children.end(), listingIndex,
                                       [](const std::shared_ptr<WalkAheadNode>& node, size_t index) {
@@ -443,7 +496,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &before);
-    walk.helper = std::thread(HelperLoop, &walk, true);
+    walk.helper = std::thread(HelperLoop, &walk);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     HostKeepOffThisProcessor(walk.helper);  // from the start, off the walker's processor
   }
@@ -469,6 +522,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
   }
   std::shared_ptr<ListedDirectory> listed = std::move(child->listed);
   child->state = WalkAheadNode::kTaken;
+  WakeHelper(walk);
   to->walk = from.walk;
   to->node = std::move(child);
   return listed;
