@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <queue>
@@ -43,8 +42,9 @@ struct WalkWarmer {
   std::priority_queue<WarmStart, std::vector<WarmStart>, Later> waiting;
   int busy = 0;  // directories being warmed
   bool stopping = false;
-  int64_t warmed = 0;               // directories the warmer took
-  std::atomic<int64_t> entered{0};  // directories the walk entered since the warmer started
+  std::atomic<int64_t> warmed{0};     // directories the warmer took; changed under the lock
+  std::atomic<int64_t> entered{0};    // directories the walk entered since the warmer started
+  std::atomic<bool> farAhead{false};  // the threads wait for the walk to come closer
   std::vector<std::thread> threads;
 
   ~WalkWarmer() { StopWalkWarmer(*this); }
@@ -114,9 +114,9 @@ void WarmerLoop(WalkWarmer* warmer) {
       warmer->changed.wait(hold);
       continue;
     }
-    if (warmer->warmed - warmer->entered.load() >= kWarmAhead) {
-      // Far enough ahead: look again after a while (the walk does not wake the warmer).
-      warmer->changed.wait_for(hold, std::chrono::milliseconds(2));
+    if (warmer->warmed - warmer->entered >= kWarmAhead) {
+      warmer->farAhead = true;  // the walk wakes the threads when it came half the way
+      warmer->changed.wait(hold);
       continue;
     }
     WarmStart task = warmer->waiting.top();
@@ -154,7 +154,13 @@ std::shared_ptr<WalkWarmer> StartWalkWarmer(std::vector<WarmStart> starts, dev_t
 }
 
 void WalkWarmerEntered(WalkWarmer& warmer) {
-  warmer.entered.fetch_add(1, std::memory_order_relaxed);
+  const int64_t entered = warmer.entered.fetch_add(1) + 1;
+  if (!warmer.farAhead || warmer.warmed - entered > kWarmAhead / 2) return;
+  {
+    std::lock_guard<std::mutex> hold(warmer.lock);
+    warmer.farAhead = false;
+  }
+  warmer.changed.notify_all();
 }
 
 void StopWalkWarmer(WalkWarmer& warmer) {
