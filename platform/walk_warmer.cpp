@@ -129,7 +129,10 @@ void WarmerLoop(WalkWarmer* warmer) {
     hold.lock();
     --warmer->busy;
     for (WarmStart& child : children) warmer->waiting.push(std::move(child));
-    warmer->changed.notify_all();
+    // the idle threads wait for more directories, or for the end
+    if (!children.empty() || (warmer->waiting.empty() && warmer->busy == 0)) {
+      warmer->changed.notify_all();
+    }
   }
 }
 
