@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -178,10 +179,13 @@ struct WalkAheadNode {
 struct WalkAhead {
   SpinLock lock;
   std::thread helper;
+  // More helpers, started by the first one while the disk is slow (a cold cache), so that
+  // several directories near the walker are listed at once; joined after it.
+  std::vector<std::thread> moreHelpers;
   std::atomic<bool> stopping{false};
   std::atomic<int> walkerSleeps{0};  // the walker sleeps until the helper lists a directory
-  // Moves when the walker made room ahead or found directories: the helper, with nothing
-  // to do, sleeps until it moves.
+  // Moves when the walker made room ahead or directories were found: a helper with
+  // nothing to do sleeps until it moves.
   std::atomic<uint32_t> changes{0};
   std::atomic<int> helperSleeps{0};
   size_t listedAhead = 0;   // directories listed by the helper and not yet taken
@@ -190,7 +194,7 @@ struct WalkAhead {
   DosWalkPlan plan;
   std::shared_ptr<WalkAheadNode> root;
   std::shared_ptr<Graveyard> yard = std::make_shared<Graveyard>();
-  // Started by the helper when its listings come from the disk (a cold cache), so that
+  // Started by the first helper when its listings come from the disk (a cold cache), so that
   // many directory reads wait on the disk at once; set under the lock.
   std::shared_ptr<WalkWarmer> warmer;
   bool warmerTried = false;
@@ -201,7 +205,8 @@ struct WalkAhead {
     changes.fetch_add(1);
     changes.notify_all();
     if (helper.joinable()) helper.join();
-    if (warmer) StopWalkWarmer(*warmer);  // the helper, which starts it, has ended
+    for (std::thread& more : moreHelpers) more.join();
+    if (warmer) StopWalkWarmer(*warmer);  // the first helper, which starts it, has ended
     {
       std::lock_guard<SpinLock> hold(yard->lock);
       yard->helperRuns = false;
@@ -333,8 +338,8 @@ bool HasRoom(const WalkAhead& walk) {
   return walk.listedAhead < kAheadDirectories && walk.entriesAhead < kAheadEntries;
 }
 
-// After the walker took a directory, under the lock: wakes the helper if it sleeps and
-// half its room ahead is free, so that it lists a few directories for each wake.
+// After the walker took a directory, under the lock: wakes the helpers that sleep if half
+// the room ahead is free, so that they list a few directories for each wake.
 void WakeHelper(WalkAhead& walk) {
   walk.changes.fetch_add(1);  // a helper about to sleep looks again
   if (walk.listedAhead > kAheadDirectories / 2 || walk.entriesAhead > kAheadEntries / 2) return;
@@ -367,6 +372,7 @@ void Release(WalkAhead& walk, WalkAheadNode& node) {
 // A listing that took longer than one from memory would (this base and a microsecond an
 // entry) may have waited on the disk; the thread's count of blocks read tells.
 constexpr int64_t kMemoryNanoseconds = 300'000;
+constexpr size_t kMoreHelpers = 3;
 
 int64_t MonotonicNanoseconds() {
   timespec now;
@@ -379,7 +385,7 @@ long BlocksReadByThisThread() {
   return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_inblock : 0;
 }
 
-// True when the listing of node, which took `nanoseconds`, read from the disk: the
+// True when the listing of node, which took `nanoseconds`, read from the disk: the first
 // helper's count of blocks read went up since *blocks.
 bool CameFromTheDisk(int64_t nanoseconds, const WalkAheadNode& node, long* blocks) {
   const size_t entries = node.listed && node.listed->map ? node.listed->map->entries.size() : 0;
@@ -408,25 +414,37 @@ void CollectUnlisted(const WalkAheadNode& node, std::vector<uint32_t>* order,
   }
 }
 
-// Starts the warmer on the directories nobody has listed yet; called with the lock held.
-void StartWarmer(WalkAhead& walk, std::unique_lock<SpinLock>& hold) {
+void HelperLoop(WalkAhead* walk, bool first);
+
+// Starts the more helpers and the warmer on the directories nobody has listed yet; called
+// by the first helper with the lock held. Signals stay blocked in the new threads, as in
+// the first helper.
+void StartColdWalk(WalkAhead& walk, std::unique_lock<SpinLock>& hold) {
   walk.warmerTried = true;
   std::vector<WarmStart> starts;
   std::vector<uint32_t> order;
   CollectUnlisted(*walk.root, &order, &starts);
   hold.unlock();
-  // signals stay blocked in the warmer's threads, as in this one
+  std::vector<std::thread> more;
+  for (size_t i = 0; i < kMoreHelpers; ++i) {
+    try {
+      more.emplace_back(HelperLoop, &walk, false);
+    } catch (const std::system_error&) {
+      break;  // the host allows no more threads
+    }
+  }
   std::shared_ptr<WalkWarmer> warmer =
       StartWalkWarmer(std::move(starts), walk.device, walk.spec, walk.plan);
   hold.lock();
+  walk.moreHelpers = std::move(more);
   walk.warmer = std::move(warmer);
 }
 
-void HelperLoop(WalkAhead* walk) {
+void HelperLoop(WalkAhead* walk, bool first) {
   onHelper = true;
-  long blocks = BlocksReadByThisThread();
+  long blocks = first ? BlocksReadByThisThread() : 0;
   std::unique_lock<SpinLock> hold(walk->lock);
-  if (WarmerWanted()) StartWarmer(*walk, hold);
+  if (first && WarmerWanted()) StartColdWalk(*walk, hold);
   while (!walk->stopping) {
     hold.unlock();
     walk->yard->FreeAll();
@@ -440,7 +458,7 @@ void HelperLoop(WalkAhead* walk) {
       hold.lock();
       continue;
     }
-    const bool timed = !walk->warmerTried;
+    const bool timed = first && !walk->warmerTried;
     const int64_t start = timed ? MonotonicNanoseconds() : 0;
     ListClaimed(*walk, node, hold);
     const bool slow = timed && CameFromTheDisk(MonotonicNanoseconds() - start, *node, &blocks);
@@ -448,7 +466,11 @@ void HelperLoop(WalkAhead* walk) {
       CountAhead(*walk, *node);
       Wake(node->state, walk->walkerSleeps);
     }
-    if (slow) StartWarmer(*walk, hold);
+    if (!node->children.empty()) {
+      walk->changes.fetch_add(1);  // work for the helpers that sleep
+      Wake(walk->changes, walk->helperSleeps);
+    }
+    if (slow) StartColdWalk(*walk, hold);
   }
 }
 
@@ -496,7 +518,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &before);
-    walk.helper = std::thread(HelperLoop, &walk);
+    walk.helper = std::thread(HelperLoop, &walk, true);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     HostKeepOffThisProcessor(walk.helper);  // from the start, off the walker's processor
   }
