@@ -81,7 +81,8 @@ struct DosWalkPlan {
 
 // The plan of the walks that DosFindFilesAndSubdirectories starts from now on. The
 // read-ahead runs when the machine has more than one processor, or always with
-// KOB_WALK_READ_AHEAD=1, never with KOB_WALK_READ_AHEAD=0; a walk whose start directory
+// KOB_WALK_READ_AHEAD=1, never with KOB_WALK_READ_AHEAD=0; KOB_WALK_READ_AHEAD=2 also
+// starts its cache warmer at once, as a cold cache does; a walk whose start directory
 // has no subdirectory starts no thread. It stops when the start directory's scan is
 // released.
 void DosPlanWalk(const DosWalkPlan& plan);

@@ -157,3 +157,6 @@ int HostUsableProcessors();
 // where the process may use another: a new thread starts on its parent's processor, and
 // the scheduler may take many milliseconds to move it. Does nothing where it cannot.
 void HostKeepOffThisProcessor(std::thread& other);
+// Gives the calling thread the lowest share of the processors among the process's
+// threads, for work that only helps others along. Does nothing where it cannot.
+void HostLowerThisThreadsPriority();

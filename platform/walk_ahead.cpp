@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "platform/attributes.h"
 #include "platform/host_system.h"
+#include "platform/walk_warmer.h"
 
 namespace {
 
@@ -34,15 +36,16 @@ void Pause() {
 // a look at the tree, far less than a system call takes.
 constexpr int kSpinRounds = 2000;
 
-// Waits while `value` holds `busy`: a short spin, since the other thread usually
-// finishes at once, and then asleep in the kernel until `Wake` (never a loop that gives
+// Waits while `value` holds `busy`: a short spin (spinRounds), since the other thread
+// usually finishes at once, and then asleep in the kernel until `Wake` (never a loop that gives
 // up the processor and asks again: on a busy machine that burns what the other thread
 // needs). `sleepers` counts the threads asleep, so that a wake with nobody to wake costs
 // no system call.
 template <typename T>
-void WaitWhile(const std::atomic<T>& value, T busy, std::atomic<int>& sleepers) {
+void WaitWhile(const std::atomic<T>& value, T busy, std::atomic<int>& sleepers,
+               int spinRounds = kSpinRounds) {
   for (int round = 0; value.load(std::memory_order_acquire) == busy;) {
-    if (round++ < kSpinRounds) {
+    if (round++ < spinRounds) {
       Pause();
       continue;
     }
@@ -75,12 +78,6 @@ class SpinLock {
   std::atomic<bool> held_{false};
   std::atomic<int> sleepers_{0};
 };
-
-// The helper sleeps this long when it has nothing to do; it is never woken.
-void Doze() {
-  const timespec interval{0, 50'000};
-  nanosleep(&interval, nullptr);
-}
 
 // What the helper allocated is freed by the helper: glibc's allocator frees a block under
 // the lock of the arena of the thread that allocated it, and two threads that free each
@@ -134,11 +131,21 @@ constexpr size_t kAheadEntries = 1 << 16;
 
 DosWalkPlan walkPlan;  // set by DosPlanWalk on the walker's thread, copied by each walk
 
-bool ReadAheadWanted() {
+const char* ReadAheadSetting() {
   const char* setting = std::getenv("KOB_WALK_READ_AHEAD");
-  if (setting && std::strcmp(setting, "0") == 0) return false;
-  if (setting && std::strcmp(setting, "1") == 0) return true;
+  return setting ? setting : "";
+}
+
+bool ReadAheadWanted() {
+  const char* setting = ReadAheadSetting();
+  if (std::strcmp(setting, "0") == 0) return false;
+  if (std::strcmp(setting, "1") == 0 || std::strcmp(setting, "2") == 0) return true;
   return HostUsableProcessors() > 1;
+}
+
+// KOB_WALK_READ_AHEAD=2: the warmer runs from the walk's start, as on a cold cache.
+bool WarmerWanted() {
+  return std::strcmp(ReadAheadSetting(), "2") == 0;
 }
 
 }  // namespace
@@ -173,21 +180,33 @@ struct WalkAhead {
   SpinLock lock;
   std::thread helper;
   // More helpers, started by the first one while the disk is slow (a cold cache), so that
-  // several directory reads wait on the disk at once; joined after it.
+  // several directories near the walker are listed at once; joined after it.
   std::vector<std::thread> moreHelpers;
   std::atomic<bool> stopping{false};
   std::atomic<int> walkerSleeps{0};  // the walker sleeps until the helper lists a directory
-  size_t listedAhead = 0;            // directories listed by the helper and not yet taken
-  size_t entriesAhead = 0;           // their entries
+  // Moves when the walker made room ahead or directories were found: a helper with
+  // nothing to do sleeps until it moves.
+  std::atomic<uint32_t> changes{0};
+  std::atomic<int> helperSleeps{0};
+  size_t listedAhead = 0;   // directories listed by the helper and not yet taken
+  size_t entriesAhead = 0;  // their entries
   std::string spec;
   DosWalkPlan plan;
   std::shared_ptr<WalkAheadNode> root;
   std::shared_ptr<Graveyard> yard = std::make_shared<Graveyard>();
+  // Started by the first helper when its listings come from the disk (a cold cache), so that
+  // many directory reads wait on the disk at once; set under the lock.
+  std::shared_ptr<WalkWarmer> warmer;
+  bool warmerTried = false;
+  dev_t device = 0;  // of the start directory
 
   void Stop() {
     stopping = true;
+    changes.fetch_add(1);
+    changes.notify_all();
     if (helper.joinable()) helper.join();
     for (std::thread& more : moreHelpers) more.join();
+    if (warmer) StopWalkWarmer(*warmer);  // the first helper, which starts it, has ended
     {
       std::lock_guard<SpinLock> hold(yard->lock);
       yard->helperRuns = false;
@@ -319,6 +338,14 @@ bool HasRoom(const WalkAhead& walk) {
   return walk.listedAhead < kAheadDirectories && walk.entriesAhead < kAheadEntries;
 }
 
+// After the walker took a directory, under the lock: wakes the helpers that sleep if half
+// the room ahead is free, so that they list a few directories for each wake.
+void WakeHelper(WalkAhead& walk) {
+  walk.changes.fetch_add(1);  // a helper about to sleep looks again
+  if (walk.listedAhead > kAheadDirectories / 2 || walk.entriesAhead > kAheadEntries / 2) return;
+  Wake(walk.changes, walk.helperSleeps);
+}
+
 // Marks node listed for the walker, counted ahead of it.
 void CountAhead(WalkAhead& walk, WalkAheadNode& node) {
   node.state = WalkAheadNode::kListed;
@@ -369,35 +396,81 @@ bool CameFromTheDisk(int64_t nanoseconds, const WalkAheadNode& node, long* block
   return read;
 }
 
+// The directories below node that nobody has listed, and those being listed, in walk
+// order: where the warmer starts. order holds node's place in the walk's order.
+void CollectUnlisted(const WalkAheadNode& node, std::vector<uint32_t>* order,
+                     std::vector<WarmStart>* starts) {
+  for (size_t i = node.firstLive; i < node.children.size(); ++i) {
+    const WalkAheadNode& child = *node.children[i];
+    if (child.released) continue;
+    order->push_back(static_cast<uint32_t>(child.listingIndex));
+    const WalkAheadNode::State state = child.state.load(std::memory_order_relaxed);
+    if (state == WalkAheadNode::kKnown || state == WalkAheadNode::kClaimed) {
+      starts->push_back({child.hostPath, child.level, *order});
+    } else {
+      CollectUnlisted(child, order, starts);
+    }
+    order->pop_back();
+  }
+}
+
+void HelperLoop(WalkAhead* walk, bool first);
+
+// Starts the more helpers and the warmer on the directories nobody has listed yet; called
+// by the first helper with the lock held. Signals stay blocked in the new threads, as in
+// the first helper.
+void StartColdWalk(WalkAhead& walk, std::unique_lock<SpinLock>& hold) {
+  walk.warmerTried = true;
+  std::vector<WarmStart> starts;
+  std::vector<uint32_t> order;
+  CollectUnlisted(*walk.root, &order, &starts);
+  hold.unlock();
+  std::vector<std::thread> more;
+  for (size_t i = 0; i < kMoreHelpers; ++i) {
+    try {
+      more.emplace_back(HelperLoop, &walk, false);
+    } catch (const std::system_error&) {
+      break;  // the host allows no more threads
+    }
+  }
+  std::shared_ptr<WalkWarmer> warmer =
+      StartWalkWarmer(std::move(starts), walk.device, walk.spec, walk.plan);
+  hold.lock();
+  walk.moreHelpers = std::move(more);
+  walk.warmer = std::move(warmer);
+}
+
 void HelperLoop(WalkAhead* walk, bool first) {
   onHelper = true;
   long blocks = first ? BlocksReadByThisThread() : 0;
   std::unique_lock<SpinLock> hold(walk->lock);
+  if (first && WarmerWanted()) StartColdWalk(*walk, hold);
   while (!walk->stopping) {
     hold.unlock();
     walk->yard->FreeAll();
     hold.lock();
+    const uint32_t seen = walk->changes.load();
+    if (walk->stopping) break;  // read after `seen`: Stop moves changes after it sets stopping
     std::shared_ptr<WalkAheadNode> node = HasRoom(*walk) ? NextForHelper(*walk) : nullptr;
     if (!node) {
       hold.unlock();
-      Doze();
+      WaitWhile(walk->changes, seen, walk->helperSleeps, 0);  // the walker is not about to
       hold.lock();
       continue;
     }
-    const bool mayAdd = first && walk->moreHelpers.size() < kMoreHelpers;
-    const int64_t start = mayAdd ? MonotonicNanoseconds() : 0;
+    const bool timed = first && !walk->warmerTried;
+    const int64_t start = timed ? MonotonicNanoseconds() : 0;
     ListClaimed(*walk, node, hold);
-    const bool slow = mayAdd && CameFromTheDisk(MonotonicNanoseconds() - start, *node, &blocks);
+    const bool slow = timed && CameFromTheDisk(MonotonicNanoseconds() - start, *node, &blocks);
     if (!node->released) {
       CountAhead(*walk, *node);
       Wake(node->state, walk->walkerSleeps);
     }
-    if (slow) {
-      // signals stay blocked in the new helper, as in this one
-      hold.unlock();
-      walk->moreHelpers.emplace_back(HelperLoop, walk, false);
-      hold.lock();
+    if (!node->children.empty()) {
+      walk->changes.fetch_add(1);  // work for the helpers that sleep
+      Wake(walk->changes, walk->helperSleeps);
     }
+    if (slow) StartColdWalk(*walk, hold);
   }
 }
 
@@ -410,6 +483,7 @@ WalkAheadPlace BeginWalkAhead(const std::string& hostPath, std::shared_ptr<const
   auto walk = std::make_shared<WalkAhead>();
   walk->spec = spec;
   walk->plan = plan;
+  walk->device = map->device;
   auto start = std::make_shared<ListedDirectory>();
   start->hostPath = hostPath;
   start->map = std::move(map);
@@ -427,6 +501,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
   WalkAhead& walk = *from.walk;
   std::unique_lock<SpinLock> hold(walk.lock);
   WalkAheadNode& parent = *from.node;
+  if (walk.warmer) WalkWarmerEntered(*walk.warmer);
   const auto first = parent.children.begin() + static_cast<long>(parent.firstLive);
   const auto found = std::lower_bound(first, parent.children.end(), listingIndex,
                                       [](const std::shared_ptr<WalkAheadNode>& node, size_t index) {
@@ -469,6 +544,7 @@ std::shared_ptr<ListedDirectory> TakeSubdirectory(const WalkAheadPlace& from, si
   }
   std::shared_ptr<ListedDirectory> listed = std::move(child->listed);
   child->state = WalkAheadNode::kTaken;
+  WakeHelper(walk);
   to->walk = from.walk;
   to->node = std::move(child);
   return listed;

@@ -8,8 +8,9 @@
 // enters a directory nobody has listed, lists it itself instead of waiting. The helper
 // lists the first directory (in walk order) that nobody has claimed, and stays at most
 // kAheadDirectories listed directories ahead of the walker. While its listings come from
-// the disk (a cold cache), it starts a few more helpers that do the same, so that several
-// directory reads wait on the disk at once; the walk's order and list stay the same.
+// the disk (a cold cache), it starts a few more helpers that do the same, and the walk's
+// cache warmer (walk_warmer.h), which keeps many directory reads further ahead waiting on
+// the disk at once; the walk's order and list stay the same.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,8 @@
 // The processors of the process and of its threads: the scheduler's affinity masks.
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "platform/host_system.h"
 
@@ -17,4 +19,9 @@ void HostKeepOffThisProcessor(std::thread& other) {
   if (here < 0 || !CPU_ISSET(here, &allowed)) return;
   CPU_CLR(here, &allowed);
   pthread_setaffinity_np(other.native_handle(), sizeof allowed, &allowed);
+}
+
+// Linux keeps a nice value for each thread: the thread's own id names it alone.
+void HostLowerThisThreadsPriority() {
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }

@@ -235,7 +235,7 @@ TEST_F(Walk, MountPointsLeadNowhereButBindMountsOfTheDrive) {
   if (mount("tmpfs", other.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs here";
   mounts.points.push_back(other);
   tree.File("c/d/other/elsewhere.txt", 1);
-  for (const char* readAhead : {"1", "0"}) {
+  for (const char* readAhead : {"2", "1", "0"}) {
     const RunResult result =
         RunKob({"*.TXT"}, tree.Path("c"),
                {{"KOB_DRIVES", "C=" + tree.Path("c")}, {"KOB_WALK_READ_AHEAD", readAhead}});
@@ -246,9 +246,10 @@ TEST_F(Walk, MountPointsLeadNowhereButBindMountsOfTheDrive) {
   }
 }
 
-// A walk with the read-ahead and one without give one list, in one order, on a tree with
-// unreadable directories, files whose link target is gone, directory links, colliding names, stored
-// attributes and a chain deeper than the walk goes.
+// A walk with the read-ahead (and with the cache warmer of a cold walk) and one without
+// give one list, in one order, on a tree with unreadable directories, files whose link
+// target is gone, directory links, colliding names, stored attributes and a chain deeper
+// than the walk goes.
 TEST_F(Walk, ReadAheadChangesNothingOnAHostileTree) {
   const char* names[] = {"Makefile", "makefile", "report.txt", "Notes.TXT", "a.c", "MAKE.ini"};
   for (int top = 0; top < 12; ++top) {
@@ -300,10 +301,12 @@ TEST_F(Walk, ReadAheadChangesNothingOnAHostileTree) {
   };
   for (const std::vector<std::string>& search : searches) {
     const std::string what = search[0] + (search.size() > 1 ? " " + search[1] : "");
-    RunResult ahead = run(search, "1");
     RunResult alone = run(search, "0");
-    EXPECT_EQ(ahead.exitCode, alone.exitCode) << what << alone.err;
-    EXPECT_EQ(ahead.out, alone.out) << what;
+    for (const char* readAhead : {"1", "2"}) {
+      RunResult ahead = run(search, readAhead);
+      EXPECT_EQ(ahead.exitCode, alone.exitCode) << what << " " << readAhead << alone.err;
+      EXPECT_EQ(ahead.out, alone.out) << what << " " << readAhead;
+    }
     EXPECT_FALSE(alone.out.empty()) << what;
     EXPECT_EQ(alone.out.find("INSIDE.TXT"), std::string::npos) << what;
     EXPECT_EQ(alone.out.find("DEEPER"), std::string::npos) << what;
