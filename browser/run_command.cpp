@@ -108,10 +108,12 @@ void SuspendScreen(bool clear) {
 
 void ResumeScreen() {
   VideoOpenFullScreen();
-  // rows and columns changed by the child are put back as the Browser had them
+  // Rows and columns changed by the child are put back as the Browser had them, as far
+  // as the terminal still has them: a terminal made smaller meanwhile is followed as
+  // after any resize (the key loop takes its size), never drawn past its edge.
   const int columns = gVideoState.columns;
   if (GetRowsFromBios() != gVideoState.rows) SetTextLines(gVideoState.rows);
-  if (GetColumnsFromBios() != columns) SetTextColumns(columns);
+  if (GetColumnsFromBios() > columns) SetTextColumns(columns);
   HideCursor();
   if (gCommandRunner.blinkOff) SetBlink(0);
   if (gExpandedMemory.inUse) {

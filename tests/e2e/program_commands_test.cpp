@@ -713,6 +713,29 @@ TEST_F(ProgramCommands, ConfiguredProgramsShellAndHelp) {
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
 }
+// A terminal made narrower and lower while a program ran is followed when the Browser
+// comes back, as after any resize: its frame closes at the new right edge.
+TEST_F(ProgramCommands, ATerminalMadeSmallerDuringAProgramGetsTheBrowserAtItsSize) {
+  File("DOCS/README.TXT", 10);
+  File("DOCS/OTHER.TXT", 10);
+  env_.push_back("PAGER=" + Script("pager", "echo PAGER RUNNING; read answer"));
+  WriteConfig();
+  PtyOptions options = Options(40);
+  options.columns = 120;
+  ASSERT_TRUE(term_.Start({KOB_BIN_DIR "/kob", "*.TXT"}, options));
+  ASSERT_TRUE(term_.WaitFor([&] { return term_.Row(0).find("[TOT=") != std::string::npos; }));
+  term_.Send(tk::kEnter);
+  ASSERT_TRUE(term_.WaitForText("PAGER RUNNING", 5000)) << term_.ScreenText();
+  term_.Resize(25, 80);
+  term_.Settle(300);
+  term_.Send("q\r");
+  ASSERT_TRUE(BrowserBack()) << term_.ScreenText();
+  EXPECT_TRUE(term_.WaitFor([&] { return term_.Cell(0, 79).ch == U'╕'; })) << term_.ScreenText();
+  EXPECT_EQ(term_.Cell(24, 79).ch, U'╛') << term_.ScreenText();
+  EXPECT_NE(term_.Row(0).find("[TOT="), std::string::npos) << term_.ScreenText();
+  term_.Send(tk::kEsc);
+  EXPECT_EQ(term_.WaitExit(), 0);
+}
 
 TEST_F(ProgramCommands, ArchiveShellPagesThroughTheMembersOrSaysWhyNot) {
   fs::copy_file(KOB_SOURCE_DIR "/tests/fixtures/archive/zip_infozip_tree.zip",
