@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_quietly.h"
 #include "config/config.h"
 
 extern char** environ;
@@ -100,32 +101,12 @@ void WriteConfig() {
   out.write(reinterpret_cast<const char*>(block.bytes), kConfigSize);
 }
 
-// Runs the program with its output thrown away; the wall time in seconds, the peak
+// Runs the program in the tree's environment; the wall time in seconds, the peak
 // resident size in *kilobytes.
-double RunQuietly(std::vector<std::string> arguments, long* kilobytes) {
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
+double RunQuietly(const std::vector<std::string>& arguments, long* kilobytes) {
   std::vector<std::string> environment = {"KOB_DRIVES=C=" + treeRoot, "TZ=UTC",
                                           "PATH=/usr/bin:/bin", "HOME=/tmp"};
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) return -1;
-  posix_spawn_file_actions_destroy(&actions);
-  int status;
-  rusage usage;
-  wait4(pid, &status, 0, &usage);
-  *kilobytes = usage.ru_maxrss;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return ::RunQuietly(arguments, workFolder, &environment, kilobytes);
 }
 
 void Measure(benchmark::State& state, const std::string& label,

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_quietly.h"
+
 extern char** environ;
 
 namespace {
@@ -34,24 +36,8 @@ std::string workFolder;
 
 // Runs the program with its output thrown away; the wall time in seconds, -1 when it
 // cannot be started.
-double RunQuietly(std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&actions, workFolder.c_str());
-  const auto start = std::chrono::steady_clock::now();
-  pid_t pid;
-  const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status;
-  waitpid(pid, &status, 0);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+double RunQuietly(const std::vector<std::string>& arguments) {
+  return ::RunQuietly(arguments, workFolder);
 }
 
 void Measure(benchmark::State& state, const std::string& label,

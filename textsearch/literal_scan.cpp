@@ -6,19 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
-#define ZIDID_X86 1
+#include "textsearch/scan_bytes.h"
+#ifdef ZIDID_X86
 #include <cpuid.h>
-#include <immintrin.h>
 #endif
 
 namespace {
 
-using Byte = unsigned char;
-
-constexpr Byte Fold(Byte c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<Byte>(c - 'A' + 'a') : c;
-}
+using scan_bytes::Byte;
+using scan_bytes::Fold;
 
 constexpr std::array<Byte, 256> kFold = [] {
   std::array<Byte, 256> table{};

@@ -5,18 +5,12 @@
 
 #include "textsearch/literal_scan.h"
 
-#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
-#define ZIDID_X86 1
-#include <immintrin.h>
-#endif
+#include "textsearch/scan_bytes.h"
 
 namespace {
 
-using Byte = unsigned char;
-
-constexpr Byte Fold(Byte c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<Byte>(c - 'A' + 'a') : c;
-}
+using scan_bytes::Byte;
+using scan_bytes::Fold;
 
 // The one-pass search reads this many first bytes of every text, at most.
 constexpr size_t kMostFingerprintBytes = 3;
