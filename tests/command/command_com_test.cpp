@@ -1,13 +1,9 @@
 // COMMAND.COM run as a program: /c lines on drives of temporary directories.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -16,9 +12,8 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "support/process_run.h"
 #include "support/pty_terminal.h"
-
-extern char** environ;
 
 namespace {
 
@@ -72,47 +67,18 @@ class CommandComTest : public ::testing::Test {
 
   std::string Spawn(const std::vector<std::string>& words, int* exitCode,
                     const std::string& directory, const std::vector<std::string>& more) {
-    std::vector<std::string> arguments = {KOB_BIN_DIR "/command.com"};
-    arguments.insert(arguments.end(), words.begin(), words.end());
     // Settings given in `more` come first, so that they win over the defaults.
-    std::vector<std::string> environment = more;
-    for (std::string entry :
-         {"KOB_DRIVES=C=" + c_ + ";D=" + d_ + ";U=/usr/bin", std::string("PATH=/usr/bin"),
-          std::string("HOME=/tmp"), "TEMP=" + d_}) {
-      std::string name = entry.substr(0, entry.find('=') + 1);
-      bool given = false;
-      for (const std::string& m : more) given = given || m.rfind(name, 0) == 0;
-      if (!given) environment.push_back(entry);
-    }
-    std::vector<char*> argv, envp;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    int pipeEnds[2];
-    EXPECT_EQ(pipe(pipeEnds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::string start = c_ + "/" + directory;
-    posix_spawn_file_actions_addchdir_np(&actions, start.c_str());
-    pid_t child = 0;
-    EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) output.append(buffer, got);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+    const ProcessResult run = RunProcess(
+        {.path = KOB_BIN_DIR "/command.com",
+         .arguments = words,
+         .environment = WithDefaults(more, {"KOB_DRIVES=C=" + c_ + ";D=" + d_ + ";U=/usr/bin",
+                                            "PATH=/usr/bin", "HOME=/tmp", "TEMP=" + d_}),
+         .directory = c_ + "/" + directory,
+         .input = std::nullopt,
+         .errorsWithOutput = true});
+    EXPECT_TRUE(run.started);
+    if (exitCode) *exitCode = run.exitCode;
+    return run.out;
   }
 
   std::string c_, d_;

@@ -1,12 +1,8 @@
 // COMMAND.COM runs real DOS programs (made byte by byte) in headless DOSBox: from a /c
 // line and from a batch file, with the tail as typed; without DOSBox or a screen it says
 // why.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +10,7 @@
 #include <vector>
 
 #include "support/dos_programs.h"
+#include "support/process_run.h"
 
 namespace {
 
@@ -44,42 +41,17 @@ class CommandComDosTest : public ::testing::Test {
   // Runs "command.com /c LINE" in C:\ with DOSBox unseen and the settings in `more`
   // (which win); returns what it wrote.
   std::string Run(const std::string& line, const std::vector<std::string>& more = {}) {
-    std::vector<std::string> environment = more;
-    for (std::string entry :
-         {"KOB_DRIVES=C=" + c_, std::string("PATH=/usr/bin:/bin"), "TMPDIR=" + c_ + "/tmp",
-          std::string("SDL_VIDEODRIVER=dummy"), std::string("HOME=/tmp")}) {
-      const std::string name = entry.substr(0, entry.find('=') + 1);
-      bool given = false;
-      for (const std::string& m : more) given = given || m.rfind(name, 0) == 0;
-      if (!given) environment.push_back(entry);
-    }
-    std::vector<std::string> arguments = {KOB_BIN_DIR "/command.com", "/c", line};
-    std::vector<char*> argv, envp;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    int pipeEnds[2];
-    EXPECT_EQ(pipe(pipeEnds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addchdir_np(&actions, c_.c_str());
-    pid_t child = 0;
-    EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) output.append(buffer, got);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return output;
+    const ProcessResult run =
+        RunProcess({.path = KOB_BIN_DIR "/command.com",
+                    .arguments = {"/c", line},
+                    .environment = WithDefaults(
+                        more, {"KOB_DRIVES=C=" + c_, "PATH=/usr/bin:/bin", "TMPDIR=" + c_ + "/tmp",
+                               "SDL_VIDEODRIVER=dummy", "HOME=/tmp"}),
+                    .directory = c_,
+                    .input = std::nullopt,
+                    .errorsWithOutput = true});
+    EXPECT_TRUE(run.started);
+    return run.out;
   }
 
   std::string c_;

@@ -73,6 +73,18 @@ class BrowserTest : public ::testing::Test {
     return options;
   }
 
+  // Writes `text` as the executable file `name` in `directory` (unless given, the tree's
+  // bin/, outside every drive); returns its host path.
+  std::string ExecutableScript(const std::string& name, const std::string& text,
+                               const fs::path& directory = {}) {
+    const fs::path folder = directory.empty() ? root_ / "bin" : directory;
+    fs::create_directories(folder);
+    const fs::path path = folder / name;
+    std::ofstream(path) << text;
+    chmod(path.c_str(), 0755);
+    return path.string();
+  }
+
   // Starts kob with the arguments and waits for the Browser's frame.
   bool StartKob(const std::vector<std::string>& arguments, int rows = 25) {
     WriteConfig();
@@ -86,6 +98,20 @@ class BrowserTest : public ::testing::Test {
   void Keys(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) term_.Send(key);
     term_.Settle(300);  // a loaded machine may take a while to answer the last key
+  }
+
+  // The Browser is on the screen again (within `timeout_ms`).
+  bool BrowserBack(int timeout_ms = 5000) {
+    return term_.WaitFor(
+        [&] { return term_.AlternateScreen() && term_.Row(0).find("[TOT=") != std::string::npos; },
+        timeout_ms);
+  }
+
+  // Types a command into the prompt that is open and accepts it.
+  void TypeCommand(const std::string& command) {
+    ASSERT_TRUE(term_.WaitForText("ESC=EXIT  ENTER=ACCEPT")) << term_.ScreenText();
+    term_.Send(command);
+    term_.Send(term_keys::kEnter);
   }
 
   // Columns 1 to 78 of a list row (without the frame and the scroll bar), as UTF-8.

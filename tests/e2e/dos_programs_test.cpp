@@ -30,17 +30,10 @@ class DosPrograms : public BrowserTest {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  bool BrowserBack() {
-    return term_.WaitFor(
-        [&] { return term_.AlternateScreen() && term_.Row(0).find("[TOT=") != std::string::npos; },
-        10000);
-  }
   // R on the highlighted entry with the command typed into its prompt.
   void RunAgainstCurrent(const std::string& command) {
     term_.Send("r");
-    ASSERT_TRUE(term_.WaitForText("ESC=EXIT  ENTER=ACCEPT")) << term_.ScreenText();
-    term_.Send(command);
-    term_.Send(tk::kEnter);
+    TypeCommand(command);
   }
 };
 
@@ -53,7 +46,7 @@ TEST_F(DosPrograms, RunWithBangHandsANameWithBlanksAndAmpersandToADosProgram) {
   ASSERT_TRUE(term_.WaitForText("[Press any key to return to KOB]", 20000)) << term_.ScreenText();
   EXPECT_EQ(ReadHostFile(Host("TAIL.TXT")), " \"C:\\DOCS\\MY FILE & CO.TXT\"");
   term_.Send(" ");
-  ASSERT_TRUE(BrowserBack());
+  ASSERT_TRUE(BrowserBack(10000));  // DOSBox takes its time
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
 }
@@ -66,7 +59,7 @@ TEST_F(DosPrograms, RunWithBangRunsADosProgramWhoseNameHoldsBlanksAndAmpersand) 
   ASSERT_TRUE(term_.WaitForText("[Press any key to return to KOB]", 20000)) << term_.ScreenText();
   EXPECT_EQ(ReadHostFile(Host("PLAYED.TXT")), "played");  // in kob's current directory
   term_.Send(" ");
-  ASSERT_TRUE(BrowserBack());
+  ASSERT_TRUE(BrowserBack(10000));  // DOSBox takes its time
   term_.Send(tk::kEsc);
   EXPECT_EQ(term_.WaitExit(), 0);
 }
@@ -99,7 +92,7 @@ TEST_F(DosPrograms, WithoutDosBoxTheMessageStaysUntilAKey) {
       << term_.ScreenText();
   EXPECT_TRUE(term_.Contains("/dosbox, which is not a program here")) << term_.ScreenText();
   term_.Send(" ");
-  ASSERT_TRUE(BrowserBack());
+  ASSERT_TRUE(BrowserBack(10000));  // DOSBox takes its time
   // E says the same when kob has left the screen, and ends with 1.
   Keys({"E"});
   ASSERT_TRUE(term_.WaitForText("ENTER PARAMETERS TO PASS TO PROGRAM")) << term_.ScreenText();

@@ -3,7 +3,6 @@
 // the one file it names, with templates that put "!" in double quotes and templates that
 // do not; no name runs a command or creates a file of its own. A name holding a double
 // quote, which no command line can carry whole, is refused.
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -60,12 +59,8 @@ class HostileNames : public BrowserTest {
   // line end).
   std::string Script(const std::string& name, const std::string& tag,
                      const fs::path& directory = {}) {
-    const fs::path folder = directory.empty() ? root_ / "bin" : directory;
-    fs::create_directories(folder);
-    const fs::path path = folder / name;
-    std::ofstream(path) << "#!/bin/sh\nprintf '%s\\0' " << tag << " \"$@\" >> \"$ARGS_LOG\"\n";
-    chmod(path.c_str(), 0755);
-    return path.string();
+    return ExecutableScript(name, "#!/bin/sh\nprintf '%s\\0' " + tag + " \"$@\" >> \"$ARGS_LOG\"\n",
+                            directory);
   }
 
   // Every file and directory under the tree, but the log and the batch files' record.
@@ -98,20 +93,6 @@ class HostileNames : public BrowserTest {
       }
     }
     return runs;
-  }
-
-  // The Browser is on the screen again.
-  bool BrowserBack() {
-    return term_.WaitFor(
-        [&] { return term_.AlternateScreen() && term_.Row(0).find("[TOT=") != std::string::npos; },
-        5000);
-  }
-
-  // Types a command into the prompt that is open and accepts it.
-  void TypeCommand(const std::string& command) {
-    ASSERT_TRUE(term_.WaitForText("ESC=EXIT  ENTER=ACCEPT")) << term_.ScreenText();
-    term_.Send(command);
-    term_.Send(tk::kEnter);
   }
 
   // The host name of the file on a list row.

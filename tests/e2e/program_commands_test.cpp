@@ -1,7 +1,6 @@
 // The Browser's commands that run programs, end to end: kob in the pseudo-terminal on a
 // temporary tree, with test scripts standing in for the user's pager and programs.
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -112,12 +111,8 @@ class ProgramCommands : public BrowserTest {
   // then runs `body`.
   std::string Script(const std::string& name, const std::string& body,
                      const fs::path& directory = {}) {
-    const fs::path folder = directory.empty() ? root_ / "bin" : directory;
-    fs::create_directories(folder);
-    const fs::path path = folder / name;
-    std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$ARGS_LOG\"\n" << body << "\n";
-    chmod(path.c_str(), 0755);
-    return path.string();
+    return ExecutableScript(
+        name, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$ARGS_LOG\"\n" + body + "\n", directory);
   }
 
   // StartKob, on a terminal that obeys a program's request to resize it when asked.
@@ -136,20 +131,6 @@ class ProgramCommands : public BrowserTest {
   void PlainKey() {
     term_.Send("z");
     term_.Settle();
-  }
-
-  // The Browser is on the screen again.
-  bool BrowserBack() {
-    return term_.WaitFor(
-        [&] { return term_.AlternateScreen() && term_.Row(0).find("[TOT=") != std::string::npos; },
-        5000);
-  }
-
-  // Types a command into the prompt that is open and accepts it.
-  void TypeCommand(const std::string& command) {
-    ASSERT_TRUE(term_.WaitForText("ESC=EXIT  ENTER=ACCEPT")) << term_.ScreenText();
-    term_.Send(command);
-    term_.Send(tk::kEnter);
   }
 
   // No file whose name holds "pwned" exists under the temporary root.

@@ -4,6 +4,7 @@
 
 #include "platform/host_paths.h"
 #include "platform_fixture.h"
+#include "support/environment_guard.h"
 
 namespace {
 
@@ -11,9 +12,6 @@ class Environment : public TwoDrives {
  protected:
   void SetUp() override {
     TwoDrives::SetUp();
-    for (const char* name : {"PATH", "TMP", "TEMP", "COMSPEC", "KOB_HOME"})
-      saved_.emplace_back(name,
-                          getenv(name) ? std::optional<std::string>(getenv(name)) : std::nullopt);
     Directory("c/kob");
     Directory("c/bin");
     Directory("c/tmp");
@@ -25,22 +23,11 @@ class Environment : public TwoDrives {
     unsetenv("COMSPEC");
     InitDrives(true);
   }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-    unsetenv("KOB_TEST_TEXT");
-    TwoDrives::TearDown();
-  }
   bool HostHas(const std::string& entry) {
     const auto all = HostEnvironment();
     return std::find(all.begin(), all.end(), entry) != all.end();
   }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  EnvironmentGuard saved_{"PATH", "TMP", "TEMP", "COMSPEC", "KOB_HOME", "KOB_TEST_TEXT"};
 };
 
 TEST_F(Environment, PathsCrossIntoDosFormAndBack) {

@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <map>
-#include <optional>
 #include <string>
 
 #include "platform/dos_types.h"
@@ -14,30 +12,17 @@
 #include "platform/files.h"
 #include "platform/host_paths.h"
 #include "platform_fixture.h"
+#include "support/environment_guard.h"
 
 namespace {
 
 class WorkFiles : public TwoDrives {
  protected:
   void SetUp() override {
-    for (const char* name : {"TMP", "TEMP", "TMPDIR"}) {
-      const char* value = getenv(name);
-      saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-      unsetenv(name);
-    }
+    for (const char* name : {"TMP", "TEMP", "TMPDIR"}) unsetenv(name);
     TwoDrives::SetUp();
   }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-    TwoDrives::TearDown();
-  }
-  std::map<std::string, std::optional<std::string>> saved_;
+  EnvironmentGuard saved_{"TMP", "TEMP", "TMPDIR"};
 };
 
 TEST_F(WorkFiles, MadeInTheFirstPlaceACommandLineCanName) {
