@@ -181,7 +181,8 @@ TEST_P(HostileNamesThroughTemplates, ReachTheProgramWholeAndRunNothing) {
     return std::count_if(runs.begin(), runs.end(),
                          [&](const auto& run) { return run.first == tag; });
   };
-  ASSERT_TRUE(term_.WaitFor([&] { return count("RUN") == 2 * (names.size() - 1); }, 10000));
+  ASSERT_TRUE(term_.WaitFor(
+      [&] { return count("RUN") == static_cast<long>(2 * (names.size() - 1)); }, 10000));
   ASSERT_TRUE(term_.WaitForText("not run")) << term_.ScreenText();
   term_.Send("x");
   ASSERT_TRUE(BrowserBack()) << term_.ScreenText();
@@ -231,8 +232,8 @@ TEST_P(HostileNamesThroughTemplates, ReachTheProgramWholeAndRunNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, HostileNamesThroughTemplates, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "MarkInQuotes" : "MarkBare";
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "MarkInQuotes" : "MarkBare";
                          });
 
 // E on batch files with hostile names: the interpreter runs the batch file itself, and

@@ -65,8 +65,8 @@ TEST_F(Environment, ChildrenKeepTheHostPath) {
   EXPECT_TRUE(HostHas("PATH=" + started));
   EXPECT_EQ(HostPathForChild(*DosGetEnv("PATH")), started);
   // any other DOS PATH: its entries, then those outside every drive, once each
-  EXPECT_EQ(HostPathForChild("C:\BIN;C:\KOB"), c_ + "/bin:" + c_ + "/kob:/usr/bin:/opt/none");
-  DosSetEnv("PATH", "C:\KOB");
+  EXPECT_EQ(HostPathForChild("C:\\BIN;C:\\KOB"), c_ + "/bin:" + c_ + "/kob:/usr/bin:/opt/none");
+  DosSetEnv("PATH", "C:\\KOB");
   EXPECT_TRUE(HostHas("PATH=" + c_ + "/kob:/usr/bin:/opt/none"));
 }
 
