@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/random_hits.h"
+#include "bench/sort_runs.h"
 #include "search/sort.h"
 #include "search/tables.h"
 
@@ -35,16 +36,7 @@ void SortTable(benchmark::State& state) {
     state.SkipWithError("the table was not filled");
     return;
   }
-  SetSortKey(static_cast<char>(state.range(0)));
-  SetSortOrder(static_cast<char>(state.range(1)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::copy(shuffled.begin(), shuffled.end(), OrderIndex());
-    state.ResumeTiming();
-    SortEntries();
-    benchmark::DoNotOptimize(OrderIndex()[0]);
-  }
-  state.SetLabel(std::string(1, gSort.key) + gSort.order);
+  SortFromShuffled(state, shuffled);
 }
 BENCHMARK(SortTable)
     ->ArgsProduct({{'N', 'E', 'D', 'S', 'P', 'T'}, {'A', 'D'}})

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/random_hits.h"
+#include "bench/sort_runs.h"
 #include "search/sort.h"
 #include "search/tables.h"
 
@@ -54,18 +55,9 @@ void SortMillion(benchmark::State& state) {
     state.SkipWithError("the table was not filled");
     return;
   }
-  SetSortKey(static_cast<char>(state.range(0)));
-  SetSortOrder(static_cast<char>(state.range(1)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::copy(shuffled.begin(), shuffled.end(), OrderIndex());
-    state.ResumeTiming();
-    SortEntries();
-    benchmark::DoNotOptimize(OrderIndex()[0]);
-  }
+  SortFromShuffled(state, shuffled);
   state.counters["bytes_per_hit"] = bytesPerHit;
   state.counters["peak_MB"] = PeakBytes() / 1e6;
-  state.SetLabel(std::string(1, gSort.key) + gSort.order);
 }
 BENCHMARK(SortMillion)
     ->ArgsProduct({{'N', 'E', 'D', 'S', 'P'}, {'A'}})
