@@ -35,6 +35,8 @@ std::string Utf8NameText(std::string_view utf8) {
   if (HoldsCharacterOutsideCp437(utf8)) {
     lossyName.assign(utf8);
     lossyConverted = text;
+  } else {
+    lossyName.clear();  // a clean name is its own host name, whatever it spells
   }
   return text;
 }

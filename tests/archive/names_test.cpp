@@ -37,6 +37,15 @@ TEST(MemberNames, DecodesUtf8AndKeepsEveryOtherName) {
   EXPECT_EQ(utf8, "\xC3\xA9\xF0\x9F\x98\x80\xEF\xBF\xBD");  // é, a pair, a lone surrogate
 }
 
+// A lossy name's host name belongs to that name only: a later name marked UTF-8 that
+// converts cleanly to the same text is its own host name.
+TEST(MemberNames, ALossyNameIsNotTheHostNameOfALaterCleanOne) {
+  EXPECT_EQ(Utf8NameText("\xE6\x97\xA5\xE6\x9C\xAC.TXT"), "__.TXT");
+  EXPECT_EQ(LossyNameOf("__.TXT"), "\xE6\x97\xA5\xE6\x9C\xAC.TXT");
+  EXPECT_EQ(Utf8NameText("__.TXT"), "__.TXT");
+  EXPECT_EQ(LossyNameOf("__.TXT"), "");
+}
+
 TEST(MemberNames, TakesTheUnicodeFormsOfEachFormat) {
   // LZH: extended header 44h holds the name in UTF-16 (here \xE4\xF6\xFC\xC4\xD6\xDC.txt)
   // beside a name field of "_"; the member without it keeps its Shift-JIS bytes.
