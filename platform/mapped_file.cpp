@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <new>
 
 #include "platform/host_paths.h"
@@ -76,10 +77,17 @@ bool MappedFile::OpenHostAt(int directory, const char* name) {
     size_ = 0;
     return false;
   }
+  // a file cut short meanwhile is what is left of it; a read error is no file at all
   size_t done = 0;
   while (done < size_) {
     const ssize_t got = read(fd, buffer_.get() + done, size_ - done);
-    if (got <= 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      close(fd);
+      Close();
+      return false;
+    }
+    if (got == 0) break;
     done += static_cast<size_t>(got);
   }
   close(fd);
