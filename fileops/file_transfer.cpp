@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "screen/dialogs.h"
+#include "screen/format.h"
 #include "screen/keys.h"
 #include "screen/line_editor.h"
 #include "screen/video_state.h"
@@ -48,16 +49,6 @@ struct BatchPlace {
   int count = 0;
 };
 
-// 1234567 as "1,234,567".
-std::string Grouped(uint64_t value) {
-  std::string digits = std::to_string(value), grouped;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
 // A copy that runs longer than half a second widens the dialog by one row for its
 // progress, brought up to date five times a second; Esc stops it.
 class ProgressWatch {
@@ -81,8 +72,8 @@ class ProgressWatch {
     shown_ = true;
     last_ = now;
     const int percent = total ? static_cast<int>(copied * 100 / total) : 100;
-    std::string line =
-        Grouped(copied) + " OF " + Grouped(total) + " BYTES (" + std::to_string(percent) + "%)";
+    std::string line = FormatToString("%,lu", copied) + " OF " + FormatToString("%,lu", total) +
+                       " BYTES (" + std::to_string(percent) + "%)";
     if (place_.count > 0)
       line += " - FILE " + std::to_string(place_.number) + " OF " + std::to_string(place_.count);
     PrintAt(13, 11, kAttr, "%-65.65s", line);
