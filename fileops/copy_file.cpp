@@ -1,5 +1,8 @@
 #include "fileops/copy_file.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/ascii.h"
 #include "platform/copy_data.h"
 #include "platform/files.h"
@@ -13,15 +16,22 @@ constexpr uint64_t kCopyPiece = uint64_t{4} << 20;
 
 // Holds the handles until the copy is put in place; a copy closed unplaced is gone.
 struct CopyJob {
-  DosHandle in = kNoHandle;
+  std::vector<DosHandle> in;  // the sources opened so far, each closed once copied
   DosHandle out = kNoHandle;
   ~CopyJob() {
-    CloseSource();
+    for (DosHandle& source : in) CloseSource(source);
     if (out != kNoHandle) DosClose(out);
   }
-  void CloseSource() {
-    if (in != kNoHandle) DosClose(in);
-    in = kNoHandle;
+  static void CloseSource(DosHandle& source) {
+    if (source != kNoHandle) DosClose(source);
+    source = kNoHandle;
+  }
+  // Opens the source as the next of `in`.
+  int OpenSource(const std::string& path) {
+    DosHandle handle = kNoHandle;
+    const int error = DosOpen(path.c_str(), kOpenRead, &handle);
+    if (error == kDosOk) in.push_back(handle);
+    return error;
   }
 };
 
@@ -40,20 +50,17 @@ CopyResult CopyToDevice(const CopyOrder& order) {
   }
   static char buffer[1 << 16];
   for (size_t part = 0; part < order.sources.size(); ++part) {
-    error = DosOpen(order.sources[part].c_str(), kOpenRead, &job.in);
-    if (error != kDosOk) {
-      job.in = kNoHandle;
-      return Fail(CopyFailure::kSource, error, part);
-    }
+    error = job.OpenSource(order.sources[part]);
+    if (error != kDosOk) return Fail(CopyFailure::kSource, error, part);
     for (;;) {
       size_t got = 0, written = 0;
-      error = DosRead(job.in, buffer, sizeof buffer, &got);
+      error = DosRead(job.in.back(), buffer, sizeof buffer, &got);
       if (error != kDosOk) return Fail(CopyFailure::kSource, error, part);
       if (got == 0) break;
       error = DosWrite(job.out, buffer, got, &written);
       if (error != kDosOk || written != got) return Fail(CopyFailure::kSpace, kDosDiskFull);
     }
-    job.CloseSource();
+    CopyJob::CloseSource(job.in.back());
   }
   return CopyResult{};
 }
@@ -68,13 +75,12 @@ CopyResult Copy(const CopyOrder& request, const CopyWatch& watch) {
   std::vector<uint64_t> sizes;
   uint64_t total = 0;
   for (const std::string& source : request.sources) {
-    // the sizes first, so that the watcher knows the whole from the start
-    DosHandle probe = kNoHandle;
-    const int error = DosOpen(source.c_str(), kOpenRead, &probe);
+    // every source opened and measured first, so that the watcher knows the whole from
+    // the start and each file is copied at the size it had then
+    const int error = job.OpenSource(source);
     if (error != kDosOk) return Fail(CopyFailure::kSource, error, sizes.size());
     uint64_t size = 0;
-    DosGetFileSize(probe, &size);
-    DosClose(probe);
+    DosGetFileSize(job.in.back(), &size);
     sizes.push_back(size);
     total += size;
   }
@@ -89,25 +95,20 @@ CopyResult Copy(const CopyOrder& request, const CopyWatch& watch) {
   uint16_t date = 0, time = 0;
   uint64_t written = 0;
   for (size_t part = 0; part < request.sources.size(); ++part) {
-    error = DosOpen(request.sources[part].c_str(), kOpenRead, &job.in);
-    if (error != kDosOk) {
-      job.in = kNoHandle;
-      return Fail(CopyFailure::kSource, error, part);
-    }
-    DosGetFileTime(job.in, &date, &time);
+    DosHandle& in = job.in[part];
+    DosGetFileTime(in, &date, &time);
     // A disk too small for a single file is found before its first byte is written.
-    if (request.sources.size() == 1 && DosReserveSpaceFor(job.out, job.in) == kDosDiskFull)
+    if (request.sources.size() == 1 && DosReserveSpaceFor(job.out, in) == kDosDiskFull)
       return Fail(CopyFailure::kSpace, kDosDiskFull);
     uint64_t offset = 0;
-    while (offset < sizes[part]) {
-      error = DosCopyFileData(job.in, job.out, written, sizes[part], &offset, kCopyPiece);
+    do {  // an empty source still ends the copy where its data would end
+      error = DosCopyFileData(in, job.out, written, sizes[part], &offset, kCopyPiece);
       if (error == kDosDiskFull) return Fail(CopyFailure::kSpace, error);
       if (error != kDosOk) return Fail(CopyFailure::kSource, error, part);
       if (watch && !watch(written + offset, total)) return Fail(CopyFailure::kStopped, kDosOk);
-    }
-    if (sizes[part] == 0) DosCopyFileData(job.in, job.out, written, 0, &offset, kCopyPiece);
+    } while (offset < sizes[part]);
     written += sizes[part];
-    job.CloseSource();
+    CopyJob::CloseSource(in);
   }
   // The copy is whole only once it has its time stamp and is on the disk.
   error = request.keepTime ? DosSetFileTime(job.out, date, time) : kDosOk;
