@@ -100,8 +100,9 @@ int RunBundledTextSearch(const TextSearchCall& call, bool watchKeys) {
     if (stop()) {
       result = kTextStopped;
     } else if (call.found) {
+      // a walked file is a file, never an archive member
       auto open = [&call](MappedFile* own) {
-        return own->Open(*call.found) || OpenListedFile(call.arguments[2], own);
+        return own->Open(*call.found) || own->Open(call.arguments[2]);
       };
       result = TextAheadAnswer(*call.found, text, open, std::ref(stop));
     } else if (OpenListedFile(call.arguments[2], &file)) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "textsearch/text_finder.h"
 
 namespace {
@@ -163,7 +164,12 @@ int FileHoldsText(const MappedFile& file, const std::string& text, const TextSea
 
 bool OpenListedFile(const std::string& dosPath, MappedFile* file) {
   if (file->Open(dosPath)) return true;
-  if (dosPath.empty() || dosPath.back() != ')') return false;
+  // "ARCHIVE(MEMBER)" stands for the archive; a file of that whole name that cannot be
+  // read is not searched in another file's place
+  uint8_t attributes = 0;
+  if (dosPath.empty() || dosPath.back() != ')' ||
+      DosGetAttributes(dosPath.c_str(), &attributes) == kDosOk)
+    return false;
   for (size_t open = dosPath.find('('); open != std::string::npos;
        open = dosPath.find('(', open + 1)) {
     if (file->Open(dosPath.substr(0, open))) return true;

@@ -60,6 +60,9 @@ TEST_F(BundledSearcher, OneFileGivesTheSameAnswer) {
   // one line of 6 MB, longer than a search goes between two stops: it is cut, and the
   // text across the cut (5 MB in) is found all the same
   tree.Text("c/long.txt", std::string((5u << 20) - 3, 'x') + "NEEDLE" + std::string(1u << 20, 'x'));
+  // a file whose own name looks like an archive member's: unreadable, it is no hit, and
+  // the archive its name begins with is not searched in its place
+  ASSERT_EQ(mkfifo(tree.Path("c/arc.zip(fifo)").c_str(), 0644), 0);
   struct Case {
     std::string text, path;
     int exitCode;
@@ -78,6 +81,7 @@ TEST_F(BundledSearcher, OneFileGivesTheSameAnswer) {
       {"x", "C:\\FIFO.TXT", 0},
       {"x", "C:\\GONE.TXT", 0},
       {"gamma", "C:\\ARC.ZIP(MEMBER.TXT)", 1},
+      {"gamma", "C:\\ARC.ZIP(FIFO)", 0},
       {"NEEDLE", "C:\\HUGE.BIN", 1},
       {"needle!", "C:\\HUGE.BIN", 0},
   };
