@@ -30,12 +30,6 @@ constexpr const char* kLinkDrive = "drive";
 // The link that stands for a current directory DOSBox cannot name.
 constexpr const char* kCurrentLink = "CURRENT";
 
-// The host's directory for temporary files, where the private directory is made.
-std::string TemporaryDirectory() {
-  const char* directory = getenv("TMPDIR");
-  return directory && *directory ? directory : "/tmp";
-}
-
 // True for a control character, which DOSBox drops from a line of a batch file (a tab
 // stays).
 bool IsControl(char c) {
@@ -331,7 +325,7 @@ int DosBoxPrepare(const char* program, const std::string& hostProgram,
       return Refuse(is + ", which cannot name its path, and no drive letter is free for a link");
     }
     // the private directory's own name is kob-dosbox-XXXXXX/drive
-    if (!Mountable(TemporaryDirectory() + "/kob-dosbox-XXXXXX/drive")) {
+    if (!Mountable(HostTemporaryDirectory() + "/kob-dosbox-XXXXXX/drive")) {
       return Refuse(is +
                     ", which cannot name its path, and cannot mount the host's directory"
                     " for temporary files (TMPDIR) for a link");
@@ -372,7 +366,7 @@ int DosBoxPrepare(const char* program, const std::string& hostProgram,
 }
 
 int DosBoxMakeFiles(DosBoxFiles* files, std::vector<std::string>* argv) {
-  std::string pattern = TemporaryDirectory() + "/kob-dosbox-XXXXXX";
+  std::string pattern = HostTemporaryDirectory() + "/kob-dosbox-XXXXXX";
   if (!mkdtemp(pattern.data())) return DosErrorOf(errno);
   files->directory = pattern;
   const std::string configuration = files->directory + "/" + kConfigurationName;
