@@ -160,3 +160,6 @@ void HostKeepOffThisProcessor(std::thread& other);
 // Gives the calling thread the lowest share of the processors among the process's
 // threads, for work that only helps others along. Does nothing where it cannot.
 void HostLowerThisThreadsPriority();
+// The blocks the calling thread has read from disks so far; 0 where the host cannot tell
+// (a count that never rises says only that nothing was seen to come from a disk).
+long HostBlocksReadByThisThread();

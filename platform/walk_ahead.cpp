@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <time.h>
@@ -380,17 +379,12 @@ int64_t MonotonicNanoseconds() {
   return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-long BlocksReadByThisThread() {
-  rusage usage;
-  return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_inblock : 0;
-}
-
 // True when the listing of node, which took `nanoseconds`, read from the disk: the first
 // helper's count of blocks read went up since *blocks.
 bool CameFromTheDisk(int64_t nanoseconds, const WalkAheadNode& node, long* blocks) {
   const size_t entries = node.listed && node.listed->map ? node.listed->map->entries.size() : 0;
   if (nanoseconds <= kMemoryNanoseconds + 1'000 * static_cast<int64_t>(entries)) return false;
-  const long now = BlocksReadByThisThread();
+  const long now = HostBlocksReadByThisThread();
   const bool read = now > *blocks;
   *blocks = now;
   return read;
@@ -442,7 +436,7 @@ void StartColdWalk(WalkAhead& walk, std::unique_lock<SpinLock>& hold) {
 
 void HelperLoop(WalkAhead* walk, bool first) {
   onHelper = true;
-  long blocks = first ? BlocksReadByThisThread() : 0;
+  long blocks = first ? HostBlocksReadByThisThread() : 0;
   std::unique_lock<SpinLock> hold(walk->lock);
   if (first && WarmerWanted()) StartColdWalk(*walk, hold);
   while (!walk->stopping) {

@@ -25,3 +25,8 @@ void HostKeepOffThisProcessor(std::thread& other) {
 void HostLowerThisThreadsPriority() {
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
+
+long HostBlocksReadByThisThread() {
+  rusage usage;
+  return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_inblock : 0;
+}
