@@ -267,16 +267,28 @@ void SetSearchDirectory(const std::string& directory) {
   table.currentDirectory = directory;
 }
 
+namespace {
+
+// The next entry's slot, its directory stored first (`suffix` as AddDirectory takes it);
+// null when a table is full, which a full file table marks for good.
+FileEntry* ReserveEntry(const std::string& suffix) {
+  if (!AddDirectory(suffix)) return nullptr;
+  if (table.growing && !GrowEntries(static_cast<size_t>(table.storedCount))) {
+    table.fileTableExceeded = true;
+    return nullptr;
+  }
+  return &table.entries[table.storedCount];
+}
+
+}  // namespace
+
 void AddFoundFile(const DosFindRecord& found, bool descriptionMatch) {
   if (table.entries == nullptr || table.fileTableExceeded) return;
   ++table.filesFound;
   table.bytesFound += found.size;
-  if (!AddDirectory("")) return;
-  if (table.growing && !GrowEntries(static_cast<size_t>(table.storedCount))) {
-    table.fileTableExceeded = true;
-    return;
-  }
-  FileEntry& entry = table.entries[table.storedCount];
+  FileEntry* const slot = ReserveEntry("");
+  if (slot == nullptr) return;
+  FileEntry& entry = *slot;
   entry.attributes = found.attributes;
   entry.size = found.size;
   entry.date = found.date;
@@ -292,12 +304,9 @@ void AddArchiveMember(const DosFindRecord& archive, const MemberRecord& member) 
   ++table.filesFound;
   ++table.membersFound;
   table.bytesFound += member.size;
-  if (!AddDirectory(archive.name)) return;
-  if (table.growing && !GrowEntries(static_cast<size_t>(table.storedCount))) {
-    table.fileTableExceeded = true;
-    return;
-  }
-  FileEntry& entry = table.entries[table.storedCount];
+  FileEntry* const slot = ReserveEntry(archive.name);
+  if (slot == nullptr) return;
+  FileEntry& entry = *slot;
   entry.attributes = static_cast<uint8_t>(archive.attributes | kAttrMember);
   entry.size = member.size;
   entry.date = member.date;
