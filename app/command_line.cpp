@@ -128,13 +128,6 @@ struct OptionRow {
   OptionReader read;
 };
 
-std::string AsciiLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 bool KeyMatches(const OptionRow& row, const std::string& option) {
   const std::string key = row.key;
   if (option.size() < key.size()) return false;

@@ -17,3 +17,13 @@ inline std::string AsciiUpper(std::string text) {
   AsciiUpperInPlace(&text);
   return text;
 }
+
+// ASCII lower case, for host names and options typed the Linux way: only A to Z change.
+constexpr char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline std::string AsciiLower(std::string text) {
+  for (char& c : text) c = AsciiLower(c);
+  return text;
+}

@@ -321,9 +321,7 @@ std::vector<std::string> DosSplitCommandTail(const std::string& commandTail) {
 
 bool DosFindHostCommand(const std::string& word, std::string* name) {
   if (!IsCommandWord(word) || IsInternalCommand(AsciiUpper(word))) return false;
-  std::string lower = word;
-  for (char& c : lower) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  for (const std::string& candidate : {word, lower}) {
+  for (const std::string& candidate : {word, AsciiLower(word)}) {
     if (!FindHostProgram(Cp437ToUtf8(candidate)).empty()) {
       *name = candidate;
       return true;

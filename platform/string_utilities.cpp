@@ -1,14 +1,8 @@
-#include <cstring>
-
 #include "platform/string_utilities.h"
 
-namespace {
+#include <cstring>
 
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
+#include "platform/ascii.h"
 
 char* JoinStrings(char* dest, size_t capacity, std::initializer_list<const char*> parts) {
   if (dest == nullptr || capacity == 0) return dest;
@@ -95,7 +89,7 @@ const char* FindNoCase(const char* text, const char* pattern) {
   for (const char* start = text; *start != '\0'; ++start) {
     size_t i = 0;
     while (pattern[i] != '\0' && start[i] != '\0' &&
-           LowerAscii(start[i]) == LowerAscii(pattern[i])) {
+           AsciiLower(start[i]) == AsciiLower(pattern[i])) {
       ++i;
     }
     if (pattern[i] == '\0') return start;
