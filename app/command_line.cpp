@@ -360,11 +360,17 @@ bool ReadOption(const std::string& argument, const OptionContext& context) {
 // The options of other tools' making, which begin with "-" and are recognised anywhere
 // on the command line; any other is ignored after a warning. (A name pattern that
 // begins with "-" is written \-NAME.)
+// The path-list options and the form each asks for; kOff for any other argument.
+PathList PathListOption(const std::string& argument) {
+  if (argument == "--paths") return PathList::kLines;
+  if (argument == "-0" || argument == "--print0") return PathList::kNul;
+  return PathList::kOff;
+}
+
 void ReadDashOption(const std::string& argument) {
-  if (argument == "--paths") {
-    readOptions.pathList = PathList::kLines;
-  } else if (argument == "-0" || argument == "--print0") {
-    readOptions.pathList = PathList::kNul;
+  const PathList asked = PathListOption(argument);
+  if (asked != PathList::kOff) {
+    readOptions.pathList = asked;
   } else {
     Warn("Unknown option " + argument + " ignored.\n");
   }
@@ -509,7 +515,7 @@ void ApplyDisplayLineOptions(const std::vector<std::string>& arguments) {
 
 bool AsksForPathList(const std::vector<std::string>& arguments) {
   return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
-    return argument == "--paths" || argument == "-0" || argument == "--print0";
+    return PathListOption(argument) != PathList::kOff;
   });
 }
 
