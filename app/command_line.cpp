@@ -357,9 +357,6 @@ bool ReadOption(const std::string& argument, const OptionContext& context) {
   return true;
 }
 
-// The options of other tools' making, which begin with "-" and are recognised anywhere
-// on the command line; any other is ignored after a warning. (A name pattern that
-// begins with "-" is written \-NAME.)
 // The path-list options and the form each asks for; kOff for any other argument.
 PathList PathListOption(const std::string& argument) {
   if (argument == "--paths") return PathList::kLines;
@@ -367,6 +364,9 @@ PathList PathListOption(const std::string& argument) {
   return PathList::kOff;
 }
 
+// The options of other tools' making, which begin with "-" and are recognised anywhere
+// on the command line; any other is ignored after a warning. (A name pattern that
+// begins with "-" is written \-NAME.)
 void ReadDashOption(const std::string& argument) {
   const PathList asked = PathListOption(argument);
   if (asked != PathList::kOff) {
